@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds brixdbm and opens a scratch copy of the demo board, so the bundled board stays pristine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIX_TESTS=OFF >/dev/null
+cmake --build build >/dev/null
+scratch="${BRIX_DEMO_DIR:-$(mktemp -d -t brixdbm-demo.XXXXXX)}"
+rsync -a examples/board/ "$scratch/"
+echo "Demo board copied to $scratch"
+cd "$scratch"
+exec "$OLDPWD/build/brixdbm" "$@"
