@@ -1,0 +1,53 @@
+#pragma once
+// A window's design as data: one row per control, as it stands in the window's design table.
+
+#include <string>
+#include <vector>
+
+#include "forms/cell_grid.hpp"
+
+namespace brix::forms {
+
+enum class ControlKind { Label, TextBox, ComboBox, ListBox, CommandButton, Menu };
+
+enum class Alignment { Left, Right };
+
+// Border styles of windows and controls: 0 none, 1 single line, 3 double line.
+inline constexpr int kBorderNone = 0;
+inline constexpr int kBorderSingle = 1;
+inline constexpr int kBorderDouble = 3;
+
+struct ControlTemplate {
+  std::string name;
+  ControlKind kind = ControlKind::Label;
+  std::string caption;  // code page 437 bytes; '&' marks the access key
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 1;
+  int tabIndex = 0;
+  bool visible = true;
+  bool enabled = true;
+  bool tabStop = true;  // labels and menus never take the focus, whatever this says
+  Color backColor = 7;
+  Color foreColor = 0;
+  int borderStyle = kBorderNone;  // text boxes: 0 or 1
+  bool multiLine = false;         // text boxes
+  Alignment alignment = Alignment::Left;  // labels
+};
+
+struct WindowTemplate {
+  std::string name;
+  std::string caption;
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  int borderStyle = kBorderDouble;  // 1 or 3
+  bool hasMenuBar = false;
+  Color backColor = 7;
+  Color foreColor = 0;
+  std::vector<ControlTemplate> controls;  // in creation order
+};
+
+}  // namespace brix::forms
