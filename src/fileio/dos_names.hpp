@@ -1,0 +1,34 @@
+#pragma once
+// The board's file names come from DOS: case-insensitive, backslash-separated, perhaps with a
+// drive letter. This layer turns such a name into a host path.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace brix::fileio {
+
+class DosNames {
+ public:
+  // Drive `letter` (either case) resolves under `hostDir`. Throws std::invalid_argument for a
+  // letter outside A..Z or an empty directory.
+  void MapDrive(char letter, std::string hostDir);
+  void UnmapDrive(char letter);
+  void UnmapAll();
+  std::optional<std::string> DriveDir(char letter) const;
+
+  // The host path of a board name. Each component is taken as it stands when it exists,
+  // otherwise as the first (by byte order) entry of its directory that matches ignoring ASCII
+  // case, otherwise as given. Throws FileError: 64 for an empty name or one holding a zero
+  // byte, 76 for an unmapped drive.
+  std::string Resolve(std::string_view boardName) const;
+
+ private:
+  std::array<std::optional<std::string>, 26> drives_{};
+};
+
+// The one instance every file operation resolves through.
+DosNames& BoardNames();
+
+}  // namespace brix::fileio

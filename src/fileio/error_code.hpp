@@ -1,0 +1,46 @@
+#pragma once
+// The numeric failure codes of the board's file and text operations, and the one exception
+// type that carries them.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace brix::fileio {
+
+enum class ErrorCode : int {
+  IllegalFunctionCall = 5,
+  Overflow = 6,
+  OutOfMemory = 7,
+  BadChannelNumber = 52,
+  FileNotFound = 53,
+  BadFileMode = 54,
+  FileAlreadyOpen = 55,
+  BadRecordLength = 59,
+  DiskFull = 61,
+  InputPastEnd = 62,
+  BadRecordNumber = 63,
+  BadFileName = 64,
+  TooManyFiles = 67,
+  PermissionDenied = 70,
+  PathFileAccessError = 75,
+  PathNotFound = 76,
+};
+
+// The meaning in lower case, e.g. "file not found"; "unknown error" for a value off the table.
+std::string_view ErrorMeaning(ErrorCode code);
+
+class FileError : public std::runtime_error {
+ public:
+  // `fileName` is the name as the board or the caller gave it (or a field name), may be empty.
+  FileError(ErrorCode code, std::string fileName);
+
+  ErrorCode Code() const noexcept { return code_; }
+  const std::string& FileName() const noexcept { return fileName_; }
+
+ private:
+  ErrorCode code_;
+  std::string fileName_;
+};
+
+}  // namespace brix::fileio

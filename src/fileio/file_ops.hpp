@@ -1,0 +1,17 @@
+#pragma once
+// Whole-file operations on board names.
+
+#include <string_view>
+
+namespace brix::fileio {
+
+// A missing file throws 53, a denied one 75.
+void DeleteFile(std::string_view name);
+
+// Rewrites a whole small file safely: the new bytes go to a temporary file in the same
+// directory, are flushed to disk and renamed over the old file, which keeps its permission
+// bits (and, where the process may, its owner). On failure the old file is left as it was, no
+// temporary file remains, and the mapped error is thrown.
+void ReplaceFile(std::string_view name, std::string_view bytes);
+
+}  // namespace brix::fileio

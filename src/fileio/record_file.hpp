@@ -1,0 +1,63 @@
+#pragma once
+// A file of fixed-length records addressed from 1, opened shared with the board software:
+// no locks, every read and write one positioned transfer of one record.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace brix::fileio {
+
+enum class Access { ReadOnly, ReadWrite };
+
+class RecordFile {
+ public:
+  // Creates a missing file empty, for read-only access too. Throws FileError.
+  static RecordFile Open(std::string_view name, std::size_t recordLength, Access access);
+  // Read only; creates nothing. nullopt when the file does not exist; other failures throw.
+  static std::optional<RecordFile> OpenExisting(std::string_view name, std::size_t recordLength);
+
+  RecordFile(RecordFile&& other) noexcept;
+  RecordFile& operator=(RecordFile&& other) noexcept;
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+  ~RecordFile();
+
+  // The current length, asked of the file each time since others may change it. A length
+  // beyond 32 bits reads as 0xFFFFFFFF.
+  std::uint32_t Length() const;
+  // Whole records only; a trailing partial record does not count.
+  std::uint32_t RecordCount() const;
+
+  // Record numbers below 1 throw 63, a buffer longer than the record length 59. What lies past
+  // the end of the file reads as zero bytes, without an error.
+  void Read(std::int32_t recordNumber, std::span<std::uint8_t> buffer) const;
+  // Writes exactly `bytes` at the record's offset and flushes it to disk before returning.
+  // Throws 75 on a file opened read only.
+  void Write(std::int32_t recordNumber, std::span<const std::uint8_t> bytes);
+
+  // Closing a closed file does nothing. Operations on a closed file throw 52.
+  void Close();
+  bool IsOpen() const noexcept { return fd_ >= 0; }
+
+  std::size_t RecordLength() const noexcept { return recordLength_; }
+  Access GetAccess() const noexcept { return access_; }
+  const std::string& Name() const noexcept { return name_; }
+  const std::string& HostPath() const noexcept { return hostPath_; }
+
+ private:
+  RecordFile(int fd, std::string name, std::string hostPath, std::size_t recordLength,
+             Access access) noexcept;
+  void CheckTransfer(std::int32_t recordNumber, std::size_t size) const;
+
+  int fd_ = -1;
+  std::string name_;
+  std::string hostPath_;
+  std::size_t recordLength_ = 0;
+  Access access_ = Access::ReadOnly;
+};
+
+}  // namespace brix::fileio

@@ -1,0 +1,66 @@
+#pragma once
+// A file of text lines ended by CR LF, opened either for output or for input.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace brix::fileio {
+
+class TextLineFile {
+ public:
+  enum class Direction { Output, Input };
+
+  // Creates the file, or empties an existing one. Throws FileError.
+  static TextLineFile OpenOutput(std::string_view name);
+  // A missing file throws 53 (76 when its directory is missing).
+  static TextLineFile OpenInput(std::string_view name);
+
+  TextLineFile(TextLineFile&& other) noexcept;
+  TextLineFile& operator=(TextLineFile&& other) noexcept;
+  TextLineFile(const TextLineFile&) = delete;
+  TextLineFile& operator=(const TextLineFile&) = delete;
+  // Writes out pending output; errors are lost here, so call Close to see them.
+  ~TextLineFile();
+
+  // Output only (54 on an input file).
+  void WriteTextLine(std::string_view text);
+  void WriteIntegerLine(std::int16_t value);
+  void WriteRealLine(float value);
+
+  // Input only (62 on an output file, and past the last line).
+  std::string ReadTextLine();
+  // Input only (54 on an output file): no further line can be read.
+  bool AtEnd();
+
+  // Writes out and flushes pending output to disk; reports its failure (61 ...). The file is
+  // closed afterwards either way. Closing a closed file does nothing.
+  void Close();
+  bool IsOpen() const noexcept { return fd_ >= 0; }
+  Direction GetDirection() const noexcept { return direction_; }
+  const std::string& Name() const noexcept { return name_; }
+
+ private:
+  TextLineFile(int fd, std::string name, std::string hostPath, Direction direction) noexcept;
+  void CheckOpen() const;
+  void Append(std::string_view bytes);
+  void FlushOutput();
+  bool FillInput();  // false at the end of the file
+  int PeekByte();    // -1 at the end of the file or at byte 26
+  void Release() noexcept;
+
+  int fd_ = -1;
+  std::string name_;
+  std::string hostPath_;
+  Direction direction_ = Direction::Input;
+  std::string buffer_;
+  std::size_t position_ = 0;  // read position within buffer_
+  bool sawEnd_ = false;       // the end of the file or byte 26 has been reached in the buffer
+};
+
+// Line forms of numbers: a sign position, the digits, one blank (no CR LF).
+std::string IntegerLineText(std::int16_t value);
+std::string RealLineText(float value);
+
+}  // namespace brix::fileio
