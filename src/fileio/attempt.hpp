@@ -10,17 +10,17 @@
 
 namespace brix::fileio {
 
-// Runs `step`; a file error (or memory exhaustion) is caught and returned, anything else
-// propagates. An empty result means the step succeeded.
+// Runs `step`; a file error (or memory exhaustion, as error 7) is caught and returned, anything
+// else propagates. An empty result means the step succeeded.
 template <typename Step>
-std::optional<ErrorCode> Attempt(Step&& step) {
+std::optional<FileError> Attempt(Step&& step) {
   try {
     std::forward<Step>(step)();
     return std::nullopt;
   } catch (const FileError& error) {
-    return error.Code();
+    return error;
   } catch (const std::bad_alloc&) {
-    return ErrorCode::OutOfMemory;
+    return FileError(ErrorCode::OutOfMemory, "");
   }
 }
 
