@@ -1,0 +1,127 @@
+#pragma once
+// The forms application: the loaded windows in z-order, the handler table, the appearance
+// table, the status line and the event loop.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "forms/cell_grid.hpp"
+#include "forms/display.hpp"
+#include "forms/event.hpp"
+#include "forms/input_event.hpp"
+#include "forms/window.hpp"
+#include "forms/window_template.hpp"
+
+namespace brix::forms {
+
+// Thrown by Application::End, caught by Run.
+struct ProgramEnd {
+  int exitCode;
+};
+
+// Run's result when the terminal went away (input ended) before the program ended itself.
+inline constexpr int kTerminalClosedExitCode = 1;
+
+class Application : private ControlHost {
+ public:
+  explicit Application(Display& display);
+  ~Application() override;
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // Known, not loaded. Registering a name again replaces its template.
+  void Register(WindowTemplate design);
+  // Loads once and raises its Load event; loading a loaded window does nothing.
+  // Unknown name: throws std::out_of_range.
+  Window& Load(std::string_view window);
+  // Modeless: load if needed, make visible, bring to front, give it the focus, draw now.
+  void Show(std::string_view window);
+  // Hides a loaded window without unloading it.
+  void Hide(std::string_view window);
+  // Removes the window from the screen and from memory; not loaded: does nothing.
+  void Unload(std::string_view window);
+  // A loaded window; not loaded or unknown: throws std::out_of_range.
+  Window& Get(std::string_view window);
+  bool IsLoaded(std::string_view window) const;
+
+  // control "" = the window itself (Load). Binding again replaces the handler.
+  void On(std::string_view window, std::string_view control, Event event,
+          std::function<void()> handler);
+  void OnKeyPress(std::string_view window, std::string_view control,
+                  std::function<void(int& keyAscii)> handler);
+
+  int ScreenRows() const;
+  int ScreenColumns() const;
+
+  // Entry 1: background of the active window's frame, 2: its foreground. Others are kept
+  // but unused. Entries outside 1..16 throw std::out_of_range.
+  void SetAppearance(int entry, Color value);
+  Color Appearance(int entry) const;
+
+  // Modal; returns when closed. Button set 0 is a single "OK" (the only set).
+  void MessageBox(std::string_view message, int buttons = 0, std::string_view title = "");
+
+  // Ends the program at once from inside a handler.
+  [[noreturn]] void End(int exitCode);
+
+  // Until no window is loaded or End; returns the exit code.
+  int Run();
+  // One event: what Run does per event.
+  void Dispatch(const InputEvent& event);
+  // Compose and Present now.
+  void Redraw();
+  // The last composed grid.
+  const CellGrid& Screen() const { return screen_; }
+
+  // Bottom screen row: key hints (+ help of the focused control).
+  void SetStatusHints(std::string hints);
+  // Called after the screen size changed, before the redraw.
+  void OnResize(std::function<void()> handler);
+
+  // The window that has the focus (the frontmost visible one), or none.
+  Window* ActiveWindow();
+  // True once the terminal went away: Run ends after the current event.
+  bool Closed() const { return closed_; }
+
+ private:
+  class MessageBoxState;
+  friend class MessageBoxState;
+
+  void Raise(Window& window, Control& control, Event event) override;
+  int RaiseKeyPress(Window& window, Control& control, int keyAscii) override;
+  void Activate(Window& window) override;
+
+  void RaiseWindowLoad(Window& window);
+  void DispatchKey(const InputEvent& event);
+  void DispatchMouse(const InputEvent& event);
+  void HandleResize();
+  std::optional<CursorPos> Compose();
+  void BringToFront(Window& window);
+  void ActivateFront();
+  void Bury();
+
+  Display& display_;
+  CellGrid screen_;
+  std::map<std::string, WindowTemplate, std::less<>> designs_;
+  // Loaded windows, back to front.
+  std::vector<std::unique_ptr<Window>> windows_;
+  // Unloaded during an event: kept alive until the event is over, since a handler may unload
+  // the window whose control is still running.
+  std::vector<std::unique_ptr<Window>> unloaded_;
+  std::map<std::string, std::function<void()>, std::less<>> handlers_;
+  std::map<std::string, std::function<void(int&)>, std::less<>> keyHandlers_;
+  std::function<void()> resizeHandler_;
+  Color appearance_[16];
+  std::string statusHints_;
+  MessageBoxState* messageBox_ = nullptr;
+  Window* lastActive_ = nullptr;
+  int dispatchDepth_ = 0;
+  bool closed_ = false;
+};
+
+}  // namespace brix::forms
