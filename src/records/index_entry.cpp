@@ -1,0 +1,148 @@
+#include "records/index_entry.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "fileio/error_code.hpp"
+#include "fileio/fixed_text.hpp"
+#include "fileio/number_text.hpp"
+#include "fileio/text_line_file.hpp"
+
+namespace brix::records {
+
+namespace {
+
+constexpr char kEscape = '\n';
+
+// The letter that stands for `byte` after the escape, or 0 when the byte is carried as is.
+char EscapeLetter(unsigned char byte) {
+  switch (byte) {
+    case 0x00: return '@';
+    case 0x0A: return 'J';
+    case 0x0D: return 'M';
+    case 0x1A: return 'Z';
+    default: return 0;
+  }
+}
+
+std::optional<char> UnescapeLetter(char letter) {
+  switch (letter) {
+    case '@': return '\x00';
+    case 'J': return '\x0A';
+    case 'M': return '\x0D';
+    case 'Z': return '\x1A';
+    default: return std::nullopt;
+  }
+}
+
+// Lines 4 and 5 are never written by anyone else; a damaged number is clamped, not an error.
+template <typename Int>
+Int NumberFromLine(std::string_view line) {
+  const double value = fileio::RoundHalfEven(fileio::TextToNumber(line));
+  if (std::isnan(value)) return 0;
+  const double low = std::numeric_limits<Int>::min();
+  const double high = std::numeric_limits<Int>::max();
+  return static_cast<Int>(std::clamp(value, low, high));
+}
+
+}  // namespace
+
+BaseKind IndexEntry::Kind() const {
+  const bool passthru = code.size() == 1 && static_cast<std::uint8_t>(code[0]) == kPassthruCode;
+  return passthru ? BaseKind::Passthru : DecideBaseKind(0, typeLetter);
+}
+
+std::string EncodeIndexText(std::string_view text) {
+  std::string line;
+  line.reserve(text.size());
+  for (char c : text) {
+    const char letter = EscapeLetter(static_cast<unsigned char>(c));
+    if (letter == 0) {
+      line.push_back(c);
+    } else {
+      line.push_back(kEscape);
+      line.push_back(letter);
+    }
+  }
+  return line;
+}
+
+std::string DecodeIndexText(std::string_view line) {
+  std::string text;
+  text.reserve(line.size());
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == kEscape && i + 1 < line.size()) {
+      if (const auto byte = UnescapeLetter(line[i + 1])) {
+        text.push_back(*byte);
+        ++i;
+        continue;
+      }
+    }
+    text.push_back(line[i]);
+  }
+  return text;
+}
+
+std::string IndexRecordNumberText(std::int32_t recordNumber) {
+  // A 4-byte real shows at most 7 digits; beyond that the exact digits are written in the
+  // same form, so that a record number always reads back as itself.
+  if (recordNumber >= -9'999'999 && recordNumber <= 9'999'999) {
+    return fileio::RealLineText(static_cast<float>(recordNumber));
+  }
+  return fileio::IntegerToText(recordNumber) + " ";
+}
+
+void WriteIndexEntry(fileio::TextLineFile& out, std::uint8_t code, std::uint8_t typeLetter,
+                     std::string_view longName, std::int32_t recordNumber,
+                     std::int16_t qwkNumber) {
+  const char codeChar = static_cast<char>(code);
+  const char letterChar = static_cast<char>(typeLetter);
+  out.WriteTextLine(EncodeIndexText(std::string_view(&codeChar, 1)));
+  out.WriteTextLine(EncodeIndexText(std::string_view(&letterChar, 1)));
+  out.WriteTextLine(EncodeIndexText(longName));
+  out.WriteTextLine(IndexRecordNumberText(recordNumber));
+  out.WriteIntegerLine(qwkNumber);
+}
+
+std::vector<IndexEntry> ReadIndex(std::string_view name) {
+  auto in = fileio::TextLineFile::OpenInput(name);
+  std::vector<IndexEntry> entries;
+  while (!in.AtEnd()) {
+    IndexEntry entry;
+    entry.code = DecodeIndexText(in.ReadTextLine());
+    entry.typeLetter = DecodeIndexText(in.ReadTextLine());
+    entry.longName = DecodeIndexText(in.ReadTextLine());
+    entry.recordNumber = NumberFromLine<std::int32_t>(in.ReadTextLine());
+    entry.qwkNumber = NumberFromLine<std::int16_t>(in.ReadTextLine());
+    entries.push_back(std::move(entry));
+  }
+  in.Close();
+  return entries;
+}
+
+std::optional<IndexEntry> FindBaseByName(std::span<const IndexEntry> entries,
+                                         std::string_view name) {
+  const std::string wanted = fileio::Trim(name);
+  for (const IndexEntry& entry : entries) {
+    if (fileio::Trim(entry.longName) == wanted) return entry;
+  }
+  return std::nullopt;
+}
+
+std::vector<IndexEntry> ListGroup(std::span<const IndexEntry> entries, std::string_view code) {
+  std::vector<IndexEntry> listed;
+  for (const IndexEntry& entry : entries) {
+    if (entry.code == code) listed.push_back(entry);
+  }
+  return listed;
+}
+
+std::vector<IndexEntry> ListGroup(std::span<const IndexEntry> entries, std::uint8_t code) {
+  const char codeChar = static_cast<char>(code);
+  return ListGroup(entries, std::string_view(&codeChar, 1));
+}
+
+}  // namespace brix::records

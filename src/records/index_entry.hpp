@@ -1,0 +1,71 @@
+#pragma once
+// The working index nettemp.dat: five lines per base under each of its groups, rebuilt at
+// every start and only read afterwards.
+//
+// A group code or long name may hold bytes that the line rules do not carry through: a
+// carriage return or line feed splits or joins lines, a zero byte is dropped and byte 26
+// ends the file. Written raw they would shift or hide every later entry. Each such byte is
+// therefore written as a line feed followed by a letter (caret notation: LF '@' for 0x00,
+// LF 'J' for 0x0A, LF 'M' for 0x0D, LF 'Z' for 0x1A), and the reader turns the pair back
+// into the byte. A line feed that is followed by a letter never ends or joins a line, and
+// text without these four bytes is written exactly as it stands.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/group_record.hpp"
+
+namespace brix::fileio {
+class RecordFile;
+class TextLineFile;
+}  // namespace brix::fileio
+
+namespace brix::records {
+
+inline constexpr std::string_view kIndexFileName = "nettemp.dat";
+
+struct IndexEntry {
+  std::string code;        // line 1: the group's Code byte
+  std::string typeLetter;  // line 2: the group's BaseType byte
+  std::string longName;    // line 3: all 32 bytes of the base's LongName
+  std::int32_t recordNumber = 0;  // line 4: the base's record in database.cfg
+  std::int16_t qwkNumber = 0;     // line 5
+
+  BaseKind Kind() const;
+};
+
+// The line form of a text field, and back. Decoding undoes encoding exactly.
+std::string EncodeIndexText(std::string_view text);
+std::string DecodeIndexText(std::string_view line);
+
+// The text of line 4: " 12 " for record 12, as a 4-byte real is written.
+std::string IndexRecordNumberText(std::int32_t recordNumber);
+
+// Appends the five lines of one entry.
+void WriteIndexEntry(fileio::TextLineFile& out, std::uint8_t code, std::uint8_t typeLetter,
+                     std::string_view longName, std::int32_t recordNumber,
+                     std::int16_t qwkNumber);
+
+// Every base under every group it belongs to: groups in record order, within a group its
+// bases in record order. database.cfg is read once.
+void WriteIndex(fileio::TextLineFile& out, fileio::RecordFile& groups,
+                fileio::RecordFile& bases);
+
+// The whole index in file order. A missing file throws 53; an entry cut short throws 62.
+std::vector<IndexEntry> ReadIndex(std::string_view name = kIndexFileName);
+
+// The first entry whose long name equals `name`, both with leading and trailing blanks
+// removed; exact otherwise (case and inner blanks count).
+std::optional<IndexEntry> FindBaseByName(std::span<const IndexEntry> entries,
+                                         std::string_view name);
+
+// The entries whose code line equals `code` exactly (no trimming), in file order. `code` is
+// the first byte of a group box item, as the group record holds it.
+std::vector<IndexEntry> ListGroup(std::span<const IndexEntry> entries, std::string_view code);
+std::vector<IndexEntry> ListGroup(std::span<const IndexEntry> entries, std::uint8_t code);
+
+}  // namespace brix::records

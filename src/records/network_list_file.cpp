@@ -1,0 +1,50 @@
+#include "records/network_list_file.hpp"
+
+#include <utility>
+
+#include "fileio/error_code.hpp"
+#include "fileio/file_ops.hpp"
+#include "fileio/fixed_text.hpp"
+#include "fileio/text_line_file.hpp"
+
+namespace brix::records {
+
+namespace {
+
+bool IsSafeFileName(std::string_view fileName) {
+  return !fileio::Trim(fileName).empty() && fileName.find('/') == std::string_view::npos &&
+         fileName.find('\\') == std::string_view::npos &&
+         fileName.find("..") == std::string_view::npos;
+}
+
+}  // namespace
+
+NetworkListFile::NetworkListFile(std::string_view networkListDir, std::string_view fileName) {
+  std::string name = fileio::Trim(networkListDir);
+  name += '\\';
+  name += fileName;
+  name += ".NET";
+  if (!IsSafeFileName(fileName)) throw fileio::FileError(fileio::ErrorCode::BadFileName, name);
+  name_ = std::move(name);
+}
+
+std::string NetworkListFile::Read() const {
+  auto in = fileio::TextLineFile::OpenInput(name_);
+  std::string text;
+  bool first = true;
+  while (!in.AtEnd()) {
+    if (!first) text += "\r\n";
+    text += in.ReadTextLine();
+    first = false;
+  }
+  in.Close();
+  return text;
+}
+
+void NetworkListFile::Write(std::string_view text) const {
+  std::string bytes(text);
+  bytes += "\r\n";
+  fileio::ReplaceFile(name_, bytes);
+}
+
+}  // namespace brix::records

@@ -1,0 +1,32 @@
+#pragma once
+// A base's network list: a text file of CR LF lines named after the base's FileName, in the
+// board's network list directory. The lines are kept as they are and never interpreted.
+
+#include <string>
+#include <string_view>
+
+namespace brix::records {
+
+class NetworkListFile {
+ public:
+  // `networkListDir` is the whole field (trimmed here); `fileName` is trimmed by the caller
+  // as it needs (both sides when showing, trailing blanks only when saving). Throws
+  // FileError 64 when the file name is empty after trimming or holds "/", "\" or "..": a
+  // base's name must not lead out of the directory.
+  NetworkListFile(std::string_view networkListDir, std::string_view fileName);
+
+  // The board name: directory, "\", file name, ".NET".
+  const std::string& Name() const { return name_; }
+
+  // The lines joined with CR LF, without a break after the last; an empty file gives an
+  // empty text. A missing file throws 53.
+  std::string Read() const;
+
+  // The text and one CR LF. The old file is replaced whole or, on failure, left as it was.
+  void Write(std::string_view text) const;
+
+ private:
+  std::string name_;
+};
+
+}  // namespace brix::records
