@@ -1,0 +1,127 @@
+#include "fileio/dos_names.hpp"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "fileio/error_code.hpp"
+
+namespace brix::fileio {
+
+namespace {
+
+int DriveIndex(char letter) {
+  if (letter >= 'a' && letter <= 'z') return letter - 'a';
+  if (letter >= 'A' && letter <= 'Z') return letter - 'A';
+  return -1;
+}
+
+char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+  }
+  return true;
+}
+
+bool EntryExists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+// The entry of `dir` matching `name` ignoring case; the byte-wise smallest when several do.
+std::optional<std::string> FindFolded(const std::string& dir, std::string_view name) {
+  DIR* stream = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (stream == nullptr) return std::nullopt;
+  std::optional<std::string> best;
+  while (const dirent* entry = ::readdir(stream)) {
+    std::string_view candidate(entry->d_name);
+    if (SameIgnoringCase(candidate, name) && (!best || candidate < *best)) {
+      best = std::string(candidate);
+    }
+  }
+  ::closedir(stream);
+  return best;
+}
+
+std::string Join(const std::string& dir, std::string_view component) {
+  if (dir.empty()) return std::string(component);
+  if (dir.back() == '/') return dir + std::string(component);
+  return dir + "/" + std::string(component);
+}
+
+}  // namespace
+
+void DosNames::MapDrive(char letter, std::string hostDir) {
+  int index = DriveIndex(letter);
+  if (index < 0) throw std::invalid_argument("drive letter must be A to Z");
+  if (hostDir.empty()) throw std::invalid_argument("drive directory must not be empty");
+  drives_[static_cast<std::size_t>(index)] = std::move(hostDir);
+}
+
+void DosNames::UnmapDrive(char letter) {
+  int index = DriveIndex(letter);
+  if (index >= 0) drives_[static_cast<std::size_t>(index)].reset();
+}
+
+void DosNames::UnmapAll() { drives_ = {}; }
+
+std::optional<std::string> DosNames::DriveDir(char letter) const {
+  int index = DriveIndex(letter);
+  if (index < 0) return std::nullopt;
+  return drives_[static_cast<std::size_t>(index)];
+}
+
+std::string DosNames::Resolve(std::string_view boardName) const {
+  const std::string given(boardName);
+  if (boardName.empty() || boardName.find('\0') != std::string_view::npos) {
+    throw FileError(ErrorCode::BadFileName, given);
+  }
+
+  std::string result;  // empty: relative to the current directory
+  std::string_view rest = boardName;
+  if (rest.size() >= 2 && rest[1] == ':' && DriveIndex(rest[0]) >= 0) {
+    const auto& dir = drives_[static_cast<std::size_t>(DriveIndex(rest[0]))];
+    if (!dir) throw FileError(ErrorCode::PathNotFound, given);
+    result = *dir;
+    rest.remove_prefix(2);
+  } else if (rest.front() == '/' || rest.front() == '\\') {
+    result = "/";
+  }
+
+  std::vector<std::string_view> components;
+  while (!rest.empty()) {
+    std::size_t cut = rest.find_first_of("/\\");
+    std::string_view component = rest.substr(0, cut);
+    if (!component.empty()) components.push_back(component);
+    if (cut == std::string_view::npos) break;
+    rest.remove_prefix(cut + 1);
+  }
+  if (components.empty()) return result.empty() ? std::string(".") : result;
+
+  // Once a component is missing, nothing below it can exist: the rest stays as given.
+  bool searching = true;
+  for (std::string_view component : components) {
+    std::string exact = Join(result, component);
+    if (searching && component != "." && component != ".." && !EntryExists(exact)) {
+      if (auto found = FindFolded(result, component)) {
+        result = Join(result, *found);
+        continue;
+      }
+      searching = false;
+    }
+    result = std::move(exact);
+  }
+  return result;
+}
+
+DosNames& BoardNames() {
+  static DosNames names;
+  return names;
+}
+
+}  // namespace brix::fileio

@@ -1,0 +1,43 @@
+#include "fileio/error_code.hpp"
+
+#include <string>
+
+namespace brix::fileio {
+
+std::string_view ErrorMeaning(ErrorCode code) {
+  switch (code) {
+    case ErrorCode::IllegalFunctionCall: return "illegal function call";
+    case ErrorCode::Overflow: return "overflow";
+    case ErrorCode::OutOfMemory: return "out of memory";
+    case ErrorCode::BadChannelNumber: return "bad channel number";
+    case ErrorCode::FileNotFound: return "file not found";
+    case ErrorCode::BadFileMode: return "bad file mode";
+    case ErrorCode::FileAlreadyOpen: return "file already open";
+    case ErrorCode::BadRecordLength: return "bad record length";
+    case ErrorCode::DiskFull: return "disk full";
+    case ErrorCode::InputPastEnd: return "input past end of file";
+    case ErrorCode::BadRecordNumber: return "bad record number";
+    case ErrorCode::BadFileName: return "bad file name";
+    case ErrorCode::TooManyFiles: return "too many files";
+    case ErrorCode::PermissionDenied: return "permission denied";
+    case ErrorCode::PathFileAccessError: return "path/file access error";
+    case ErrorCode::PathNotFound: return "path not found";
+  }
+  return "unknown error";
+}
+
+namespace {
+
+std::string Describe(ErrorCode code, const std::string& fileName) {
+  std::string text(ErrorMeaning(code));
+  text += " (" + std::to_string(static_cast<int>(code)) + ")";
+  if (!fileName.empty()) text += ": " + fileName;
+  return text;
+}
+
+}  // namespace
+
+FileError::FileError(ErrorCode code, std::string fileName)
+    : std::runtime_error(Describe(code, fileName)), code_(code), fileName_(std::move(fileName)) {}
+
+}  // namespace brix::fileio

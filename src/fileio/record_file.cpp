@@ -1,0 +1,144 @@
+#include "fileio/record_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+#include "fileio/dos_names.hpp"
+#include "fileio/error_code.hpp"
+#include "fileio/host_file.hpp"
+#include "fileio/posix_error.hpp"
+
+namespace brix::fileio {
+
+namespace {
+
+void CheckRecordLength(std::size_t recordLength, std::string_view name) {
+  if (recordLength == 0) throw FileError(ErrorCode::BadRecordLength, std::string(name));
+}
+
+std::uint32_t Clamp32(std::uint64_t value) {
+  return static_cast<std::uint32_t>(
+      std::min<std::uint64_t>(value, std::numeric_limits<std::uint32_t>::max()));
+}
+
+}  // namespace
+
+RecordFile RecordFile::Open(std::string_view name, std::size_t recordLength, Access access) {
+  CheckRecordLength(recordLength, name);
+  std::string hostPath = BoardNames().Resolve(name);
+  int flags = access == Access::ReadWrite ? O_RDWR : O_RDONLY;
+  int fd = host::OpenRegular(hostPath, flags, name, /*missingOk=*/true);
+  if (fd < 0) {
+    host::CreateEmpty(hostPath, name);
+    fd = host::OpenRegular(hostPath, flags, name);
+  }
+  return RecordFile(fd, std::string(name), std::move(hostPath), recordLength, access);
+}
+
+std::optional<RecordFile> RecordFile::OpenExisting(std::string_view name,
+                                                   std::size_t recordLength) {
+  CheckRecordLength(recordLength, name);
+  std::string hostPath = BoardNames().Resolve(name);
+  int fd = host::OpenRegular(hostPath, O_RDONLY, name, /*missingOk=*/true);
+  if (fd < 0) return std::nullopt;
+  return RecordFile(fd, std::string(name), std::move(hostPath), recordLength, Access::ReadOnly);
+}
+
+RecordFile::RecordFile(int fd, std::string name, std::string hostPath, std::size_t recordLength,
+                       Access access) noexcept
+    : fd_(fd),
+      name_(std::move(name)),
+      hostPath_(std::move(hostPath)),
+      recordLength_(recordLength),
+      access_(access) {}
+
+RecordFile::RecordFile(RecordFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      name_(std::move(other.name_)),
+      hostPath_(std::move(other.hostPath_)),
+      recordLength_(other.recordLength_),
+      access_(other.access_) {}
+
+RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
+  if (this != &other) {
+    host::CloseQuietly(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    name_ = std::move(other.name_);
+    hostPath_ = std::move(other.hostPath_);
+    recordLength_ = other.recordLength_;
+    access_ = other.access_;
+  }
+  return *this;
+}
+
+RecordFile::~RecordFile() { host::CloseQuietly(fd_); }
+
+void RecordFile::Close() { host::CloseQuietly(std::exchange(fd_, -1)); }
+
+std::uint32_t RecordFile::Length() const {
+  if (fd_ < 0) throw FileError(ErrorCode::BadChannelNumber, name_);
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) ThrowErrno(errno, name_, hostPath_);
+  return Clamp32(static_cast<std::uint64_t>(info.st_size));
+}
+
+std::uint32_t RecordFile::RecordCount() const {
+  if (fd_ < 0) throw FileError(ErrorCode::BadChannelNumber, name_);
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) ThrowErrno(errno, name_, hostPath_);
+  return Clamp32(static_cast<std::uint64_t>(info.st_size) / recordLength_);
+}
+
+void RecordFile::CheckTransfer(std::int32_t recordNumber, std::size_t size) const {
+  if (fd_ < 0) throw FileError(ErrorCode::BadChannelNumber, name_);
+  if (recordNumber <= 0) throw FileError(ErrorCode::BadRecordNumber, name_);
+  if (size > recordLength_) throw FileError(ErrorCode::BadRecordLength, name_);
+  constexpr auto kMaxOffset = static_cast<std::uint64_t>(std::numeric_limits<off_t>::max());
+  if (recordLength_ > kMaxOffset / static_cast<std::uint64_t>(recordNumber)) {
+    throw FileError(ErrorCode::BadRecordNumber, name_);
+  }
+}
+
+void RecordFile::Read(std::int32_t recordNumber, std::span<std::uint8_t> buffer) const {
+  CheckTransfer(recordNumber, buffer.size());
+  const auto offset = static_cast<off_t>(static_cast<std::uint64_t>(recordNumber - 1) *
+                                         recordLength_);
+  std::size_t done = 0;
+  while (done < buffer.size()) {
+    ssize_t got = ::pread(fd_, buffer.data() + done, buffer.size() - done,
+                          offset + static_cast<off_t>(done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno(errno, name_, hostPath_);
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(done), buffer.end(), std::uint8_t{0});
+}
+
+void RecordFile::Write(std::int32_t recordNumber, std::span<const std::uint8_t> bytes) {
+  CheckTransfer(recordNumber, bytes.size());
+  if (access_ != Access::ReadWrite) throw FileError(ErrorCode::PathFileAccessError, name_);
+  if (bytes.empty()) return;
+  const auto offset = static_cast<off_t>(static_cast<std::uint64_t>(recordNumber - 1) *
+                                         recordLength_);
+  // One transfer, so that a reader sharing the file never sees a record written in pieces
+  // by us; a short write means the disk filled up.
+  ssize_t put;
+  do {
+    put = ::pwrite(fd_, bytes.data(), bytes.size(), offset);
+  } while (put < 0 && errno == EINTR);
+  if (put < 0) ThrowErrno(errno, name_, hostPath_);
+  if (static_cast<std::size_t>(put) != bytes.size()) throw FileError(ErrorCode::DiskFull, name_);
+  if (int error = host::FlushToDisk(fd_)) ThrowErrno(error, name_, hostPath_);
+}
+
+}  // namespace brix::fileio

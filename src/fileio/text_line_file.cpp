@@ -1,0 +1,223 @@
+#include "fileio/text_line_file.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <utility>
+
+#include "fileio/dos_names.hpp"
+#include "fileio/error_code.hpp"
+#include "fileio/host_file.hpp"
+#include "fileio/number_text.hpp"
+#include "fileio/posix_error.hpp"
+
+namespace brix::fileio {
+
+namespace {
+
+constexpr std::size_t kChunk = 64 * 1024;
+constexpr int kEndOfFileMark = 0x1A;
+
+}  // namespace
+
+std::string IntegerLineText(std::int16_t value) { return IntegerToText(value) + " "; }
+
+std::string RealLineText(float value) {
+  if (!std::isfinite(value)) throw FileError(ErrorCode::Overflow, "");
+  if (value == 0.0f) return " 0 ";
+  std::string text = value < 0.0f ? "-" : " ";
+  const double magnitude = std::fabs(static_cast<double>(value));
+  char digits[32];
+  std::to_chars_result done{};
+  if (magnitude < 1e7 && std::floor(magnitude) == magnitude) {
+    done = std::to_chars(digits, digits + sizeof digits, static_cast<long>(magnitude));
+  } else {
+    done = std::to_chars(digits, digits + sizeof digits, magnitude, std::chars_format::general, 7);
+  }
+  std::string_view form(digits, static_cast<std::size_t>(done.ptr - digits));
+  // The board program's own form: no zero before the decimal point, a capital E.
+  if (form.size() > 1 && form[0] == '0' && form[1] == '.') form.remove_prefix(1);
+  for (char c : form) text += c == 'e' ? 'E' : c;
+  return text + " ";
+}
+
+TextLineFile TextLineFile::OpenOutput(std::string_view name) {
+  std::string hostPath = BoardNames().Resolve(name);
+  int fd = host::OpenRegular(hostPath, O_WRONLY | O_CREAT | O_TRUNC, name);
+  return TextLineFile(fd, std::string(name), std::move(hostPath), Direction::Output);
+}
+
+TextLineFile TextLineFile::OpenInput(std::string_view name) {
+  std::string hostPath = BoardNames().Resolve(name);
+  int fd = host::OpenRegular(hostPath, O_RDONLY, name);
+  return TextLineFile(fd, std::string(name), std::move(hostPath), Direction::Input);
+}
+
+TextLineFile::TextLineFile(int fd, std::string name, std::string hostPath,
+                           Direction direction) noexcept
+    : fd_(fd), name_(std::move(name)), hostPath_(std::move(hostPath)), direction_(direction) {}
+
+TextLineFile::TextLineFile(TextLineFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      name_(std::move(other.name_)),
+      hostPath_(std::move(other.hostPath_)),
+      direction_(other.direction_),
+      buffer_(std::move(other.buffer_)),
+      position_(std::exchange(other.position_, 0)),
+      sawEnd_(std::exchange(other.sawEnd_, false)) {}
+
+TextLineFile& TextLineFile::operator=(TextLineFile&& other) noexcept {
+  if (this != &other) {
+    Release();
+    fd_ = std::exchange(other.fd_, -1);
+    name_ = std::move(other.name_);
+    hostPath_ = std::move(other.hostPath_);
+    direction_ = other.direction_;
+    buffer_ = std::move(other.buffer_);
+    position_ = std::exchange(other.position_, 0);
+    sawEnd_ = std::exchange(other.sawEnd_, false);
+  }
+  return *this;
+}
+
+TextLineFile::~TextLineFile() { Release(); }
+
+void TextLineFile::Release() noexcept {
+  if (fd_ < 0) return;
+  if (direction_ == Direction::Output) {
+    try {
+      FlushOutput();
+    } catch (...) {
+      // A destructor cannot report; Close is the way to learn of a failed write.
+    }
+  }
+  host::CloseQuietly(std::exchange(fd_, -1));
+  buffer_.clear();
+}
+
+void TextLineFile::CheckOpen() const {
+  if (fd_ < 0) throw FileError(ErrorCode::BadChannelNumber, name_);
+}
+
+void TextLineFile::Close() {
+  if (fd_ < 0) return;
+  int error = 0;
+  if (direction_ == Direction::Output) {
+    try {
+      FlushOutput();
+    } catch (...) {
+      host::CloseQuietly(std::exchange(fd_, -1));
+      buffer_.clear();
+      throw;
+    }
+    error = host::FlushToDisk(fd_);
+  }
+  if (::close(std::exchange(fd_, -1)) != 0 && error == 0 && errno != EINTR) error = errno;
+  buffer_.clear();
+  position_ = 0;
+  if (error != 0) ThrowErrno(error, name_, hostPath_);
+}
+
+void TextLineFile::Append(std::string_view bytes) {
+  buffer_.append(bytes);
+  if (buffer_.size() >= kChunk) FlushOutput();
+}
+
+void TextLineFile::FlushOutput() {
+  std::size_t done = 0;
+  while (done < buffer_.size()) {
+    ssize_t put = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      int error = put < 0 ? errno : ENOSPC;
+      buffer_.clear();
+      ThrowErrno(error, name_, hostPath_);
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  buffer_.clear();
+}
+
+void TextLineFile::WriteTextLine(std::string_view text) {
+  CheckOpen();
+  if (direction_ != Direction::Output) throw FileError(ErrorCode::BadFileMode, name_);
+  Append(text);
+  Append("\r\n");
+}
+
+void TextLineFile::WriteIntegerLine(std::int16_t value) { WriteTextLine(IntegerLineText(value)); }
+
+void TextLineFile::WriteRealLine(float value) {
+  CheckOpen();
+  if (direction_ != Direction::Output) throw FileError(ErrorCode::BadFileMode, name_);
+  if (!std::isfinite(value)) throw FileError(ErrorCode::Overflow, name_);
+  WriteTextLine(RealLineText(value));
+}
+
+bool TextLineFile::FillInput() {
+  if (position_ < buffer_.size()) return true;
+  if (sawEnd_) return false;
+  buffer_.resize(kChunk);
+  position_ = 0;
+  ssize_t got;
+  do {
+    got = ::read(fd_, buffer_.data(), kChunk);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) {
+    int error = errno;
+    buffer_.clear();
+    ThrowErrno(error, name_, hostPath_);
+  }
+  buffer_.resize(static_cast<std::size_t>(got));
+  if (got == 0) sawEnd_ = true;
+  return got > 0;
+}
+
+int TextLineFile::PeekByte() {
+  if (!FillInput()) return -1;
+  int c = static_cast<unsigned char>(buffer_[position_]);
+  if (c == kEndOfFileMark) {
+    // Nothing after the mark is ever read.
+    sawEnd_ = true;
+    buffer_.clear();
+    position_ = 0;
+    return -1;
+  }
+  return c;
+}
+
+bool TextLineFile::AtEnd() {
+  CheckOpen();
+  if (direction_ != Direction::Input) throw FileError(ErrorCode::BadFileMode, name_);
+  return PeekByte() < 0;
+}
+
+std::string TextLineFile::ReadTextLine() {
+  CheckOpen();
+  if (direction_ != Direction::Input) throw FileError(ErrorCode::InputPastEnd, name_);
+  if (PeekByte() < 0) throw FileError(ErrorCode::InputPastEnd, name_);
+  std::string line;
+  for (int c = PeekByte(); c >= 0; c = PeekByte()) {
+    ++position_;
+    if (c == '\r') {
+      if (PeekByte() == '\n') ++position_;
+      break;
+    }
+    if (c == '\n') {
+      // A lone line feed belongs to the text, and so does a carriage return right after it.
+      line += '\n';
+      if (PeekByte() == '\r') {
+        line += '\r';
+        ++position_;
+      }
+      continue;
+    }
+    if (c != 0) line += static_cast<char>(c);
+  }
+  return line;
+}
+
+}  // namespace brix::fileio
