@@ -1,0 +1,23 @@
+#pragma once
+// Small POSIX helpers shared by the file types of this layer; not for use above it.
+
+#include <string>
+#include <string_view>
+
+namespace brix::fileio::host {
+
+// open(2) retried on EINTR, refusing anything but a regular file (a directory or a device is
+// not a board file, and a FIFO must not block the program). Returns the descriptor or throws
+// the mapped FileError naming `boardName`. ENOENT is returned as -1 when `missingOk`.
+int OpenRegular(const std::string& hostPath, int flags, std::string_view boardName,
+                bool missingOk = false);
+
+// Creates an empty file when none exists; an existing one is left untouched.
+void CreateEmpty(const std::string& hostPath, std::string_view boardName);
+
+void CloseQuietly(int fd) noexcept;
+
+// fdatasync(2) retried on EINTR; returns 0 or the errno value.
+int FlushToDisk(int fd) noexcept;
+
+}  // namespace brix::fileio::host
