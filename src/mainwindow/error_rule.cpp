@@ -1,0 +1,36 @@
+#include "mainwindow/error_rule.hpp"
+
+#include "fileio/error_code.hpp"
+#include "forms/application.hpp"
+
+namespace brix::mainwindow {
+
+std::string DescribeError(const std::exception& error) {
+  if (const auto* fileError = dynamic_cast<const fileio::FileError*>(&error)) {
+    std::string text = "Error " + std::to_string(static_cast<int>(fileError->Code())) + ": " +
+                       std::string(fileio::ErrorMeaning(fileError->Code()));
+    if (!fileError->FileName().empty()) text += " (" + fileError->FileName() + ")";
+    return text;
+  }
+  if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) return "Error 7: out of memory";
+  return std::string("Internal error: ") + error.what();
+}
+
+void ReportAndEnd(forms::Application& app, const std::exception& error) {
+  app.MessageBox(DescribeError(error) + "\r\nThe program ends.", 0, " Brix Database Manager ");
+  app.End(1);
+}
+
+std::function<void()> Guarded(forms::Application& app, std::function<void()> routine) {
+  return [&app, routine = std::move(routine)] {
+    try {
+      routine();
+    } catch (const forms::ProgramEnd&) {
+      throw;
+    } catch (const std::exception& error) {
+      ReportAndEnd(app, error);
+    }
+  };
+}
+
+}  // namespace brix::mainwindow

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "mainwindow/startup_files.hpp"
+#include "records/group_record.hpp"
+#include "records/index_entry.hpp"
+#include "records/message_base_record.hpp"
+#include "records/system_paths.hpp"
+
+namespace brix::forms {
+class Application;
+class Window;
+}  // namespace brix::forms
+
+namespace brix::mainwindow {
+
+// The main window's module: its design, its routines and the state they share for the run.
+class MainWindow {
+ public:
+  MainWindow(forms::Application& app, const records::SystemPaths& paths, StartupFiles& files);
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  // Makes Form1 known to the application and binds its routines to their events.
+  void Register();
+
+  // What List1 shows, entry by entry (item i of the list is entry i).
+  const std::vector<records::IndexEntry>& Listed() const { return listed_; }
+
+ private:
+  forms::Window& Form();
+
+  void Open();          // Form1's load
+  void ListGroup();     // Combo1's click
+  [[noreturn]] void Quit();  // Command2's click
+  void LayOut();        // the window fitted to the screen's height
+
+  forms::Application& app_;
+  const records::SystemPaths& paths_;
+  StartupFiles& files_;
+  records::MessageBaseRecord current_;
+  records::GroupRecord currentGroup_;
+  std::vector<records::IndexEntry> listed_;
+};
+
+}  // namespace brix::mainwindow

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+
+#include "fileio/error_code.hpp"
+#include "fileio/record_file.hpp"
+#include "fileio/text_line_file.hpp"
+
+namespace brix::mainwindow {
+
+// The files that start-up opens for the main window's opening step, which closes them. A file
+// that start-up could not open stays empty, and the reason is kept for the operator.
+struct StartupFiles {
+  std::optional<fileio::RecordFile> bases;    // database.cfg
+  std::optional<fileio::RecordFile> groups;   // DBGROUP.CFG
+  std::optional<fileio::TextLineFile> index;  // nettemp.dat, new and empty
+  std::optional<fileio::FileError> basesError;
+  std::optional<fileio::FileError> groupsError;
+  std::optional<fileio::FileError> indexError;
+
+  void CloseAll();
+};
+
+// The open file, or the error that kept it closed (error 52 when none was recorded).
+fileio::RecordFile& Opened(std::optional<fileio::RecordFile>& file,
+                           const std::optional<fileio::FileError>& whyNot, const char* name);
+fileio::TextLineFile& Opened(std::optional<fileio::TextLineFile>& file,
+                             const std::optional<fileio::FileError>& whyNot, const char* name);
+
+}  // namespace brix::mainwindow

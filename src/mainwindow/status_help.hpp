@@ -1,0 +1,17 @@
+#pragma once
+
+namespace brix::forms {
+class Window;
+}
+
+namespace brix::mainwindow {
+
+// The key hints of the main window's status line.
+inline constexpr const char* kMainWindowHints =
+    "Alt+Q Quit  Alt+V Save  Enter Show base  Tab Next field";
+
+// Gives every field of the main window the help line that the status line shows while the
+// field has the focus.
+void AttachFieldHelp(forms::Window& form1);
+
+}  // namespace brix::mainwindow

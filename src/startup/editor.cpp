@@ -1,0 +1,65 @@
+#include "startup/editor.hpp"
+
+#include "fileio/attempt.hpp"
+#include "fileio/file_ops.hpp"
+#include "mainwindow/error_rule.hpp"
+#include "records/index_entry.hpp"
+#include "records/message_base_record.hpp"
+#include "records/group_record.hpp"
+#include "waiting/waiting_window.hpp"
+
+namespace brix::startup {
+
+using fileio::Access;
+using fileio::Attempt;
+using fileio::RecordFile;
+using fileio::TextLineFile;
+
+Editor::Editor(forms::Display& display) : app_(display), main_(app_, paths_, files_) {
+  waiting::RegisterWaiting(app_);
+  main_.Register();
+}
+
+// Every step that fails is passed over silently: the window's opening meets the consequences
+// through its own file operations.
+void Editor::OpenBoardFiles() {
+  files_.basesError = Attempt([&] {
+    files_.bases = RecordFile::Open("database.cfg", records::MessageBaseRecord::kSize,
+                                    Access::ReadWrite);
+  });
+  files_.groupsError = Attempt([&] {
+    files_.groups =
+        RecordFile::Open("DBGROUP.CFG", records::GroupRecord::kSize, Access::ReadWrite);
+  });
+  Attempt([] { fileio::DeleteFile(records::kIndexFileName); });
+  files_.indexError = Attempt([&] { files_.index = TextLineFile::OpenOutput(records::kIndexFileName); });
+  Attempt([&] {
+    RecordFile systemPaths =
+        RecordFile::Open("syspaths.cfg", records::SystemPaths::kSize, Access::ReadOnly);
+    paths_.ReadFrom(systemPaths);
+  });
+}
+
+std::optional<int> Editor::Start() {
+  app_.Show("Waiting");
+  OpenBoardFiles();
+  try {
+    try {
+      app_.Load("Form1");
+    } catch (const std::exception& error) {
+      mainwindow::ReportAndEnd(app_, error);
+    }
+  } catch (const forms::ProgramEnd& end) {
+    return end.exitCode;
+  }
+  return std::nullopt;
+}
+
+int Editor::Run() { return app_.Run(); }
+
+int Editor::StartAndRun() {
+  if (std::optional<int> ended = Start()) return *ended;
+  return Run();
+}
+
+}  // namespace brix::startup

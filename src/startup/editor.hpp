@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+
+#include "forms/application.hpp"
+#include "mainwindow/main_window.hpp"
+#include "mainwindow/startup_files.hpp"
+#include "records/system_paths.hpp"
+
+namespace brix::startup {
+
+// The editor on one display: start-up, then the window's event loop. Start-up runs in the
+// current directory, which must be the board's.
+class Editor {
+ public:
+  explicit Editor(forms::Display& display);
+
+  // Shows the busy notice, opens the board's files, reads the system paths and loads the main
+  // window. Returns an exit code when the program already ended while doing so.
+  std::optional<int> Start();
+
+  // Processes events until no window is loaded or a routine ends the program.
+  int Run();
+
+  // Start, then Run.
+  int StartAndRun();
+
+  forms::Application& App() { return app_; }
+  mainwindow::MainWindow& Main() { return main_; }
+  const records::SystemPaths& Paths() const { return paths_; }
+
+ private:
+  void OpenBoardFiles();
+
+  forms::Application app_;
+  records::SystemPaths paths_;
+  mainwindow::StartupFiles files_;
+  mainwindow::MainWindow main_;
+};
+
+}  // namespace brix::startup
