@@ -1,0 +1,95 @@
+#include "forms/terminal/terminal_guard.hpp"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+namespace brix::forms::terminal {
+namespace {
+
+// Read from signal handlers: plain data filled in before the handlers are installed.
+struct GuardState {
+  int fd = -1;
+  termios saved{};
+  bool haveSaved = false;
+  char restore[256] = {};
+  std::size_t restoreLength = 0;
+  void (*orderly)() = nullptr;
+};
+GuardState g_state;
+volatile std::sig_atomic_t g_armed = 0;
+std::terminate_handler g_previousTerminate = nullptr;
+bool g_hooksInstalled = false;
+
+constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+void WriteAll(int fd, const char* data, std::size_t length) {
+  while (length > 0) {
+    const ssize_t n = ::write(fd, data, length);
+    if (n <= 0) return;  // the terminal may be gone (SIGHUP): nothing more to do
+    data += n;
+    length -= static_cast<std::size_t>(n);
+  }
+}
+
+// Only async-signal-safe calls here.
+void OnSignal(int signal) {
+  if (g_armed) {
+    g_armed = 0;
+    WriteAll(g_state.fd, g_state.restore, g_state.restoreLength);
+    if (g_state.haveSaved) ::tcsetattr(g_state.fd, TCSANOW, &g_state.saved);
+  }
+  ::_exit(128 + signal);
+}
+
+void OrderlyRestore() {
+  if (!g_armed) return;
+  g_armed = 0;
+  if (g_state.orderly) g_state.orderly();
+}
+
+void OnTerminate() {
+  OrderlyRestore();
+  if (g_previousTerminate) g_previousTerminate();
+  std::abort();
+}
+
+}  // namespace
+
+void ArmTerminalGuard(int ttyFd, bool handleSignals, void (*orderlyRestore)()) {
+  g_state.fd = ttyFd;
+  g_state.haveSaved = ::tcgetattr(ttyFd, &g_state.saved) == 0;
+  g_state.orderly = orderlyRestore;
+  g_armed = 1;
+  if (!g_hooksInstalled) {
+    g_hooksInstalled = true;
+    std::atexit(OrderlyRestore);
+    g_previousTerminate = std::set_terminate(OnTerminate);
+  }
+  if (handleSignals) {
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    for (int s : kSignals) sigaddset(&action.sa_mask, s);
+    for (int s : kSignals) ::sigaction(s, &action, nullptr);
+  }
+}
+
+void SetSignalRestoreBytes(std::string_view restoreBytes) {
+  const std::size_t length = std::min(restoreBytes.size(), sizeof g_state.restore);
+  const std::sig_atomic_t wasArmed = g_armed;
+  g_armed = 0;  // a signal now must not see half-copied bytes
+  std::memcpy(g_state.restore, restoreBytes.data(), length);
+  g_state.restoreLength = length;
+  g_armed = wasArmed;
+}
+
+void DisarmTerminalGuard() { g_armed = 0; }
+
+}  // namespace brix::forms::terminal
