@@ -1,0 +1,284 @@
+#include "records/index_entry.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fileio/error_code.hpp"
+#include "fileio/record_file.hpp"
+#include "fileio/text_line_file.hpp"
+#include "records/board_builder.hpp"
+#include "records/index_reference.hpp"
+#include "records/temp_board.hpp"
+
+namespace brix::records {
+namespace {
+
+using brix::testing::BaseFields;
+using brix::testing::MakeBase;
+using brix::testing::MakeGroup;
+using brix::testing::RecordBytes;
+using brix::testing::TempBoard;
+using brix::testing::Visible;
+
+std::string Padded(std::string text, std::size_t width = 32) {
+  text.resize(width, ' ');
+  return text;
+}
+
+void WriteBoard(const TempBoard& board, const std::vector<GroupRecord>& groups,
+                const std::vector<MessageBaseRecord>& bases) {
+  board.Write("DBGROUP.CFG", RecordBytes(groups));
+  board.Write("database.cfg", RecordBytes(bases));
+}
+
+using Writer = void (*)(fileio::TextLineFile&, fileio::RecordFile&, fileio::RecordFile&);
+
+// Runs `writer` as start-up does and returns the bytes of the index.
+std::string BuildIndex(const TempBoard& board, Writer writer, const char* name = "nettemp.dat") {
+  auto groups = fileio::RecordFile::Open("DBGROUP.CFG", GroupRecord::kSize,
+                                         fileio::Access::ReadWrite);
+  auto bases = fileio::RecordFile::Open("database.cfg", MessageBaseRecord::kSize,
+                                        fileio::Access::ReadWrite);
+  auto out = fileio::TextLineFile::OpenOutput(name);
+  writer(out, groups, bases);
+  out.Close();
+  return board.Read(name);
+}
+
+std::string OnePass(const TempBoard& board) { return BuildIndex(board, &WriteIndex); }
+std::string Reference(const TempBoard& board) {
+  return BuildIndex(board, &brix::testing::WriteIndexGroupsTimesBases, "reference.dat");
+}
+
+std::vector<std::int32_t> RecordNumbers(const std::vector<IndexEntry>& entries) {
+  std::vector<std::int32_t> numbers;
+  for (const IndexEntry& entry : entries) numbers.push_back(entry.recordNumber);
+  return numbers;
+}
+
+TEST(IndexTest, OneEntryIsFiveExactLines) {
+  TempBoard board;
+  std::vector<MessageBaseRecord> bases(11, MakeBase({.group = 'Z'}));
+  bases.push_back(MakeBase({.group = 'A', .longName = "General Chat", .qwkNumber = 7}));
+  bases.push_back(MakeBase({.group = 'A', .longName = "Negative", .qwkNumber = -3}));
+  WriteBoard(board, {MakeGroup('A', 'M', "General")}, bases);
+  EXPECT_EQ(Visible(OnePass(board)),
+            Visible("A\r\nM\r\n" + Padded("General Chat") + "\r\n 12 \r\n 7 \r\n" +
+                    "A\r\nM\r\n" + Padded("Negative") + "\r\n 13 \r\n-3 \r\n"));
+}
+
+struct LayoutCase {
+  const char* what;
+  std::vector<GroupRecord> groups;
+  std::vector<MessageBaseRecord> bases;
+};
+
+TEST(IndexTest, OnePassMatchesTheGroupsTimesBasesLoopByteForByte) {
+  const std::vector<LayoutCase> cases = {
+      {"no groups, no bases", {}, {}},
+      {"groups without bases", {MakeGroup('A', 'M', "a"), MakeGroup('B', 'F', "b")}, {}},
+      {"bases without groups", {}, {MakeBase({.group = 'A', .longName = "x"})}},
+      {"interleaved groups, duplicate codes, unmatched bases",
+       {MakeGroup('B', 'F', "Files"), MakeGroup('A', 'M', "Mail"), MakeGroup(255, 'M', "Pass"),
+        MakeGroup('B', 'm', "Files again"), MakeGroup('Q', ' ', "Empty")},
+       {MakeBase({.group = 'A', .longName = "one", .qwkNumber = 1}),
+        MakeBase({.group = 'B', .longName = "two", .qwkNumber = -2}),
+        MakeBase({.group = 'X', .longName = "unmatched"}),
+        MakeBase({.group = 255, .longName = "pass", .qwkNumber = 32767}),
+        MakeBase({.group = 'A', .longName = "five", .qwkNumber = -32768}),
+        MakeBase({.group = 'B', .longName = "six"}),
+        MakeBase({.group = 'b', .longName = "lower b"}),
+        MakeBase({.group = 'A', .longName = "eight"})}},
+  };
+  for (const LayoutCase& c : cases) {
+    TempBoard board;
+    WriteBoard(board, c.groups, c.bases);
+    EXPECT_EQ(Visible(OnePass(board)), Visible(Reference(board))) << c.what;
+  }
+}
+
+TEST(IndexTest, PartialTrailingRecordsAreNotIndexed) {
+  TempBoard board;
+  WriteBoard(board, {MakeGroup('A', 'M', "a")},
+             {MakeBase({.group = 'A', .longName = "one"}),
+              MakeBase({.group = 'A', .longName = "two"})});
+  board.Write("DBGROUP.CFG", board.Read("DBGROUP.CFG") + std::string(72, 'A'));
+  board.Write("database.cfg", board.Read("database.cfg") + std::string(38, 'A'));
+  EXPECT_EQ(Visible(OnePass(board)), Visible(Reference(board)));
+  EXPECT_EQ(RecordNumbers(ReadIndex()), (std::vector<std::int32_t>{1, 2}));
+}
+
+TEST(IndexTest, EntriesFollowGroupOrderThenBaseOrder) {
+  TempBoard board;
+  std::vector<MessageBaseRecord> bases(7, MakeBase({.group = 'Z'}));
+  bases[2] = MakeBase({.group = 'A', .longName = "three"});
+  bases[4] = MakeBase({.group = 'B', .longName = "five"});
+  bases[6] = MakeBase({.group = 'A', .longName = "seven"});
+  WriteBoard(board, {MakeGroup('B', 'M', "B first"), MakeGroup('A', 'M', "A second")}, bases);
+  OnePass(board);
+  EXPECT_EQ(RecordNumbers(ReadIndex()), (std::vector<std::int32_t>{5, 3, 7}));
+}
+
+TEST(IndexTest, ReadBackGivesEveryLine) {
+  TempBoard board;
+  WriteBoard(board, {MakeGroup('A', 'M', "a"), MakeGroup(255, 'x', "p")},
+             {MakeBase({.group = 255, .longName = "  Passing  ", .qwkNumber = -9}),
+              MakeBase({.group = 'A', .longName = "Chat", .qwkNumber = 12})});
+  OnePass(board);
+  const std::vector<IndexEntry> entries = ReadIndex();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].code, "A");
+  EXPECT_EQ(entries[0].typeLetter, "M");
+  EXPECT_EQ(entries[0].longName, Padded("Chat"));
+  EXPECT_EQ(entries[0].recordNumber, 2);
+  EXPECT_EQ(entries[0].qwkNumber, 12);
+  EXPECT_EQ(entries[0].Kind(), BaseKind::Message);
+  EXPECT_EQ(entries[1].code, "\xFF");
+  EXPECT_EQ(entries[1].longName, Padded("  Passing  "));
+  EXPECT_EQ(entries[1].recordNumber, 1);
+  EXPECT_EQ(entries[1].qwkNumber, -9);
+  EXPECT_EQ(entries[1].Kind(), BaseKind::Passthru);
+}
+
+TEST(IndexTest, DuplicateGroupCodesIndexTheirBasesTwice) {
+  TempBoard board;
+  WriteBoard(board, {MakeGroup('A', 'M', "one"), MakeGroup('A', 'F', "two")},
+             {MakeBase({.group = 'A', .longName = "x"}), MakeBase({.group = 'A', .longName = "y"})});
+  OnePass(board);
+  const auto entries = ReadIndex();
+  EXPECT_EQ(RecordNumbers(ListGroup(entries, std::uint8_t{'A'})),
+            (std::vector<std::int32_t>{1, 2, 1, 2}));
+  EXPECT_EQ(entries[2].typeLetter, "F");
+}
+
+TEST(IndexTest, MissingIndexThrows53AndACutEntryThrows62) {
+  TempBoard board;
+  try {
+    ReadIndex();
+    FAIL() << "no error for a missing index";
+  } catch (const fileio::FileError& error) {
+    EXPECT_EQ(error.Code(), fileio::ErrorCode::FileNotFound);
+  }
+  board.Write("nettemp.dat", "A\r\nM\r\nname\r\n 1 \r\n");
+  try {
+    ReadIndex();
+    FAIL() << "no error for an entry of four lines";
+  } catch (const fileio::FileError& error) {
+    EXPECT_EQ(error.Code(), fileio::ErrorCode::InputPastEnd);
+  }
+}
+
+struct FindCase {
+  const char* wanted;
+  std::int32_t record;  // 0: not found
+};
+
+TEST(IndexTest, FindByNameComparesTrimmedNamesExactlyAndTakesTheFirst) {
+  TempBoard board;
+  WriteBoard(board, {MakeGroup('B', 'F', "b"), MakeGroup('A', 'M', "a")},
+             {MakeBase({.group = 'A', .longName = "General Chat"}),
+              MakeBase({.group = 'B', .longName = "  General Chat"}),
+              MakeBase({.group = 'A', .longName = "Sysop  Corner"}),
+              MakeBase({.group = 'A', .longName = "Uploads"})});
+  OnePass(board);
+  const auto entries = ReadIndex();
+  const FindCase cases[] = {
+      {"General Chat", 2},  // the first in index order is the one under group B
+      {"   General Chat   ", 2}, {"general chat", 0}, {"Sysop  Corner", 3},
+      {"Sysop Corner", 0},      {"Uploads", 4},      {"", 0},
+      {"Upload", 0},
+  };
+  for (const FindCase& c : cases) {
+    const auto found = FindBaseByName(entries, c.wanted);
+    EXPECT_EQ(found ? found->recordNumber : 0, c.record) << "<" << c.wanted << ">";
+  }
+}
+
+TEST(IndexTest, ListGroupMatchesTheCodeLineExactly) {
+  TempBoard board;
+  WriteBoard(board, {MakeGroup('A', 'M', "a"), MakeGroup('a', 'M', "lower"), MakeGroup(' ', 'M', "")},
+             {MakeBase({.group = 'A', .longName = "big"}), MakeBase({.group = 'a', .longName = "small"}),
+              MakeBase({.group = ' ', .longName = "blank"})});
+  OnePass(board);
+  const auto entries = ReadIndex();
+  const struct {
+    std::string code;
+    std::vector<std::int32_t> records;
+  } cases[] = {{"A", {1}}, {"a", {2}}, {" ", {3}}, {"", {}}, {"A ", {}}, {"B", {}}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(RecordNumbers(ListGroup(entries, c.code)), c.records) << "<" << c.code << ">";
+  }
+}
+
+// Bytes that the line rules would split, drop or stop at must not disturb any other entry.
+struct MendCase {
+  const char* what;
+  std::uint8_t code;
+  std::string longName;
+};
+
+TEST(IndexTest, LineBreakingBytesInCodesAndNamesHarmNoOtherEntry) {
+  const MendCase cases[] = {
+      {"CR in a long name", 'A', "Bad\rName"},
+      {"LF in a long name", 'A', "Bad\nName"},
+      {"LF at the end of a long name", 'A', Padded("", 31) + "\n"},
+      {"CR LF in a long name", 'A', "Bad\r\nName"},
+      {"LF CR in a long name", 'A', "Bad\n\rName"},
+      {"byte 26 in a long name", 'A', "Bad\x1AName"},
+      {"zero byte in a long name", 'A', std::string("Bad\0Name", 8)},
+      {"escape look-alike in a long name", 'A', "Bad\nMName"},
+      {"zero byte code", 0, "Zero coded"},
+      {"CR code", '\r', "CR coded"},
+      {"LF code", '\n', "LF coded"},
+      {"byte 26 code", 26, "EOF coded"},
+  };
+  for (const MendCase& c : cases) {
+    TempBoard board;
+    WriteBoard(board, {MakeGroup(c.code, 'M', "odd"), MakeGroup('G', 'M', "good")},
+               {MakeBase({.group = 'G', .longName = "Before"}),
+                MakeBase({.group = c.code, .longName = c.longName, .qwkNumber = 4}),
+                MakeBase({.group = 'G', .longName = "After"}),
+                MakeBase({.group = c.code, .longName = "Odd neighbour"})});
+    const std::string bytes = OnePass(board);
+    EXPECT_EQ(Visible(bytes), Visible(Reference(board))) << c.what;
+    const auto entries = ReadIndex();
+    ASSERT_EQ(entries.size(), 4u) << c.what << ": " << Visible(bytes);
+    const std::string code(1, static_cast<char>(c.code));
+    EXPECT_EQ(RecordNumbers(ListGroup(entries, code)), (std::vector<std::int32_t>{2, 4})) << c.what;
+    EXPECT_EQ(RecordNumbers(ListGroup(entries, std::uint8_t{'G'})), (std::vector<std::int32_t>{1, 3}))
+        << c.what;
+    EXPECT_EQ(entries[0].longName, Padded(c.longName)) << c.what;
+    EXPECT_EQ(entries[0].qwkNumber, 4) << c.what;
+    for (const auto& [name, record] : {std::pair<std::string, int>{c.longName, 2},
+                                       {"Odd neighbour", 4}, {"Before", 1}, {"After", 3}}) {
+      const auto found = FindBaseByName(entries, name);
+      ASSERT_TRUE(found.has_value()) << c.what << ": " << Visible(name);
+      EXPECT_EQ(found->recordNumber, record) << c.what << ": " << Visible(name);
+    }
+  }
+}
+
+TEST(IndexTest, OrdinaryTextIsWrittenAsItStands) {
+  std::string everyOtherByte;
+  for (int b = 0; b < 256; ++b) {
+    if (b != 0 && b != 10 && b != 13 && b != 26) everyOtherByte.push_back(static_cast<char>(b));
+  }
+  EXPECT_EQ(EncodeIndexText(everyOtherByte), everyOtherByte);
+  std::string everyByte;
+  for (int b = 0; b < 256; ++b) everyByte.push_back(static_cast<char>(b));
+  EXPECT_EQ(DecodeIndexText(EncodeIndexText(everyByte)), everyByte);
+}
+
+TEST(IndexTest, RecordNumberLineAsARealIsWritten) {
+  const struct {
+    std::int32_t record;
+    const char* text;
+  } cases[] = {{1, " 1 "}, {12, " 12 "}, {20000, " 20000 "}, {9999999, " 9999999 "},
+               {12345678, " 12345678 "}};
+  for (const auto& c : cases) EXPECT_EQ(IndexRecordNumberText(c.record), c.text) << c.record;
+}
+
+}  // namespace
+}  // namespace brix::records
