@@ -1,0 +1,122 @@
+#include "records/network_list_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "fileio/error_code.hpp"
+#include "records/temp_board.hpp"
+
+namespace brix::records {
+namespace {
+
+using brix::testing::TempBoard;
+using brix::testing::Visible;
+
+fileio::ErrorCode CodeOf(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const fileio::FileError& error) {
+    return error.Code();
+  }
+  ADD_FAILURE() << "no error raised";
+  return fileio::ErrorCode{};
+}
+
+TEST(NetworkListFileTest, NameIsTrimmedDirBackslashFileNameAndExtension) {
+  const struct {
+    std::string dir;
+    std::string fileName;
+    std::string name;
+  } cases[] = {
+      {"C:\\BBS\\NETS" + std::string(29, ' '), "GENERAL", "C:\\BBS\\NETS\\GENERAL.NET"},
+      {"  NETS  ", "GENERAL", "NETS\\GENERAL.NET"},
+      {"NETS", "  GENERAL", "NETS\\  GENERAL.NET"},  // leading blanks kept as given
+      {"", "SYSOP", "\\SYSOP.NET"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(NetworkListFile(c.dir, c.fileName).Name(), c.name)
+        << "<" << c.dir << "> <" << c.fileName << ">";
+  }
+}
+
+TEST(NetworkListFileTest, NamesThatCouldLeaveTheDirectoryAreBadFileNames) {
+  const char* const cases[] = {"",      "   ",    "..",      "..\\OTHER", "../OTHER",
+                               "A/B",   "A\\B",   "\\ROOT",  "/etc",      "X..Y",
+                               "..   "};
+  for (const char* fileName : cases) {
+    EXPECT_EQ(CodeOf([&] { NetworkListFile("NETS", fileName); }), fileio::ErrorCode::BadFileName)
+        << "<" << fileName << ">";
+  }
+}
+
+// Each file is read into the box text and written back as the box text plus CR LF.
+struct RoundTripCase {
+  const char* what;
+  std::string file;
+  std::string text;
+  std::string written;
+};
+
+TEST(NetworkListFileTest, ReadJoinsLinesAndWriteAddsOneLineBreak) {
+  const RoundTripCase cases[] = {
+      {"two lines", "A\r\nB\r\n", "A\r\nB", "A\r\nB\r\n"},
+      {"no final break", "A\r\nB", "A\r\nB", "A\r\nB\r\n"},
+      {"empty file", "", "", "\r\n"},
+      {"only a break", "\r\n", "", "\r\n"},
+      {"final empty line", "A\r\n\r\n", "A\r\n", "A\r\n\r\n"},
+      {"one line", "FIDONET 1:234/5\r\n", "FIDONET 1:234/5", "FIDONET 1:234/5\r\n"},
+      {"blanks and commas kept", "  a, \"b\"  \r\n", "  a, \"b\"  ", "  a, \"b\"  \r\n"},
+  };
+  for (const RoundTripCase& c : cases) {
+    TempBoard board;
+    board.Write("NETS/GENERAL.NET", c.file);
+    const NetworkListFile list("NETS", "GENERAL");
+    const std::string text = list.Read();
+    EXPECT_EQ(Visible(text), Visible(c.text)) << c.what;
+    list.Write(text);
+    EXPECT_EQ(Visible(board.Read("NETS/GENERAL.NET")), Visible(c.written)) << c.what;
+    // A second show and save changes nothing more.
+    list.Write(list.Read());
+    EXPECT_EQ(Visible(board.Read("NETS/GENERAL.NET")), Visible(c.written)) << c.what;
+  }
+}
+
+TEST(NetworkListFileTest, NamesResolveIgnoringCaseAndBackslashes) {
+  TempBoard board;
+  board.Write("nets/general.net", "A\r\n");
+  const NetworkListFile list("NETS", "GENERAL");
+  EXPECT_EQ(list.Read(), "A");
+  list.Write("B");
+  EXPECT_EQ(board.Read("nets/general.net"), "B\r\n");
+}
+
+TEST(NetworkListFileTest, MissingFileIs53AndIsNotCreatedByReading) {
+  TempBoard board;
+  board.Write("NETS/OTHER.NET", "x\r\n");
+  EXPECT_EQ(CodeOf([] { (void)NetworkListFile("NETS", "GENERAL").Read(); }),
+            fileio::ErrorCode::FileNotFound);
+  EXPECT_FALSE(board.Exists("NETS/GENERAL.NET"));
+}
+
+TEST(NetworkListFileTest, WriteToANewNameCreatesItAndLeavesTheOldOne) {
+  TempBoard board;
+  board.Write("NETS/OLD.NET", "A\r\n");
+  const std::string text = NetworkListFile("NETS", "OLD").Read();
+  NetworkListFile("NETS", "NEW").Write(text);
+  EXPECT_EQ(board.Read("NETS/NEW.NET"), "A\r\n");
+  EXPECT_EQ(board.Read("NETS/OLD.NET"), "A\r\n");
+}
+
+TEST(NetworkListFileTest, FailedWriteLeavesTheOldListWhole) {
+  TempBoard board;
+  board.Write("NETS/GENERAL.NET", "A\r\nB\r\n");
+  // The directory of the list is missing: nothing is written anywhere.
+  EXPECT_EQ(CodeOf([] { NetworkListFile("NOWHERE", "GENERAL").Write("X"); }),
+            fileio::ErrorCode::PathNotFound);
+  EXPECT_EQ(board.Read("NETS/GENERAL.NET"), "A\r\nB\r\n");
+}
+
+}  // namespace
+}  // namespace brix::records
