@@ -1,0 +1,188 @@
+#include "startup/dump.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "records/board_builder.hpp"
+#include "records/temp_board.hpp"
+
+namespace brix::startup {
+namespace {
+
+using brix::testing::MakeGroup;
+using brix::testing::RecordBytes;
+using brix::testing::TempBoard;
+using nlohmann::json;
+
+struct DumpResult {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+DumpResult RunDump() {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = DumpBoard(out, err);
+  return {status, out.str(), err.str()};
+}
+
+json DumpJson() {
+  const DumpResult result = RunDump();
+  EXPECT_EQ(result.status, 0) << result.err;
+  return json::parse(result.out);
+}
+
+std::vector<std::string> DirectoryListing(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    names.push_back(entry.path().lexically_relative(dir).string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+records::MessageBaseRecord FullBase() {
+  records::MessageBaseRecord base;
+  base.Raw().fill(0xA5);  // reserved bytes that the report must not show
+  base.SetFileName("GENERAL");
+  base.SetPath("C:\\BBS\\FILES\\");
+  base.SetLongName("General Chat");
+  base.SetDbRes(-1);
+  base.SetGroup('A');
+  base.SetMaxNo(500);
+  base.SetReadSL(10);
+  base.SetWriteSL(20);
+  base.SetAge(-32768);
+  base.SetTag(32767);
+  base.SetHra(2);
+  base.SetQwkNumber(7);
+  base.SetCo(3);
+  base.SetValidate(-1);
+  base.SetFreq(2);
+  base.SetHdCd(8224);
+  return base;
+}
+
+TEST(DumpTest, EveryFieldOfGroupsAndBases) {
+  TempBoard board;
+  board.Write("DBGROUP.CFG", RecordBytes(std::vector{MakeGroup('M', 'M', "General"),
+                                                     MakeGroup(255, 'F', "Passthru")}));
+  board.Write("database.cfg", RecordBytes(std::vector{FullBase()}));
+  const json report = DumpJson();
+  const json expected = json::parse(R"({
+    "groups": [
+      {"record": 1, "code": 77, "baseType": "M", "name": "General", "type": "Message"},
+      {"record": 2, "code": 255, "baseType": "F", "name": "Passthru", "type": "Passthru"}],
+    "bases": [
+      {"record": 1, "fileName": "GENERAL", "path": "C:\\BBS\\FILES\\", "longName": "General Chat",
+       "dbRes": -1, "group": 65, "maxNo": 500, "readSL": 10, "writeSL": 20, "age": -32768,
+       "tag": 32767, "hra": 2, "qwkNumber": 7, "co": 3, "validate": -1, "freq": 2,
+       "hdCd": 8224}]})");
+  EXPECT_EQ(report, expected) << report.dump(2);
+}
+
+struct TextCase {
+  const char* what;
+  std::string bytes;     // stored in the group's name
+  std::string expected;  // UTF-8 in the report
+};
+
+TEST(DumpTest, TextIsCodePage437WithoutTrailingBlanks) {
+  const TextCase cases[] = {
+      {"plain", "Sysop Corner", "Sysop Corner"},
+      {"leading blanks kept", "  Uploads", "  Uploads"},
+      {"control glyphs", "\x01\x0D\x1F\x7F", "\u263A\u266A\u25BC\u2302"},
+      {"high bytes", "\x80\xB3\xDB\xFF", "\u00C7\u2502\u2588\u00A0"},
+      {"zero byte stays U+0000", std::string("a\0b", 3), std::string("a\0b", 3)},
+      {"quotes and backslash", "say \"hi\" \\o/", "say \"hi\" \\o/"},
+  };
+  for (const TextCase& c : cases) {
+    TempBoard board;
+    board.Write("DBGROUP.CFG", RecordBytes(std::vector{MakeGroup('\x0D', '\x80', c.bytes)}));
+    const DumpResult result = RunDump();
+    ASSERT_EQ(result.status, 0) << c.what << ": " << result.err;
+    const json report = json::parse(result.out);
+    EXPECT_EQ(report["groups"][0]["name"], c.expected) << c.what;
+    EXPECT_EQ(report["groups"][0]["code"], 13) << c.what;
+    EXPECT_EQ(report["groups"][0]["baseType"], "\u00C7") << c.what;
+    EXPECT_TRUE(report["groups"][0]["type"].is_null()) << c.what;
+  }
+}
+
+TEST(DumpTest, ZeroByteIsEscapedInTheOutput) {
+  TempBoard board;
+  board.Write("DBGROUP.CFG", RecordBytes(std::vector{MakeGroup('A', 'M', std::string("a\0", 2))}));
+  const DumpResult result = RunDump();
+  EXPECT_NE(result.out.find(R"("a\u0000")"), std::string::npos) << result.out;
+  EXPECT_EQ(result.out.find('\0'), std::string::npos);
+}
+
+TEST(DumpTest, TypesFollowTheGroupDecision) {
+  TempBoard board;
+  board.Write("DBGROUP.CFG",
+              RecordBytes(std::vector{MakeGroup('A', 'M', ""), MakeGroup('B', 'F', ""),
+                                      MakeGroup(255, 'M', ""), MakeGroup('D', 'm', ""),
+                                      MakeGroup('E', ' ', "")}));
+  const json report = DumpJson();
+  const json types = json::array({"Message", "File", "Passthru", nullptr, nullptr});
+  ASSERT_EQ(report["groups"].size(), types.size());
+  for (std::size_t i = 0; i < types.size(); ++i) {
+    EXPECT_EQ(report["groups"][i]["type"], types[i]) << "group " << i + 1;
+    EXPECT_EQ(report["groups"][i]["record"], i + 1);
+  }
+  EXPECT_EQ(report["groups"][4]["baseType"], " ");
+}
+
+TEST(DumpTest, OnlyWholeRecordsAreReported) {
+  TempBoard board;
+  board.Write("DBGROUP.CFG", std::string(200, 'G'));
+  board.Write("database.cfg", std::string(300, 'B'));
+  const json report = DumpJson();
+  EXPECT_EQ(report["groups"].size(), 1u);
+  EXPECT_EQ(report["bases"].size(), 2u);
+}
+
+TEST(DumpTest, AnEmptyDirectoryGivesEmptyListsAndStaysEmpty) {
+  TempBoard board;
+  const json report = DumpJson();
+  EXPECT_EQ(report, json::parse(R"({"groups": [], "bases": []})"));
+  EXPECT_TRUE(DirectoryListing(board.Dir()).empty());
+}
+
+TEST(DumpTest, TouchesNoFileOfTheBoard) {
+  TempBoard board;
+  const std::string groups = RecordBytes(std::vector{MakeGroup('A', 'M', "General")});
+  const std::string bases = RecordBytes(std::vector{FullBase()});
+  board.Write("DBGROUP.CFG", groups);
+  board.Write("database.cfg", bases);
+  const auto before = DirectoryListing(board.Dir());
+  DumpJson();
+  EXPECT_EQ(DirectoryListing(board.Dir()), before);  // no nettemp.dat, no syspaths.cfg
+  EXPECT_EQ(board.Read("DBGROUP.CFG"), groups);
+  EXPECT_EQ(board.Read("database.cfg"), bases);
+}
+
+TEST(DumpTest, NamesResolveIgnoringCase) {
+  TempBoard board;
+  board.Write("dbgroup.cfg", RecordBytes(std::vector{MakeGroup('A', 'M', "lower case file")}));
+  EXPECT_EQ(DumpJson()["groups"][0]["name"], "lower case file");
+}
+
+TEST(DumpTest, AnUnreadableFileIsAnErrorOnStderr) {
+  TempBoard board;
+  std::filesystem::create_directory(board.Dir() / "database.cfg");
+  const DumpResult result = RunDump();
+  EXPECT_NE(result.status, 0);
+  EXPECT_NE(result.err.find("database.cfg"), std::string::npos) << result.err;
+  EXPECT_EQ(result.out, "");
+}
+
+}  // namespace
+}  // namespace brix::startup
