@@ -21,6 +21,12 @@ void MainWindow::Register() {
   app_.On("Form1", "", forms::Event::Load, [this] { Open(); });
   app_.On("Form1", "Combo1", forms::Event::Click, Guarded(app_, [this] { ListGroup(); }));
   app_.On("Form1", "Command2", forms::Event::Click, Guarded(app_, [this] { Quit(); }));
+  app_.On("Form1", "Command4", forms::Event::Click, Guarded(app_, [this] { SaveBase(); }));
+  std::function<void()> show = Guarded(app_, [this] { ShowBase(); });
+  app_.On("Form1", "List1", forms::Event::DblClick, show);
+  app_.OnKeyPress("Form1", "List1", [show](int& keyAscii) {
+    if (keyAscii == 13) show();
+  });
   app_.OnResize([this] {
     if (app_.IsLoaded("Form1")) LayOut();
   });
@@ -78,6 +84,14 @@ void MainWindow::ListGroup() {
     list.AddItem(entry.longName);
     listed_.push_back(std::move(entry));
   }
+}
+
+void MainWindow::DescribeNetworkList(forms::Window& form, const std::string& name,
+                                     bool present) {
+  const std::string file = name.empty() ? std::string("no usable file name") : name;
+  form["Text2"].SetHelp("File Name: up to 8 characters, no extension; network list: " + file +
+                        (present ? "" : " (none)"));
+  form["Text12"].SetHelp("Networks: one entry per line, saved to " + file);
 }
 
 void MainWindow::Quit() {

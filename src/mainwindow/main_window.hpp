@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "mainwindow/startup_files.hpp"
@@ -28,14 +29,18 @@ class MainWindow {
 
   // What List1 shows, entry by entry (item i of the list is entry i).
   const std::vector<records::IndexEntry>& Listed() const { return listed_; }
+  const std::optional<records::IndexEntry>& Shown() const { return shown_; }
 
  private:
   forms::Window& Form();
 
-  void Open();          // Form1's load
-  void ListGroup();     // Combo1's click
+  void Open();               // Form1's load
+  void ListGroup();          // Combo1's click
+  void ShowBase();           // List1's double click, or Enter in it
+  void SaveBase();           // Command4's click
   [[noreturn]] void Quit();  // Command2's click
-  void LayOut();        // the window fitted to the screen's height
+  void LayOut();             // the window fitted to the screen's height
+  void DescribeNetworkList(forms::Window& form, const std::string& name, bool present);
 
   forms::Application& app_;
   const records::SystemPaths& paths_;
@@ -43,6 +48,8 @@ class MainWindow {
   records::MessageBaseRecord current_;
   records::GroupRecord currentGroup_;
   std::vector<records::IndexEntry> listed_;
+  // The base whose fields the window shows: Save writes into its record and no other.
+  std::optional<records::IndexEntry> shown_;
 };
 
 }  // namespace brix::mainwindow

@@ -1,0 +1,56 @@
+// Saving the fields of the window into the base shown.
+
+#include "fileio/fixed_text.hpp"
+#include "fileio/record_file.hpp"
+#include "forms/application.hpp"
+#include "forms/window.hpp"
+#include "mainwindow/base_fields.hpp"
+#include "mainwindow/error_rule.hpp"
+#include "mainwindow/main_window.hpp"
+#include "records/network_list_file.hpp"
+
+namespace brix::mainwindow {
+
+void MainWindow::SaveBase() {
+  forms::Window& form = Form();
+  if (!shown_) {
+    app_.MessageBox("No base is shown, so nothing was saved.\r\nChoose a base in the list and "
+                    "press Enter first.");
+    return;
+  }
+  // What has been written so far, to tell the operator exactly where a failure left things.
+  bool listWritten = false;
+  try {
+    fileio::RecordFile bases = fileio::RecordFile::Open(
+        "database.cfg", records::MessageBaseRecord::kSize, fileio::Access::ReadWrite);
+    // Only a record that exists is rewritten: a file cut short behind the program's back must
+    // not be extended with a record at a position nobody chose.
+    if (static_cast<std::uint32_t>(shown_->recordNumber) > bases.RecordCount()) {
+      throw fileio::FileError(fileio::ErrorCode::BadRecordNumber, "database.cfg");
+    }
+    records::MessageBaseRecord fresh;
+    bases.Read(shown_->recordNumber, fresh.Raw());
+    // Every field is converted before anything is written.
+    const records::MessageBaseRecord updated = FieldsToRecord(form, fresh);
+
+    if (form["Text12"].Enabled()) {
+      // The list goes to the name Show reads it from: the file name without its blanks.
+      records::NetworkListFile list(paths_.NetworkListDir(), fileio::Trim(updated.FileName()));
+      list.Write(form["Text12"].Text());
+      listWritten = true;
+    }
+    bases.Write(shown_->recordNumber, updated.Raw());
+    current_ = updated;
+  } catch (const fileio::FileError& error) {
+    const char* notWritten = listWritten
+                                 ? "The network list was saved; the base was not."
+                                 : "Nothing was saved: the base and its network list are as before.";
+    app_.MessageBox(DescribeError(error) + "\r\n" + notWritten +
+                        "\r\nYour changes are still in the window.",
+                    0, " Not saved ");
+    return;
+  }
+  app_.MessageBox("Database updated.");
+}
+
+}  // namespace brix::mainwindow

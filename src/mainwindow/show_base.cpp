@@ -1,0 +1,119 @@
+// Showing the base chosen in the base list.
+
+#include <algorithm>
+
+#include "fileio/attempt.hpp"
+#include "fileio/fixed_text.hpp"
+#include "fileio/record_file.hpp"
+#include "forms/window.hpp"
+#include "mainwindow/base_fields.hpp"
+#include "mainwindow/main_window.hpp"
+#include "records/coded_fields.hpp"
+#include "records/network_list_file.hpp"
+
+namespace brix::mainwindow {
+
+namespace {
+
+using records::BaseKind;
+
+bool SameEntry(const records::IndexEntry& a, const records::IndexEntry& b) {
+  return a.recordNumber == b.recordNumber && a.code == b.code && a.longName == b.longName;
+}
+
+const char* KindName(BaseKind kind) {
+  switch (kind) {
+    case BaseKind::Passthru: return "Passthru";
+    case BaseKind::Message: return "Message";
+    case BaseKind::File: return "File";
+    case BaseKind::None: break;
+  }
+  return "";
+}
+
+// The controls that depend on the kind of base. A base of no kind gets every one of them
+// enabled and filled, so that what Save writes back is what the window showed.
+void ShowKind(forms::Window& form, BaseKind kind, const records::MessageBaseRecord& record) {
+  const bool file = kind == BaseKind::File || kind == BaseKind::None;
+  const bool qwk = kind == BaseKind::Message || kind == BaseKind::None;
+  form["Text11"].SetText(KindName(kind));
+  form["Combo2"].SetEnabled(file);
+  form["Combo2"].SetText(file ? records::DecodeHdCd(record.HdCd()) : "");
+  form["Combo3"].SetEnabled(file);
+  form["Combo3"].SetText(file ? records::DecodeFreq(record.Freq()) : "");
+  form["Text1"].SetEnabled(qwk);
+  form["Label3"].SetEnabled(file);
+  form["Text3"].SetEnabled(file);
+  form["Text3"].SetBorderStyle(file ? forms::kBorderSingle : forms::kBorderNone);
+  if (file) form["Text3"].SetText(record.Path());
+}
+
+}  // namespace
+
+void MainWindow::ShowBase() {
+  forms::Window& form = Form();
+  const int chosen = form["List1"].ListIndex();
+  // With nothing chosen there is no base to show (an empty name would find any blank one).
+  if (chosen < 0 || chosen >= static_cast<int>(listed_.size())) return;
+  const records::IndexEntry wanted = listed_[static_cast<std::size_t>(chosen)];
+
+  form["Text1"].SetText("");
+  form["Command4"].SetEnabled(true);
+  form["Combo2"].SetText("");
+  form["Text3"].SetText("");
+  form["Text12"].SetText("");
+  form["Text12"].SetEnabled(true);
+  form["Label12"].SetEnabled(true);
+  form["Text1"].SetVisible(true);
+  // Until this base is read, Save has nothing it may write to.
+  shown_.reset();
+
+  auto noNetworkList = [&] {
+    form["Text12"].SetEnabled(false);
+    form["Label12"].SetEnabled(false);
+  };
+
+  // The index is read afresh: the chosen entry must still be in it.
+  std::vector<records::IndexEntry> entries;
+  if (auto error = fileio::Attempt([&] { entries = records::ReadIndex(); })) {
+    if (error->Code() == fileio::ErrorCode::FileNotFound) noNetworkList();
+    return;
+  }
+  auto found = std::find_if(entries.begin(), entries.end(),
+                            [&](const records::IndexEntry& e) { return SameEntry(e, wanted); });
+  if (found == entries.end()) return;
+
+  records::MessageBaseRecord record;
+  if (fileio::Attempt([&] {
+        fileio::RecordFile bases = fileio::RecordFile::Open(
+            "database.cfg", records::MessageBaseRecord::kSize, fileio::Access::ReadWrite);
+        bases.Read(found->recordNumber, record.Raw());
+      })) {
+    // Without the record, the fields would show another base's values under this one's name.
+    return;
+  }
+  current_ = record;
+  shown_ = *found;
+
+  form["Text1"].SetText(DecimalText(record.QwkNumber()));
+  ShowKind(form, found->Kind(), record);
+  FillCommonFields(form, record);
+
+  // Any failure to read the list (missing, or its directory or name unusable) leaves the base
+  // without one: Save must then not replace a list it could not show.
+  std::string listName;
+  std::string text;
+  const bool present = !fileio::Attempt([&] {
+    records::NetworkListFile list(paths_.NetworkListDir(), fileio::Trim(record.FileName()));
+    listName = list.Name();
+    text = list.Read();
+  });
+  if (present) {
+    form["Text12"].SetText(text);
+  } else {
+    noNetworkList();
+  }
+  DescribeNetworkList(form, listName, present);
+}
+
+}  // namespace brix::mainwindow
