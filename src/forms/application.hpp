@@ -14,6 +14,7 @@
 #include "forms/display.hpp"
 #include "forms/event.hpp"
 #include "forms/input_event.hpp"
+#include "forms/message_box.hpp"
 #include "forms/window.hpp"
 #include "forms/window_template.hpp"
 
@@ -89,9 +90,6 @@ class Application : private ControlHost {
   bool Closed() const { return closed_; }
 
  private:
-  class MessageBoxState;
-  friend class MessageBoxState;
-
   void Raise(Window& window, Control& control, Event event) override;
   int RaiseKeyPress(Window& window, Control& control, int keyAscii) override;
   void Activate(Window& window) override;
@@ -102,8 +100,10 @@ class Application : private ControlHost {
   void HandleResize();
   std::optional<CursorPos> Compose();
   void BringToFront(Window& window);
-  void ActivateFront();
+  // Closes the dropped list of the active window, if any.
+  void CloseOverlay();
   void Bury();
+  std::string HandlerKey(std::string_view window, std::string_view control, Event event) const;
 
   Display& display_;
   CellGrid screen_;
@@ -118,8 +118,7 @@ class Application : private ControlHost {
   std::function<void()> resizeHandler_;
   Color appearance_[16];
   std::string statusHints_;
-  MessageBoxState* messageBox_ = nullptr;
-  Window* lastActive_ = nullptr;
+  const MessageBoxView* messageBox_ = nullptr;
   int dispatchDepth_ = 0;
   bool closed_ = false;
 };

@@ -40,6 +40,8 @@ class Canvas {
   void Frame(int x, int y, int w, int h, const FrameGlyphs& glyphs, const Cell& style);
 
   int OriginX() const { return originX_; }
+  int GridWidth() const { return grid_->Width(); }
+  int GridHeight() const { return grid_->Height(); }
   int OriginY() const { return originY_; }
 
  private:

@@ -17,7 +17,8 @@ struct Cell {
   Color fg = 7;
   Color bg = 0;
   // Set by the forms layer where colour alone would carry meaning (focus, selection, disabled),
-  // so that a terminal without colours can still show it.
+  // so that a terminal without colours can still show it. fg and bg are already the colours
+  // to show: a backend with colours does not swap them again for `reverse`.
   bool reverse = false;
   bool dim = false;
   friend bool operator==(const Cell&, const Cell&) = default;

@@ -14,6 +14,8 @@
 
 namespace brix::forms {
 
+class Menu;
+
 // What controls call back into: the application's handler table and window order.
 class ControlHost {
  public:
@@ -82,8 +84,10 @@ class Window {
 
   // Controls in creation order.
   const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
-  // The topmost visible, enabled control under screen cell (x, y), or none.
+  // The topmost visible control under screen cell (x, y), or none.
   Control* ControlAt(int x, int y);
+  // The menu bar entry under screen cell (x, y), or none.
+  Menu* MenuAt(int x, int y);
 
   // Draws frame, caption, menu bar and controls. `active` picks the frame colours.
   void Draw(CellGrid& grid, bool active, Color activeBack, Color activeFore) const;

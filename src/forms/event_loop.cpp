@@ -1,0 +1,207 @@
+// The application's event loop: dispatching input, composing the screen, the modal
+// message box.
+
+#include <algorithm>
+
+#include "forms/access_key.hpp"
+#include "forms/application.hpp"
+#include "forms/menu.hpp"
+#include "forms/status_line.hpp"
+
+namespace brix::forms {
+
+namespace {
+
+constexpr Cell kDesktop{' ', 7, 0};
+
+// Counts nested dispatching; windows unloaded meanwhile are freed when the outermost ends,
+// since a handler may unload the window whose control is still running.
+class DepthGuard {
+ public:
+  explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
+  ~DepthGuard() { --depth_; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+  bool Outermost() const { return depth_ == 1; }
+
+ private:
+  int& depth_;
+};
+
+bool IsCharacterKey(const InputEvent& event) {
+  return (event.key == Key::Char && !event.alt && !event.ctrl) || event.key == Key::Backspace;
+}
+
+}  // namespace
+
+int Application::Run() {
+  try {
+    if (!closed_ && !windows_.empty()) Redraw();
+    while (!windows_.empty() && !closed_) Dispatch(display_.WaitEvent());
+  } catch (const ProgramEnd& end) {
+    Bury();
+    return end.exitCode;
+  }
+  Bury();
+  return closed_ ? kTerminalClosedExitCode : 0;
+}
+
+void Application::Dispatch(const InputEvent& event) {
+  DepthGuard depth(dispatchDepth_);
+  if (depth.Outermost()) Bury();
+  switch (event.kind) {
+    case InputEvent::Kind::Key:
+      DispatchKey(event);
+      break;
+    case InputEvent::Kind::Mouse:
+      DispatchMouse(event);
+      break;
+    case InputEvent::Kind::Resize:
+      HandleResize();
+      break;
+    case InputEvent::Kind::Closed:
+      closed_ = true;
+      return;
+  }
+  if (!closed_) Redraw();
+}
+
+void Application::DispatchKey(const InputEvent& event) {
+  Window* window = ActiveWindow();
+  if (window == nullptr) return;
+  Control* control = window->Focused();
+  if (control != nullptr && control->OverlayOpen() && control->HandleKey(event)) return;
+  if (event.key == Key::Tab || event.key == Key::BackTab) {
+    CloseOverlay();
+    window->FocusNext(event.key == Key::BackTab || event.shift);
+    return;
+  }
+  if (event.key == Key::Char && event.alt) {
+    CloseOverlay();
+    window->PressAccessKey(FoldKey(event.ch));
+    return;
+  }
+  if (control == nullptr) return;
+  if (!IsCharacterKey(event)) {
+    control->HandleKey(event);
+    return;
+  }
+  // Every character key raises KeyPress first; the handler may change or swallow the code.
+  const int code = event.key == Key::Backspace ? 8 : event.ch;
+  const int after = RaiseKeyPress(*window, *control, code);
+  if (after == 0 || !window->Loaded()) return;
+  if (after == 8) {
+    control->HandleKey(InputEvent::Special(Key::Backspace));
+  } else {
+    control->HandleKey(InputEvent::Char(static_cast<std::uint8_t>(after & 0xFF)));
+  }
+}
+
+void Application::DispatchMouse(const InputEvent& event) {
+  if (event.mouse == MouseAction::Press || event.mouse == MouseAction::Release) return;
+  const bool wheel = event.mouse == MouseAction::WheelUp || event.mouse == MouseAction::WheelDown;
+  if (Window* active = ActiveWindow()) {
+    Control* focused = active->Focused();
+    if (focused != nullptr && focused->OverlayOpen()) {
+      if (focused->HandleOverlayMouse(event, event.x, event.y)) return;
+      focused->CloseOverlay();
+    }
+  }
+  Window* target = nullptr;
+  for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+    Window& w = **it;
+    if (w.Visible() && event.x >= w.Left() && event.y >= w.Top() &&
+        event.x < w.Left() + w.Width() && event.y < w.Top() + w.Height()) {
+      target = &w;
+      break;
+    }
+  }
+  if (target == nullptr) return;
+  if (!wheel) Activate(*target);
+  if (Menu* menu = target->MenuAt(event.x, event.y)) {
+    if (!wheel && menu->Enabled()) menu->Choose();
+    return;
+  }
+  Control* control = target->ControlAt(event.x, event.y);
+  if (control == nullptr || !control->Enabled()) return;
+  if (!wheel && control->CanFocus()) target->FocusControl(*control, FocusReason::Mouse);
+  control->HandleMouse(event, event.x - target->InnerLeft() - control->Left(),
+                       event.y - target->InnerTop() - control->Top());
+}
+
+void Application::HandleResize() {
+  screen_ = CellGrid(display_.Columns(), display_.Rows());
+  if (resizeHandler_) {
+    const std::function<void()> handler = resizeHandler_;
+    handler();
+  }
+}
+
+std::optional<CursorPos> Application::Compose() {
+  if (screen_.Width() != display_.Columns() || screen_.Height() != display_.Rows()) {
+    screen_ = CellGrid(display_.Columns(), display_.Rows());
+  }
+  screen_.Fill(0, 0, screen_.Width(), screen_.Height(), kDesktop);
+  Window* active = ActiveWindow();
+  for (const auto& window : windows_) {
+    if (!window->Visible()) continue;
+    window->Draw(screen_, window.get() == active && messageBox_ == nullptr, appearance_[0],
+                 appearance_[1]);
+  }
+  std::optional<CursorPos> caret;
+  Control* focused = active != nullptr ? active->Focused() : nullptr;
+  if (focused != nullptr && focused->OverlayOpen()) {
+    Canvas whole(screen_);
+    focused->DrawOverlay(whole, active->InnerLeft(), active->InnerTop());
+  }
+  DrawStatusLine(screen_, statusHints_, focused != nullptr ? focused->Help() : std::string_view{});
+  if (messageBox_ != nullptr) {
+    messageBox_->Draw(screen_, appearance_[0], appearance_[1]);
+  } else if (active != nullptr) {
+    caret = active->Caret();
+  }
+  return caret;
+}
+
+void Application::Redraw() {
+  const std::optional<CursorPos> caret = Compose();
+  display_.Present(screen_, caret);
+}
+
+void Application::MessageBox(std::string_view message, int /*buttons*/, std::string_view title) {
+  if (closed_) return;
+  CloseOverlay();
+  const MessageBoxView view(message, title);
+  const MessageBoxView* outer = messageBox_;
+  messageBox_ = &view;
+  struct Restore {
+    Application& app;
+    const MessageBoxView* outer;
+    ~Restore() { app.messageBox_ = outer; }
+  } restore{*this, outer};
+  Redraw();
+  for (;;) {
+    const InputEvent event = display_.WaitEvent();
+    if (event.kind == InputEvent::Kind::Closed) {
+      closed_ = true;
+      return;
+    }
+    if (event.kind == InputEvent::Kind::Resize) {
+      HandleResize();
+      Redraw();
+      continue;
+    }
+    bool done = false;
+    if (event.kind == InputEvent::Kind::Key) {
+      done = event.key == Key::Char && !event.alt &&
+             (event.ch == '\r' || event.ch == ' ' || event.ch == 27);
+    } else if (event.mouse == MouseAction::Click || event.mouse == MouseAction::DoubleClick) {
+      done = view.OkButton(screen_.Width(), screen_.Height()).Contains(event.x, event.y);
+    }
+    if (done) break;
+  }
+  messageBox_ = outer;
+  Redraw();
+}
+
+}  // namespace brix::forms

@@ -1,0 +1,40 @@
+#pragma once
+// A list box: items, the selected one highlighted, scrolling; a letter jumps to the next item
+// that starts with it, a double click raises DblClick. Border style 1 frames it.
+
+#include "forms/control.hpp"
+#include "forms/item_list.hpp"
+
+namespace brix::forms {
+
+class ListBox : public Control {
+ public:
+  ListBox(Window& window, const ControlTemplate& design) : Control(window, design) {}
+
+  // The selected item, "" when none.
+  std::string Text() const override { return items_.At(items_.Index()); }
+  // Selects the first item of that text, if any.
+  void SetText(std::string text) override;
+
+  int ListCount() const override { return items_.Count(); }
+  std::string List(int index) const override { return items_.At(index); }
+  void AddItem(std::string item) override { items_.Add(std::move(item)); }
+  void RemoveItem(int index) override { items_.Remove(index); }
+  int ListIndex() const override { return items_.Index(); }
+  // Raises Click when the selection changes to an item.
+  void SetListIndex(int index) override;
+  int TopIndex() const { return items_.Top(); }
+
+  void Draw(Canvas& canvas, bool focused) const override;
+  std::optional<CursorPos> Caret() const override;
+  bool HandleKey(const InputEvent& event) override;
+  void HandleMouse(const InputEvent& event, int x, int y) override;
+
+ private:
+  Rect ItemArea() const;
+  void Choose(int index);
+
+  ItemList items_;
+};
+
+}  // namespace brix::forms

@@ -1,0 +1,70 @@
+#pragma once
+// The editing state of a text box or a combo box's edit part: text, caret, selection, insert
+// mode and scrolling. Multi-line text holds lines separated by CR LF; the pair is one step.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "forms/canvas.hpp"
+#include "forms/input_event.hpp"
+
+namespace brix::forms {
+
+class TextEditor {
+ public:
+  explicit TextEditor(bool multiLine) : multiLine_(multiLine) {}
+
+  const std::string& Text() const { return text_; }
+  // Caret to the start, no selection.
+  void SetText(std::string text);
+
+  void SelectAll();
+  void ClearSelection() { selStart_ = selEnd_ = caret_; }
+  bool HasSelection() const { return selStart_ != selEnd_; }
+  std::size_t SelectionStart() const { return selStart_; }
+  std::size_t SelectionEnd() const { return selEnd_; }
+  std::size_t Caret() const { return caret_; }
+  bool Overwrite() const { return overwrite_; }
+
+  // An editing key for a view of `cols` by `rows` cells. Returns whether it used the key;
+  // `changed` tells whether the text changed.
+  bool HandleKey(const InputEvent& event, int cols, int rows, bool& changed);
+  // A click at a cell of the view places the caret.
+  void Click(int col, int row, int cols, int rows);
+  // Back to the text's start, as shown when the box is not being edited.
+  void ResetScroll() { scrollCol_ = scrollRow_ = 0; }
+
+  void Draw(Canvas& canvas, int cols, int rows, const Cell& plain, const Cell& selected) const;
+  // The caret's cell in the view (after scrolling it into view).
+  CursorPos CaretCell(int cols, int rows) const;
+
+ private:
+  struct LinePos {
+    std::size_t line;
+    std::size_t column;
+  };
+  // Offsets where lines start; single-line text is one line whatever it holds.
+  std::vector<std::size_t> LineStarts() const;
+  std::size_t LineEnd(const std::vector<std::size_t>& starts, std::size_t line) const;
+  LinePos PosOf(std::size_t offset) const;
+  bool BreakAt(std::size_t offset) const;  // a CR LF pair starts at offset
+
+  void Insert(std::string_view bytes);
+  void DeleteSelection();
+  void MoveTo(std::size_t offset);
+  void MoveLines(long delta);
+  void ScrollIntoView(int cols, int rows) const;
+
+  bool multiLine_;
+  std::string text_;
+  std::size_t caret_ = 0;
+  std::size_t selStart_ = 0;
+  std::size_t selEnd_ = 0;
+  bool overwrite_ = false;
+  mutable std::size_t scrollCol_ = 0;
+  mutable std::size_t scrollRow_ = 0;
+};
+
+}  // namespace brix::forms
