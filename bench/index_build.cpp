@@ -1,0 +1,126 @@
+// Building the working index for a large board (255 groups, 20,000 bases): the one-pass
+// writer against reading every base again for every group. Prints the ratio of one run.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "../tests/records/index_reference.hpp"
+#include "fileio/record_file.hpp"
+#include "fileio/text_line_file.hpp"
+#include "records/group_record.hpp"
+#include "records/index_entry.hpp"
+#include "records/message_base_record.hpp"
+
+namespace {
+
+using brix::records::GroupRecord;
+using brix::records::MessageBaseRecord;
+
+constexpr int kGroups = 255;
+constexpr int kBases = 20000;
+
+// A scratch board made once for the whole run and removed at exit.
+class LargeBoard {
+ public:
+  LargeBoard() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "brix-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    dir_ = pattern;
+    std::filesystem::current_path(dir_);
+    std::string groups;
+    for (int i = 0; i < kGroups; ++i) {
+      GroupRecord group;
+      group.SetCode(static_cast<std::uint8_t>(i + 1));  // codes 1..255, the last is passthru
+      group.SetBaseType(i % 3 == 0 ? 'F' : 'M');
+      group.SetName("Group " + std::to_string(i + 1));
+      groups.append(reinterpret_cast<const char*>(group.Raw().data()), GroupRecord::kSize);
+    }
+    std::string bases;
+    for (int j = 0; j < kBases; ++j) {
+      MessageBaseRecord base;
+      base.SetFileName("B" + std::to_string(j));
+      base.SetLongName("Base number " + std::to_string(j + 1));
+      const auto code = static_cast<std::uint8_t>((j * 7) % 256);  // 0 matches no group
+      base.SetGroup(code);
+      if (code != 0) ++entries_;
+      base.SetQwkNumber(static_cast<std::int16_t>(j % 1000));
+      bases.append(reinterpret_cast<const char*>(base.Raw().data()), MessageBaseRecord::kSize);
+    }
+    std::ofstream("DBGROUP.CFG", std::ios::binary) << groups;
+    std::ofstream("database.cfg", std::ios::binary) << bases;
+  }
+  int Entries() const { return entries_; }
+
+  ~LargeBoard() {
+    std::error_code ignored;
+    std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+ private:
+  std::filesystem::path dir_;
+  int entries_ = 0;
+};
+
+using Writer = void (*)(brix::fileio::TextLineFile&, brix::fileio::RecordFile&,
+                        brix::fileio::RecordFile&);
+
+void BuildIndex(benchmark::State& state, Writer writer) {
+  static LargeBoard board;
+  for (auto _ : state) {
+    auto groups = brix::fileio::RecordFile::Open("DBGROUP.CFG", GroupRecord::kSize,
+                                                 brix::fileio::Access::ReadWrite);
+    auto bases = brix::fileio::RecordFile::Open("database.cfg", MessageBaseRecord::kSize,
+                                                brix::fileio::Access::ReadWrite);
+    auto out = brix::fileio::TextLineFile::OpenOutput("nettemp.dat");
+    writer(out, groups, bases);
+    out.Close();
+  }
+  state.counters["entries"] = board.Entries();
+}
+
+void BM_IndexOnePass(benchmark::State& state) { BuildIndex(state, &brix::records::WriteIndex); }
+void BM_IndexGroupsTimesBases(benchmark::State& state) {
+  BuildIndex(state, &brix::testing::WriteIndexGroupsTimesBases);
+}
+
+BENCHMARK(BM_IndexOnePass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexGroupsTimesBases)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Collects the time per iteration of both runs to print their ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      const double perIteration = run.GetAdjustedRealTime();
+      if (run.benchmark_name().find("OnePass") != std::string::npos) onePass_ = perIteration;
+      if (run.benchmark_name().find("GroupsTimesBases") != std::string::npos) loop_ = perIteration;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    if (onePass_ > 0 && loop_ > 0) {
+      GetOutputStream() << "groups x bases loop / one pass: " << loop_ / onePass_ << "\n";
+    }
+  }
+
+ private:
+  double onePass_ = 0;
+  double loop_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
