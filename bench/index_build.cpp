@@ -95,6 +95,8 @@ BENCHMARK(BM_IndexGroupsTimesBases)->Unit(benchmark::kMillisecond)->Iterations(1
 // Collects the time per iteration of both runs to print their ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       const double perIteration = run.GetAdjustedRealTime();
