@@ -60,6 +60,34 @@ class TemporaryFile {
   int fd_ = -1;
 };
 
+// Used where a rename would change what others see of the file: its owner (when the process
+// may not hand it back) or its other hard links. Space for a longer text is reserved first so
+// that a full disk leaves the old bytes untouched.
+void RewriteInPlace(const std::string& target, std::string_view name, std::string_view bytes,
+                    off_t oldSize) {
+  const int fd = host::OpenRegular(target, O_WRONLY, name);
+  auto fail = [&](int error) {
+    host::CloseQuietly(fd);
+    ThrowErrno(error, name, target);
+  };
+  const auto size = static_cast<off_t>(bytes.size());
+  if (size > oldSize) {
+    int error = ::posix_fallocate(fd, 0, size);
+    if (error != 0 && error != EOPNOTSUPP && error != EINVAL) fail(error);
+  }
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t put = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                           static_cast<off_t>(done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) fail(put < 0 ? errno : ENOSPC);
+    done += static_cast<std::size_t>(put);
+  }
+  if (::ftruncate(fd, size) != 0) fail(errno);
+  if (int error = host::FlushToDisk(fd)) fail(error);
+  if (::close(fd) != 0 && errno != EINTR) ThrowErrno(errno, name, target);
+}
+
 }  // namespace
 
 void DeleteFile(std::string_view name) {
@@ -88,6 +116,15 @@ void ReplaceFile(std::string_view name, std::string_view bytes) {
     if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
       ThrowErrno(errno, name, target);
     }
+    // The rewrite keeps to the rules of a rename-based one: a directory the account may not
+    // write refuses it either way.
+    if (::faccessat(AT_FDCWD, DirectoryOf(target).c_str(), W_OK, AT_EACCESS) != 0) {
+      ThrowErrno(errno, name, target);
+    }
+    if (old.st_nlink > 1 || (old.st_uid != ::geteuid() && ::geteuid() != 0)) {
+      RewriteInPlace(target, name, bytes, old.st_size);
+      return;
+    }
   }
 
   TemporaryFile temporary(DirectoryOf(target), name);
@@ -99,9 +136,8 @@ void ReplaceFile(std::string_view name, std::string_view bytes) {
     done += static_cast<std::size_t>(put);
   }
   if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
-    // Only a privileged process can hand the file back to its owner; otherwise it becomes ours,
-    // as any rewrite by this account would leave it.
     if (::fchown(temporary.Fd(), old.st_uid, old.st_gid) != 0) {
+      // Only the group may be ours to give; the owner is ours already (see above).
       (void)::fchown(temporary.Fd(), static_cast<uid_t>(-1), old.st_gid);
     }
   }

@@ -10,8 +10,10 @@ void DeleteFile(std::string_view name);
 
 // Rewrites a whole small file safely: the new bytes go to a temporary file in the same
 // directory, are flushed to disk and renamed over the old file, which keeps its permission
-// bits (and, where the process may, its owner). On failure the old file is left as it was, no
-// temporary file remains, and the mapped error is thrown.
+// bits and owner. On failure the old file is left as it was, no temporary file remains, and the
+// mapped error is thrown. A file whose owner this process could not give back, or that has
+// other hard links, is rewritten in place instead (space reserved first). A file this process
+// may not write, or one in a directory it may not write, is refused (75).
 void ReplaceFile(std::string_view name, std::string_view bytes);
 
 }  // namespace brix::fileio

@@ -194,6 +194,8 @@ TEST(ErrnoMappingTest, RefusedWritesRaiseDiskFullAndKeepOldBytes) {
   test::TempDir dir;
   dir.Write("DATABASE.CFG", std::string(8, 'o'));
   dir.Write("LIST.NET", "old\r\n");
+  dir.Write("LINKED.NET", "old\r\n");
+  ASSERT_EQ(::link((dir / "LINKED.NET").c_str(), (dir / "LINK2.NET").c_str()), 0);
   struct Case {
     const char* what;
     std::function<void()> action;
@@ -213,6 +215,8 @@ TEST(ErrnoMappingTest, RefusedWritesRaiseDiskFullAndKeepOldBytes) {
        }},
       {"a replacement beyond the limit",
        [&] { ReplaceFile(dir / "LIST.NET", std::string(100, 'n')); }},
+      {"an in-place replacement beyond the limit",
+       [&] { ReplaceFile(dir / "LINKED.NET", std::string(100, 'n')); }},
   };
   for (const auto& c : cases) {
     const int result = test::RunInChild([&] {
@@ -225,7 +229,9 @@ TEST(ErrnoMappingTest, RefusedWritesRaiseDiskFullAndKeepOldBytes) {
   }
   EXPECT_EQ(dir.Read("DATABASE.CFG"), std::string(8, 'o'));
   EXPECT_EQ(dir.Read("LIST.NET"), "old\r\n");
-  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"DATABASE.CFG", "LIST.NET", "nettemp.dat"}));
+  EXPECT_EQ(dir.Read("LINKED.NET"), "old\r\n");
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"DATABASE.CFG", "LINK2.NET", "LINKED.NET",
+                                                     "LIST.NET", "nettemp.dat"}));
 }
 
 }  // namespace

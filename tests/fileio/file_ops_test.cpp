@@ -126,6 +126,35 @@ TEST(ReplaceFileTest, KeepsTheOwnerWhenPrivileged) {
   EXPECT_EQ(info.st_gid, test::kUnprivilegedId);
 }
 
+TEST(ReplaceFileTest, KeepsOtherHardLinksSharingTheFile) {
+  test::TempDir dir;
+  dir.Write("GENERAL.NET", "old contents\r\n");
+  ASSERT_EQ(::link((dir / "GENERAL.NET").c_str(), (dir / "OTHER.NET").c_str()), 0);
+  for (const std::string bytes : {"longer new contents\r\n", "new\r\n", ""}) {
+    ReplaceFile(dir / "GENERAL.NET", bytes);
+    EXPECT_EQ(dir.Read("GENERAL.NET"), bytes);
+    EXPECT_EQ(dir.Read("OTHER.NET"), bytes);
+  }
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"GENERAL.NET", "OTHER.NET"}));
+}
+
+TEST(ReplaceFileTest, AnotherOwnersFileStaysTheirs) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs a file of another owner";
+  test::TempDir dir;
+  dir.MakeDir("NETS", 0777);
+  dir.Write("NETS/GENERAL.NET", "old");
+  dir.Chmod("NETS/GENERAL.NET", 0666);
+  const int result = test::RunUnprivileged(
+      [&] { return RaisedCode([&] { ReplaceFile(dir / "NETS/GENERAL.NET", "new contents"); }); });
+  EXPECT_EQ(result, 0);
+  struct stat info {};
+  ASSERT_EQ(::stat((dir / "NETS/GENERAL.NET").c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 0u);
+  EXPECT_EQ(info.st_mode & 07777, 0666u);
+  EXPECT_EQ(dir.Read("NETS/GENERAL.NET"), "new contents");
+  EXPECT_EQ(dir.Entries("NETS"), (std::vector<std::string>{"GENERAL.NET"}));
+}
+
 TEST(ReplaceFileTest, FailureLeavesTheOldFileAndNoTemporary) {
   struct Case {
     const char* what;

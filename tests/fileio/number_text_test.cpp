@@ -104,6 +104,10 @@ TEST(TextToNumberTest, ExtremeExponentsDoNotMisbehave) {
   EXPECT_LT(TextToNumber("-1E99999"), 0);
   EXPECT_EQ(TextToNumber("1E-99999"), 0);
   EXPECT_EQ(TextToNumber("0E99999"), 0);
+  EXPECT_TRUE(std::isinf(TextToNumber("1E" + std::string(60, '9'))));
+  EXPECT_EQ(TextToNumber("1E-" + std::string(60, '9')), 0);
+  EXPECT_DOUBLE_EQ(TextToNumber(std::string(100, '0') + "1E-1"), 0.1);
+  EXPECT_DOUBLE_EQ(TextToNumber("1" + std::string(120, '0')), 1e120);
 }
 
 TEST(RoundHalfEvenTest, RoundsHalvesToTheEvenNeighbour) {
