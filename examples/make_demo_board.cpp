@@ -56,6 +56,7 @@ const std::vector<GroupRecord>& Groups() {
   return groups;
 }
 
+// clang-format off
 const Base kBases[] = {
     // file     path                       long name               dbres grp  max  rsl  wsl age tag hra qwk co val frq hdcd
     {"GENERAL", "", "General Chat", 0, 'A', 500, 10, 20, 0, 0, 0, 7, 0, 0, 0, 8224},
@@ -74,6 +75,7 @@ const Base kBases[] = {
     {"LOUNGE", "", "Over 18 Lounge", 0, 'A', 300, 30, 30, 18, 0, 0, 9, 0, 2, 0, 8224},
     {"NEWUSER", "", "New Users", -2, 'A', 150, 0, 5, 0, 0, 0, 10, 0, 0, 0, 8224},
 };
+// clang-format on
 
 MessageBaseRecord MakeBase(const Base& b, std::size_t index) {
   MessageBaseRecord base;
@@ -100,9 +102,9 @@ MessageBaseRecord MakeBase(const Base& b, std::size_t index) {
 }
 
 std::array<std::uint8_t, brix::records::SystemPaths::kSize> SysPaths() {
-  const char* const fields[] = {"C:\\BBS",       "C:\\BBS\\MSGS", "C:\\BBS\\FILES",
+  const char* const fields[] = {"C:\\BBS",       "C:\\BBS\\MSGS",  "C:\\BBS\\FILES",
                                 "C:\\BBS\\TEXT", "C:\\BBS\\DOORS", "C:\\BBS\\QWK",
-                                "C:\\BBS\\TEMP", "NETS",          ""};
+                                "C:\\BBS\\TEMP", "NETS",           ""};
   std::array<std::uint8_t, brix::records::SystemPaths::kSize> bytes{};
   const std::span<std::uint8_t> all(bytes);
   for (std::size_t i = 0; i < 9; ++i) {

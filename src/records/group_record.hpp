@@ -59,7 +59,8 @@ class GroupRecord {
   Bytes bytes_{};
 };
 
-static_assert(GroupRecord::Offset::Reserved == GroupRecord::Offset::Name + GroupRecord::Width::Name);
+static_assert(GroupRecord::Offset::Reserved ==
+              GroupRecord::Offset::Name + GroupRecord::Width::Name);
 static_assert(GroupRecord::Offset::Reserved + GroupRecord::Width::Reserved == GroupRecord::kSize);
 static_assert(sizeof(GroupRecord) == GroupRecord::kSize);
 

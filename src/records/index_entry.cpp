@@ -20,21 +20,31 @@ constexpr char kEscape = '\n';
 // The letter that stands for `byte` after the escape, or 0 when the byte is carried as is.
 char EscapeLetter(unsigned char byte) {
   switch (byte) {
-    case 0x00: return '@';
-    case 0x0A: return 'J';
-    case 0x0D: return 'M';
-    case 0x1A: return 'Z';
-    default: return 0;
+    case 0x00:
+      return '@';
+    case 0x0A:
+      return 'J';
+    case 0x0D:
+      return 'M';
+    case 0x1A:
+      return 'Z';
+    default:
+      return 0;
   }
 }
 
 std::optional<char> UnescapeLetter(char letter) {
   switch (letter) {
-    case '@': return '\x00';
-    case 'J': return '\x0A';
-    case 'M': return '\x0D';
-    case 'Z': return '\x1A';
-    default: return std::nullopt;
+    case '@':
+      return '\x00';
+    case 'J':
+      return '\x0A';
+    case 'M':
+      return '\x0D';
+    case 'Z':
+      return '\x1A';
+    default:
+      return std::nullopt;
   }
 }
 
@@ -96,8 +106,7 @@ std::string IndexRecordNumberText(std::int32_t recordNumber) {
 }
 
 void WriteIndexEntry(fileio::TextLineFile& out, std::uint8_t code, std::uint8_t typeLetter,
-                     std::string_view longName, std::int32_t recordNumber,
-                     std::int16_t qwkNumber) {
+                     std::string_view longName, std::int32_t recordNumber, std::int16_t qwkNumber) {
   const char codeChar = static_cast<char>(code);
   const char letterChar = static_cast<char>(typeLetter);
   out.WriteTextLine(EncodeIndexText(std::string_view(&codeChar, 1)));

@@ -29,9 +29,9 @@ namespace brix::records {
 inline constexpr std::string_view kIndexFileName = "nettemp.dat";
 
 struct IndexEntry {
-  std::string code;        // line 1: the group's Code byte
-  std::string typeLetter;  // line 2: the group's BaseType byte
-  std::string longName;    // line 3: all 32 bytes of the base's LongName
+  std::string code;               // line 1: the group's Code byte
+  std::string typeLetter;         // line 2: the group's BaseType byte
+  std::string longName;           // line 3: all 32 bytes of the base's LongName
   std::int32_t recordNumber = 0;  // line 4: the base's record in database.cfg
   std::int16_t qwkNumber = 0;     // line 5
 
@@ -47,13 +47,11 @@ std::string IndexRecordNumberText(std::int32_t recordNumber);
 
 // Appends the five lines of one entry.
 void WriteIndexEntry(fileio::TextLineFile& out, std::uint8_t code, std::uint8_t typeLetter,
-                     std::string_view longName, std::int32_t recordNumber,
-                     std::int16_t qwkNumber);
+                     std::string_view longName, std::int32_t recordNumber, std::int16_t qwkNumber);
 
 // Every base under every group it belongs to: groups in record order, within a group its
 // bases in record order. database.cfg is read once.
-void WriteIndex(fileio::TextLineFile& out, fileio::RecordFile& groups,
-                fileio::RecordFile& bases);
+void WriteIndex(fileio::TextLineFile& out, fileio::RecordFile& groups, fileio::RecordFile& bases);
 
 // The whole index in file order. A missing file throws 53; an entry cut short throws 62.
 std::vector<IndexEntry> ReadIndex(std::string_view name = kIndexFileName);

@@ -25,8 +25,7 @@ struct IndexedBase {
 
 }  // namespace
 
-void WriteIndex(fileio::TextLineFile& out, fileio::RecordFile& groups,
-                fileio::RecordFile& bases) {
+void WriteIndex(fileio::TextLineFile& out, fileio::RecordFile& groups, fileio::RecordFile& bases) {
   const auto groupCount = static_cast<std::int32_t>(groups.RecordCount());
   std::vector<GroupRecord> groupRecords(static_cast<std::size_t>(groupCount));
   for (std::int32_t i = 1; i <= groupCount; ++i) {

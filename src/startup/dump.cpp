@@ -1,11 +1,10 @@
 #include "startup/dump.hpp"
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "fileio/error_code.hpp"
 #include "fileio/fixed_text.hpp"
@@ -32,10 +31,14 @@ std::string ShownByte(std::uint8_t byte) {
 
 json KindName(records::BaseKind kind) {
   switch (kind) {
-    case records::BaseKind::Message: return "Message";
-    case records::BaseKind::File: return "File";
-    case records::BaseKind::Passthru: return "Passthru";
-    case records::BaseKind::None: break;
+    case records::BaseKind::Message:
+      return "Message";
+    case records::BaseKind::File:
+      return "File";
+    case records::BaseKind::Passthru:
+      return "Passthru";
+    case records::BaseKind::None:
+      break;
   }
   return nullptr;
 }
@@ -56,14 +59,14 @@ void ForEachRecord(std::string_view name, Visit visit) {
 
 json Groups() {
   json groups = json::array();
-  ForEachRecord<records::GroupRecord>("DBGROUP.CFG", [&](std::int32_t n,
-                                                         const records::GroupRecord& group) {
-    groups.push_back({{"record", n},
-                      {"code", group.Code()},
-                      {"baseType", ShownByte(group.BaseType())},
-                      {"name", Shown(group.Name())},
-                      {"type", KindName(group.Kind())}});
-  });
+  ForEachRecord<records::GroupRecord>("DBGROUP.CFG",
+                                      [&](std::int32_t n, const records::GroupRecord& group) {
+                                        groups.push_back({{"record", n},
+                                                          {"code", group.Code()},
+                                                          {"baseType", ShownByte(group.BaseType())},
+                                                          {"name", Shown(group.Name())},
+                                                          {"type", KindName(group.Kind())}});
+                                      });
   return groups;
 }
 
@@ -100,9 +103,8 @@ int DumpBoard(std::ostream& out, std::ostream& err) {
     report["groups"] = Groups();
     report["bases"] = Bases();
   } catch (const fileio::FileError& error) {
-    err << "brixdbm: cannot read " << error.FileName() << ": "
-        << fileio::ErrorMeaning(error.Code()) << " (error " << static_cast<int>(error.Code())
-        << ")\n";
+    err << "brixdbm: cannot read " << error.FileName() << ": " << fileio::ErrorMeaning(error.Code())
+        << " (error " << static_cast<int>(error.Code()) << ")\n";
     return 1;
   }
   out << report.dump(2) << '\n';

@@ -32,8 +32,8 @@ class DemoBoardTest : public ::testing::Test {
   }
 
   std::vector<IndexEntry> BuildIndex() {
-    auto groups = fileio::RecordFile::Open("DBGROUP.CFG", GroupRecord::kSize,
-                                           fileio::Access::ReadWrite);
+    auto groups =
+        fileio::RecordFile::Open("DBGROUP.CFG", GroupRecord::kSize, fileio::Access::ReadWrite);
     auto bases = fileio::RecordFile::Open("database.cfg", MessageBaseRecord::kSize,
                                           fileio::Access::ReadWrite);
     auto out = fileio::TextLineFile::OpenOutput("nettemp.dat");
@@ -47,8 +47,8 @@ class DemoBoardTest : public ::testing::Test {
   }
 
   SystemPaths Paths() {
-    auto file = fileio::RecordFile::Open("syspaths.cfg", SystemPaths::kSize,
-                                         fileio::Access::ReadOnly);
+    auto file =
+        fileio::RecordFile::Open("syspaths.cfg", SystemPaths::kSize, fileio::Access::ReadOnly);
     SystemPaths paths;
     paths.ReadFrom(file);
     return paths;
@@ -58,8 +58,7 @@ class DemoBoardTest : public ::testing::Test {
 };
 
 TEST_F(DemoBoardTest, GroupsCoverEveryKind) {
-  auto file = fileio::RecordFile::Open("DBGROUP.CFG", GroupRecord::kSize,
-                                       fileio::Access::ReadOnly);
+  auto file = fileio::RecordFile::Open("DBGROUP.CFG", GroupRecord::kSize, fileio::Access::ReadOnly);
   std::vector<BaseKind> kinds;
   for (std::int32_t n = 1; n <= static_cast<std::int32_t>(file.RecordCount()); ++n) {
     GroupRecord group;
@@ -71,8 +70,8 @@ TEST_F(DemoBoardTest, GroupsCoverEveryKind) {
 }
 
 TEST_F(DemoBoardTest, EveryBaseButTheOrphanIsIndexedAndFound) {
-  auto file = fileio::RecordFile::Open("database.cfg", MessageBaseRecord::kSize,
-                                       fileio::Access::ReadOnly);
+  auto file =
+      fileio::RecordFile::Open("database.cfg", MessageBaseRecord::kSize, fileio::Access::ReadOnly);
   const auto count = static_cast<std::int32_t>(file.RecordCount());
   const std::vector<IndexEntry> entries = BuildIndex();
   EXPECT_EQ(entries.size(), static_cast<std::size_t>(count - 1));

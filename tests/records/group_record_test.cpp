@@ -52,14 +52,21 @@ struct KindCase {
 
 TEST(BaseKindTest, DecidedByPassthruCodeThenLetterWithoutBlanks) {
   const KindCase cases[] = {
-      {'A', "M", BaseKind::Message},   {'A', "F", BaseKind::File},
-      {'A', "m", BaseKind::None},      {'A', "f", BaseKind::None},
-      {'A', " M ", BaseKind::Message}, {'A', "F ", BaseKind::File},
-      {'A', "", BaseKind::None},       {'A', " ", BaseKind::None},
-      {'A', "MF", BaseKind::None},     {'A', "X", BaseKind::None},
+      {'A', "M", BaseKind::Message},
+      {'A', "F", BaseKind::File},
+      {'A', "m", BaseKind::None},
+      {'A', "f", BaseKind::None},
+      {'A', " M ", BaseKind::Message},
+      {'A', "F ", BaseKind::File},
+      {'A', "", BaseKind::None},
+      {'A', " ", BaseKind::None},
+      {'A', "MF", BaseKind::None},
+      {'A', "X", BaseKind::None},
       {'A', std::string(1, '\0'), BaseKind::None},
-      {255, "M", BaseKind::Passthru},  {255, "F", BaseKind::Passthru},
-      {255, "x", BaseKind::Passthru},  {254, "M", BaseKind::Message},
+      {255, "M", BaseKind::Passthru},
+      {255, "F", BaseKind::Passthru},
+      {255, "x", BaseKind::Passthru},
+      {254, "M", BaseKind::Message},
       {0, "F", BaseKind::File},
   };
   for (const KindCase& c : cases) {

@@ -1,5 +1,3 @@
-#include "records/index_entry.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +7,7 @@
 #include "fileio/record_file.hpp"
 #include "fileio/text_line_file.hpp"
 #include "records/board_builder.hpp"
+#include "records/index_entry.hpp"
 #include "records/index_reference.hpp"
 #include "records/temp_board.hpp"
 
@@ -37,10 +36,10 @@ using Writer = void (*)(fileio::TextLineFile&, fileio::RecordFile&, fileio::Reco
 
 // Runs `writer` as start-up does and returns the bytes of the index.
 std::string BuildIndex(const TempBoard& board, Writer writer, const char* name = "nettemp.dat") {
-  auto groups = fileio::RecordFile::Open("DBGROUP.CFG", GroupRecord::kSize,
-                                         fileio::Access::ReadWrite);
-  auto bases = fileio::RecordFile::Open("database.cfg", MessageBaseRecord::kSize,
-                                        fileio::Access::ReadWrite);
+  auto groups =
+      fileio::RecordFile::Open("DBGROUP.CFG", GroupRecord::kSize, fileio::Access::ReadWrite);
+  auto bases =
+      fileio::RecordFile::Open("database.cfg", MessageBaseRecord::kSize, fileio::Access::ReadWrite);
   auto out = fileio::TextLineFile::OpenOutput(name);
   writer(out, groups, bases);
   out.Close();
@@ -65,8 +64,8 @@ TEST(IndexTest, OneEntryIsFiveExactLines) {
   bases.push_back(MakeBase({.group = 'A', .longName = "Negative", .qwkNumber = -3}));
   WriteBoard(board, {MakeGroup('A', 'M', "General")}, bases);
   EXPECT_EQ(Visible(OnePass(board)),
-            Visible("A\r\nM\r\n" + Padded("General Chat") + "\r\n 12 \r\n 7 \r\n" +
-                    "A\r\nM\r\n" + Padded("Negative") + "\r\n 13 \r\n-3 \r\n"));
+            Visible("A\r\nM\r\n" + Padded("General Chat") + "\r\n 12 \r\n 7 \r\n" + "A\r\nM\r\n" +
+                    Padded("Negative") + "\r\n 13 \r\n-3 \r\n"));
 }
 
 struct LayoutCase {
@@ -101,9 +100,9 @@ TEST(IndexTest, OnePassMatchesTheGroupsTimesBasesLoopByteForByte) {
 
 TEST(IndexTest, PartialTrailingRecordsAreNotIndexed) {
   TempBoard board;
-  WriteBoard(board, {MakeGroup('A', 'M', "a")},
-             {MakeBase({.group = 'A', .longName = "one"}),
-              MakeBase({.group = 'A', .longName = "two"})});
+  WriteBoard(
+      board, {MakeGroup('A', 'M', "a")},
+      {MakeBase({.group = 'A', .longName = "one"}), MakeBase({.group = 'A', .longName = "two"})});
   board.Write("DBGROUP.CFG", board.Read("DBGROUP.CFG") + std::string(72, 'A'));
   board.Write("database.cfg", board.Read("database.cfg") + std::string(38, 'A'));
   EXPECT_EQ(Visible(OnePass(board)), Visible(Reference(board)));
@@ -144,8 +143,9 @@ TEST(IndexTest, ReadBackGivesEveryLine) {
 
 TEST(IndexTest, DuplicateGroupCodesIndexTheirBasesTwice) {
   TempBoard board;
-  WriteBoard(board, {MakeGroup('A', 'M', "one"), MakeGroup('A', 'F', "two")},
-             {MakeBase({.group = 'A', .longName = "x"}), MakeBase({.group = 'A', .longName = "y"})});
+  WriteBoard(
+      board, {MakeGroup('A', 'M', "one"), MakeGroup('A', 'F', "two")},
+      {MakeBase({.group = 'A', .longName = "x"}), MakeBase({.group = 'A', .longName = "y"})});
   OnePass(board);
   const auto entries = ReadIndex();
   EXPECT_EQ(RecordNumbers(ListGroup(entries, std::uint8_t{'A'})),
@@ -186,8 +186,12 @@ TEST(IndexTest, FindByNameComparesTrimmedNamesExactlyAndTakesTheFirst) {
   const auto entries = ReadIndex();
   const FindCase cases[] = {
       {"General Chat", 2},  // the first in index order is the one under group B
-      {"   General Chat   ", 2}, {"general chat", 0}, {"Sysop  Corner", 3},
-      {"Sysop Corner", 0},      {"Uploads", 4},      {"", 0},
+      {"   General Chat   ", 2},
+      {"general chat", 0},
+      {"Sysop  Corner", 3},
+      {"Sysop Corner", 0},
+      {"Uploads", 4},
+      {"", 0},
       {"Upload", 0},
   };
   for (const FindCase& c : cases) {
@@ -198,9 +202,10 @@ TEST(IndexTest, FindByNameComparesTrimmedNamesExactlyAndTakesTheFirst) {
 
 TEST(IndexTest, ListGroupMatchesTheCodeLineExactly) {
   TempBoard board;
-  WriteBoard(board, {MakeGroup('A', 'M', "a"), MakeGroup('a', 'M', "lower"), MakeGroup(' ', 'M', "")},
-             {MakeBase({.group = 'A', .longName = "big"}), MakeBase({.group = 'a', .longName = "small"}),
-              MakeBase({.group = ' ', .longName = "blank"})});
+  WriteBoard(
+      board, {MakeGroup('A', 'M', "a"), MakeGroup('a', 'M', "lower"), MakeGroup(' ', 'M', "")},
+      {MakeBase({.group = 'A', .longName = "big"}), MakeBase({.group = 'a', .longName = "small"}),
+       MakeBase({.group = ' ', .longName = "blank"})});
   OnePass(board);
   const auto entries = ReadIndex();
   const struct {
@@ -247,12 +252,15 @@ TEST(IndexTest, LineBreakingBytesInCodesAndNamesHarmNoOtherEntry) {
     ASSERT_EQ(entries.size(), 4u) << c.what << ": " << Visible(bytes);
     const std::string code(1, static_cast<char>(c.code));
     EXPECT_EQ(RecordNumbers(ListGroup(entries, code)), (std::vector<std::int32_t>{2, 4})) << c.what;
-    EXPECT_EQ(RecordNumbers(ListGroup(entries, std::uint8_t{'G'})), (std::vector<std::int32_t>{1, 3}))
+    EXPECT_EQ(RecordNumbers(ListGroup(entries, std::uint8_t{'G'})),
+              (std::vector<std::int32_t>{1, 3}))
         << c.what;
     EXPECT_EQ(entries[0].longName, Padded(c.longName)) << c.what;
     EXPECT_EQ(entries[0].qwkNumber, 4) << c.what;
     for (const auto& [name, record] : {std::pair<std::string, int>{c.longName, 2},
-                                       {"Odd neighbour", 4}, {"Before", 1}, {"After", 3}}) {
+                                       {"Odd neighbour", 4},
+                                       {"Before", 1},
+                                       {"After", 3}}) {
       const auto found = FindBaseByName(entries, name);
       ASSERT_TRUE(found.has_value()) << c.what << ": " << Visible(name);
       EXPECT_EQ(found->recordNumber, record) << c.what << ": " << Visible(name);
@@ -275,7 +283,10 @@ TEST(IndexTest, RecordNumberLineAsARealIsWritten) {
   const struct {
     std::int32_t record;
     const char* text;
-  } cases[] = {{1, " 1 "}, {12, " 12 "}, {20000, " 20000 "}, {9999999, " 9999999 "},
+  } cases[] = {{1, " 1 "},
+               {12, " 12 "},
+               {20000, " 20000 "},
+               {9999999, " 9999999 "},
                {12345678, " 12345678 "}};
   for (const auto& c : cases) EXPECT_EQ(IndexRecordNumberText(c.record), c.text) << c.record;
 }

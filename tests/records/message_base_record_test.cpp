@@ -175,14 +175,22 @@ struct DecodeCase {
 
 TEST(CodedFieldsTest, DecodeEveryStoredValueToAChoice) {
   const DecodeCase cases[] = {
-      {"HRA", DecodeHra, 0, "H"},          {"HRA", DecodeHra, 1, "R"},
-      {"HRA", DecodeHra, 2, "A"},          {"HRA", DecodeHra, 5, "H"},
-      {"HRA", DecodeHra, -1, "H"},         {"Validate", DecodeValidate, 0, "NO"},
-      {"Validate", DecodeValidate, 1, "YES"}, {"Validate", DecodeValidate, -1, "YES"},
-      {"Validate", DecodeValidate, 2, "YES"}, {"Freq", DecodeFreq, 1, "YES"},
-      {"Freq", DecodeFreq, 0, "NO"},       {"Freq", DecodeFreq, -1, "NO"},
-      {"Freq", DecodeFreq, 2, "NO"},       {"HdCd", DecodeHdCd, 1, "CD"},
-      {"HdCd", DecodeHdCd, 8224, "HD"},    {"HdCd", DecodeHdCd, 0, "HD"},
+      {"HRA", DecodeHra, 0, "H"},
+      {"HRA", DecodeHra, 1, "R"},
+      {"HRA", DecodeHra, 2, "A"},
+      {"HRA", DecodeHra, 5, "H"},
+      {"HRA", DecodeHra, -1, "H"},
+      {"Validate", DecodeValidate, 0, "NO"},
+      {"Validate", DecodeValidate, 1, "YES"},
+      {"Validate", DecodeValidate, -1, "YES"},
+      {"Validate", DecodeValidate, 2, "YES"},
+      {"Freq", DecodeFreq, 1, "YES"},
+      {"Freq", DecodeFreq, 0, "NO"},
+      {"Freq", DecodeFreq, -1, "NO"},
+      {"Freq", DecodeFreq, 2, "NO"},
+      {"HdCd", DecodeHdCd, 1, "CD"},
+      {"HdCd", DecodeHdCd, 8224, "HD"},
+      {"HdCd", DecodeHdCd, 0, "HD"},
       {"HdCd", DecodeHdCd, 2, "HD"},
   };
   for (const DecodeCase& c : cases) {
@@ -199,15 +207,24 @@ struct EncodeCase {
 
 TEST(CodedFieldsTest, EncodeComparesTheBoxTextExactly) {
   const EncodeCase cases[] = {
-      {"HRA", EncodeHra, "A", 2},          {"HRA", EncodeHra, "R", 1},
-      {"HRA", EncodeHra, "H", 0},          {"HRA", EncodeHra, "a", 0},
-      {"HRA", EncodeHra, "A ", 0},         {"HRA", EncodeHra, "", 0},
-      {"Validate", EncodeValidate, "YES", 1}, {"Validate", EncodeValidate, "NO", 0},
-      {"Validate", EncodeValidate, "yes", 0}, {"Validate", EncodeValidate, " YES", 0},
-      {"Freq", EncodeFreq, "YES", 1},      {"Freq", EncodeFreq, "NO", 0},
-      {"Freq", EncodeFreq, "Yes", 0},      {"HdCd", EncodeHdCd, "HD", 8224},
-      {"HdCd", EncodeHdCd, "CD", 1},       {"HdCd", EncodeHdCd, "hd", 0},
-      {"HdCd", EncodeHdCd, "", 0},         {"HdCd", EncodeHdCd, "HD ", 0},
+      {"HRA", EncodeHra, "A", 2},
+      {"HRA", EncodeHra, "R", 1},
+      {"HRA", EncodeHra, "H", 0},
+      {"HRA", EncodeHra, "a", 0},
+      {"HRA", EncodeHra, "A ", 0},
+      {"HRA", EncodeHra, "", 0},
+      {"Validate", EncodeValidate, "YES", 1},
+      {"Validate", EncodeValidate, "NO", 0},
+      {"Validate", EncodeValidate, "yes", 0},
+      {"Validate", EncodeValidate, " YES", 0},
+      {"Freq", EncodeFreq, "YES", 1},
+      {"Freq", EncodeFreq, "NO", 0},
+      {"Freq", EncodeFreq, "Yes", 0},
+      {"HdCd", EncodeHdCd, "HD", 8224},
+      {"HdCd", EncodeHdCd, "CD", 1},
+      {"HdCd", EncodeHdCd, "hd", 0},
+      {"HdCd", EncodeHdCd, "", 0},
+      {"HdCd", EncodeHdCd, "HD ", 0},
   };
   for (const EncodeCase& c : cases) {
     EXPECT_EQ(c.encode(c.text), c.stored) << c.field << " text <" << c.text << ">";

@@ -20,8 +20,8 @@ std::string FileOf(std::size_t length) {
 }
 
 SystemPaths ReadSysPaths() {
-  auto file = fileio::RecordFile::Open("syspaths.cfg", SystemPaths::kSize,
-                                       fileio::Access::ReadOnly);
+  auto file =
+      fileio::RecordFile::Open("syspaths.cfg", SystemPaths::kSize, fileio::Access::ReadOnly);
   SystemPaths paths;
   paths.ReadFrom(file);
   return paths;
