@@ -180,6 +180,9 @@ TEST(ErrnoMappingTest, NoFreeHandleRaisesTooManyFiles) {
   test::TempDir dir;
   dir.Write("DATABASE.CFG", "");
   const int result = test::RunInChild([&] {
+    // The sanitizers check an exception's type once and need descriptors to do so: raise one
+    // while descriptors are still free.
+    if (RaisedCode([&] { TextLineFile::OpenInput(dir / "MISSING.NET"); }) == 0) return 251;
     const rlimit limit{32, 32};
     if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return 250;
     while (::dup(0) >= 0) {
