@@ -23,6 +23,8 @@ class NetworkListFile {
   std::string Read() const;
 
   // The text and one CR LF. The old file is replaced whole or, on failure, left as it was.
+  // Whatever the old file held from an end-of-file byte (26) on, which reading never shows,
+  // follows unchanged.
   void Write(std::string_view text) const;
 
  private:

@@ -82,6 +82,29 @@ TEST(NetworkListFileTest, ReadJoinsLinesAndWriteAddsOneLineBreak) {
   }
 }
 
+TEST(NetworkListFileTest, BytesFromAnEndOfFileMarkOnAreKeptThroughASave) {
+  const RoundTripCase cases[] = {
+      {"marker after the last line", "A\r\nB\r\n\x1A", "A\r\nB", "A\r\nB\r\n\x1A"},
+      {"marker after a last line without break", "A\x1A", "A", "A\r\n\x1A"},
+      {"bytes hidden after the marker", "A\r\n\x1Aold\r\nB\x1A", "A", "A\r\n\x1Aold\r\nB\x1A"},
+      {"marker alone", "\x1A", "", "\r\n\x1A"},
+  };
+  for (const RoundTripCase& c : cases) {
+    TempBoard board;
+    board.Write("NETS/GENERAL.NET", c.file);
+    const NetworkListFile list("NETS", "GENERAL");
+    const std::string text = list.Read();
+    EXPECT_EQ(Visible(text), Visible(c.text)) << c.what;
+    list.Write(text);
+    EXPECT_EQ(Visible(board.Read("NETS/GENERAL.NET")), Visible(c.written)) << c.what;
+  }
+  // An edited list keeps the hidden bytes behind the new text.
+  TempBoard board;
+  board.Write("NETS/GENERAL.NET", "A\r\n\x1Aold");
+  NetworkListFile("NETS", "GENERAL").Write("X\r\nY");
+  EXPECT_EQ(Visible(board.Read("NETS/GENERAL.NET")), Visible("X\r\nY\r\n\x1Aold"));
+}
+
 TEST(NetworkListFileTest, NamesResolveIgnoringCaseAndBackslashes) {
   TempBoard board;
   board.Write("nets/general.net", "A\r\n");
