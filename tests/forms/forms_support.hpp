@@ -1,0 +1,74 @@
+#pragma once
+// Small window designs built in code, and an application on the scripted display.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "forms/application.hpp"
+#include "forms/terminal/scripted_display.hpp"
+#include "forms/window_template.hpp"
+
+namespace brix::forms::testing {
+
+inline ControlTemplate MakeControl(std::string name, ControlKind kind, int left, int top,
+                                   int width, int height, int tabIndex,
+                                   std::string caption = {}) {
+  ControlTemplate c;
+  c.name = std::move(name);
+  c.kind = kind;
+  c.left = left;
+  c.top = top;
+  c.width = width;
+  c.height = height;
+  c.tabIndex = tabIndex;
+  c.caption = std::move(caption);
+  return c;
+}
+
+inline WindowTemplate MakeWindow(std::string name, int left, int top, int width, int height,
+                                 std::vector<ControlTemplate> controls = {}) {
+  WindowTemplate w;
+  w.name = std::move(name);
+  w.left = left;
+  w.top = top;
+  w.width = width;
+  w.height = height;
+  w.controls = std::move(controls);
+  return w;
+}
+
+// An application on an 80 by 25 scripted screen.
+class FormsTest : public ::testing::Test {
+ protected:
+  // Registers and shows a window, returns it loaded.
+  Window& ShowWindow(WindowTemplate design) {
+    const std::string name = design.name;
+    app.Register(std::move(design));
+    app.Show(name);
+    return app.Get(name);
+  }
+  void Key(Key key, bool shift = false) { app.Dispatch(InputEvent::Special(key, shift)); }
+  void Type(std::string_view text) {
+    for (unsigned char ch : text) app.Dispatch(InputEvent::Char(ch));
+  }
+  void Alt(char letter) { app.Dispatch(InputEvent::Char(static_cast<std::uint8_t>(letter), true)); }
+  void Click(int x, int y) { app.Dispatch(InputEvent::Mouse(MouseAction::Click, x, y)); }
+  void DoubleClick(int x, int y) {
+    app.Dispatch(InputEvent::Mouse(MouseAction::DoubleClick, x, y));
+  }
+  // Screen text of `width` cells at (x, y) of the last frame, as UTF-8.
+  std::string ScreenText(int x, int y, int width) const {
+    std::string row;
+    CellGrid line(width, 1);
+    for (int i = 0; i < width; ++i) line.Put(i, 0, display.CellAt(x + i, y));
+    return line.RowText(0);
+  }
+
+  ScriptedDisplay display{80, 25};
+  Application app{display};
+};
+
+}  // namespace brix::forms::testing

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "forms/list_box.hpp"
+#include "forms_support.hpp"
+
+namespace brix::forms::testing {
+namespace {
+
+// A four-row list at screen columns 3..12, rows 2..5.
+class ListTest : public FormsTest {
+ protected:
+  void SetUp() override {
+    auto list = MakeControl("List", ControlKind::ListBox, 2, 1, 10, 4, 0);
+    auto other = MakeControl("Other", ControlKind::TextBox, 2, 6, 10, 1, 1);
+    window = &ShowWindow(MakeWindow("W", 0, 0, 40, 12, {list, other}));
+    for (const char* item : {"Apple", "Banana", "Blueberry", "Cherry", "Date", "Elder"}) {
+      List().AddItem(item);
+    }
+    List().SetFocus();
+    app.On("W", "List", Event::DblClick, [this] { ++doubleClicks; });
+  }
+  ListBox& List() { return static_cast<ListBox&>((*window)["List"]); }
+
+  Window* window = nullptr;
+  int doubleClicks = 0;
+};
+
+struct MoveCase {
+  int from;
+  InputEvent key;
+  int to;
+};
+std::ostream& operator<<(std::ostream& out, const MoveCase& c) {
+  return out << "from " << c.from << " key " << static_cast<int>(c.key.key) << " ch "
+             << static_cast<int>(c.key.ch);
+}
+
+class ListKeys : public ListTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(ListKeys, MoveTheSelection) {
+  const MoveCase& c = GetParam();
+  List().SetListIndex(c.from);
+  app.Dispatch(c.key);
+  EXPECT_EQ(List().ListIndex(), c.to) << ::testing::PrintToString(c);
+}
+
+InputEvent K(Key key) { return InputEvent::Special(key); }
+InputEvent C(unsigned char ch) { return InputEvent::Char(ch); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListKeys,
+    ::testing::Values(MoveCase{-1, K(Key::Down), 0}, MoveCase{0, K(Key::Down), 1},
+                      MoveCase{5, K(Key::Down), 5}, MoveCase{0, K(Key::Up), 0},
+                      MoveCase{3, K(Key::Up), 2}, MoveCase{1, K(Key::End), 5},
+                      MoveCase{4, K(Key::Home), 0}, MoveCase{0, K(Key::PageDown), 3},
+                      MoveCase{4, K(Key::PageDown), 5}, MoveCase{5, K(Key::PageUp), 2},
+                      MoveCase{-1, C('b'), 1}, MoveCase{1, C('b'), 2}, MoveCase{2, C('B'), 1},
+                      MoveCase{3, C('a'), 0}, MoveCase{3, C('z'), 3}, MoveCase{2, C('\r'), 2},
+                      MoveCase{2, C(' '), 2}));
+
+TEST_F(ListTest, SelectedItemIsHighlightedAndTheListScrolls) {
+  List().SetListIndex(1);
+  app.Redraw();
+  EXPECT_EQ(ScreenText(3, 2, 10), "Apple     ");
+  EXPECT_TRUE(display.CellAt(3, 3).reverse);
+  EXPECT_EQ(display.CellAt(3, 3).bg, 1);
+  EXPECT_FALSE(display.CellAt(3, 2).reverse);
+  EXPECT_EQ(*display.LastCursor(), (CursorPos{3, 3}));
+  Key(Key::End);
+  EXPECT_EQ(List().TopIndex(), 2);
+  EXPECT_EQ(ScreenText(3, 2, 10), "Blueberry ");
+  EXPECT_EQ(ScreenText(3, 5, 10), "Elder     ");
+  // Without the focus the selection stays visible, in a quieter colour.
+  Key(Key::Tab);
+  EXPECT_TRUE(display.CellAt(3, 5).reverse);
+  EXPECT_EQ(display.CellAt(3, 5).bg, 8);
+}
+
+TEST_F(ListTest, WheelScrollsWithoutMovingTheSelection) {
+  List().SetListIndex(0);
+  app.Dispatch(InputEvent::Mouse(MouseAction::WheelDown, 5, 3));
+  EXPECT_EQ(List().TopIndex(), 2);
+  EXPECT_EQ(List().ListIndex(), 0);
+  app.Dispatch(InputEvent::Mouse(MouseAction::WheelUp, 5, 3));
+  EXPECT_EQ(List().TopIndex(), 0);
+}
+
+TEST_F(ListTest, ClickSelectsAndDoubleClickRaisesDblClick) {
+  int clicks = 0;
+  app.On("W", "List", Event::Click, [&] { ++clicks; });
+  Click(5, 4);
+  EXPECT_EQ(List().ListIndex(), 2);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(doubleClicks, 0);
+  DoubleClick(5, 3);
+  EXPECT_EQ(List().ListIndex(), 1);
+  EXPECT_EQ(doubleClicks, 1);
+  EXPECT_EQ(List().Text(), "Banana");
+}
+
+TEST_F(ListTest, DoubleClickBelowTheLastItemDoesNothing) {
+  List().RemoveItem(5);
+  List().RemoveItem(4);
+  List().RemoveItem(3);
+  DoubleClick(5, 5);
+  EXPECT_EQ(doubleClicks, 0);
+  EXPECT_EQ(List().ListIndex(), -1);
+}
+
+TEST_F(ListTest, KeyPressSeesEveryCharacterKeyFirst) {
+  std::vector<int> codes;
+  app.OnKeyPress("W", "List", [&](int& key) { codes.push_back(key); });
+  Type("\rb");
+  Key(Key::Down);
+  Key(Key::F5);
+  Key(Key::Backspace);
+  EXPECT_EQ(codes, (std::vector<int>{13, 'b', 8}));
+}
+
+TEST_F(ListTest, KeyPressHandlerMayChangeOrSwallowTheCode) {
+  app.OnKeyPress("W", "List", [](int& key) {
+    if (key == 'x') key = 'c';
+    if (key == 'b') key = 0;
+  });
+  Type("b");
+  EXPECT_EQ(List().ListIndex(), -1);
+  Type("x");
+  EXPECT_EQ(List().ListIndex(), 3);
+}
+
+TEST_F(ListTest, RemovingItemsKeepsTheSelectionOnItsItem) {
+  List().SetListIndex(3);
+  List().RemoveItem(0);
+  EXPECT_EQ(List().ListIndex(), 2);
+  EXPECT_EQ(List().Text(), "Cherry");
+  List().RemoveItem(2);
+  EXPECT_EQ(List().ListIndex(), -1);
+  EXPECT_EQ(List().Text(), "");
+  while (List().ListCount() > 0) List().RemoveItem(0);
+  EXPECT_THROW(List().RemoveItem(0), std::out_of_range);
+  EXPECT_THROW(List().SetListIndex(0), std::out_of_range);
+  List().SetListIndex(-1);
+}
+
+TEST_F(ListTest, ItemsWiderThanTheListAreCut) {
+  List().AddItem("A very long item name");
+  List().SetListIndex(6);
+  Key(Key::Tab);
+  EXPECT_EQ(ScreenText(3, 5, 11), "A very lon ");
+}
+
+}  // namespace
+}  // namespace brix::forms::testing

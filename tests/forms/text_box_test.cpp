@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include "forms/text_box.hpp"
+#include "forms_support.hpp"
+
+namespace brix::forms::testing {
+namespace {
+
+// Window at the screen's top-left: inner area from screen cell (1, 1).
+WindowTemplate EditWindow() {
+  auto one = MakeControl("Text1", ControlKind::TextBox, 2, 1, 12, 1, 0);
+  one.borderStyle = kBorderSingle;
+  auto two = MakeControl("Text2", ControlKind::TextBox, 2, 3, 10, 1, 1);
+  two.borderStyle = kBorderSingle;
+  auto multi = MakeControl("Text3", ControlKind::TextBox, 2, 5, 20, 5, 2);
+  multi.borderStyle = kBorderSingle;
+  multi.multiLine = true;
+  return MakeWindow("W", 0, 0, 40, 14, {one, two, multi});
+}
+
+struct EditCase {
+  const char* label;
+  std::string start;
+  std::vector<InputEvent> keys;
+  std::string text;
+  std::size_t caret;
+};
+
+std::ostream& operator<<(std::ostream& out, const EditCase& c) { return out << c.label; }
+
+InputEvent K(Key key) { return InputEvent::Special(key); }
+InputEvent C(unsigned char ch) { return InputEvent::Char(ch); }
+
+class TextBoxEditing : public FormsTest, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(TextBoxEditing, KeysEditTheText) {
+  const EditCase& c = GetParam();
+  Window& w = ShowWindow(EditWindow());
+  auto& box = static_cast<TextBox&>(w["Text1"]);
+  box.SetText(c.start);
+  box.SetFocus();
+  for (const InputEvent& key : c.keys) app.Dispatch(key);
+  EXPECT_EQ(box.Text(), c.text) << c.label;
+  EXPECT_EQ(box.Editor().Caret(), c.caret) << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextBoxEditing,
+    ::testing::Values(
+        EditCase{"typing into an empty box", "", {C('a'), C('b'), C('c')}, "abc", 3},
+        EditCase{"End then Backspace", "abc", {K(Key::End), K(Key::Backspace)}, "ab", 2},
+        EditCase{"Home then Delete", "abc", {K(Key::End), K(Key::Home), K(Key::Delete)}, "bc", 0},
+        EditCase{"Right then insert", "abc", {K(Key::Right), C('X')}, "aXbc", 2},
+        EditCase{"Left twice from the end, Backspace", "abc",
+                 {K(Key::End), K(Key::Left), K(Key::Left), K(Key::Backspace)}, "bc", 0},
+        EditCase{"Backspace at the start does nothing", "abc", {K(Key::Backspace)}, "abc", 0},
+        EditCase{"Delete at the end does nothing", "abc", {K(Key::End), K(Key::Delete)}, "abc", 3},
+        EditCase{"Left at the start stays", "ab", {K(Key::Left), K(Key::Left)}, "ab", 0},
+        EditCase{"Right past the end stays", "ab", {K(Key::Right), K(Key::Right), K(Key::Right)},
+                 "ab", 2},
+        EditCase{"Insert toggles overwrite", "abc", {K(Key::Insert), C('X'), C('Y')}, "XYc", 2},
+        EditCase{"overwrite at the end appends", "abc", {K(Key::End), K(Key::Insert), C('Z')},
+                 "abcZ", 4},
+        EditCase{"Insert twice is insert mode again", "abc",
+                 {K(Key::Insert), K(Key::Insert), C('X')}, "Xabc", 1},
+        EditCase{"Enter and Esc do not edit a single-line box", "abc", {C('\r'), C(27)}, "abc", 0},
+        EditCase{"code page bytes are typed as they are", "", {C(0x82), C(0xE1)}, "\x82\xE1", 2},
+        EditCase{"a CR LF in a single-line box is two ordinary bytes", "a\r\nb",
+                 {K(Key::Right), K(Key::Right), K(Key::Delete)}, "a\rb", 2}));
+
+TEST_F(FormsTest, TabEntrySelectsTheWholeTextAndTypingReplacesIt) {
+  Window& w = ShowWindow(EditWindow());
+  w["Text2"].SetText("OLDNAME");
+  w["Text1"].SetFocus();
+  Key(Key::Tab);
+  ASSERT_EQ(w.Focused(), &w["Text2"]);
+  Type("N");
+  EXPECT_EQ(w["Text2"].Text(), "N");
+
+  w["Text1"].SetText("FIRST");
+  Key(Key::BackTab);
+  ASSERT_EQ(w.Focused(), &w["Text1"]);
+  Type("x");
+  EXPECT_EQ(w["Text1"].Text(), "x");
+}
+
+TEST_F(FormsTest, ArrowAfterTabEntryDropsTheSelection) {
+  Window& w = ShowWindow(EditWindow());
+  w["Text2"].SetText("ABC");
+  w["Text1"].SetFocus();
+  Key(Key::Tab);
+  Key(Key::Home);
+  Type("x");
+  EXPECT_EQ(w["Text2"].Text(), "xABC");
+}
+
+TEST_F(FormsTest, SelectedTextIsShownReversed) {
+  Window& w = ShowWindow(EditWindow());
+  w["Text2"].SetText("ABC");
+  w["Text1"].SetFocus();
+  Key(Key::Tab);
+  // Text2's first text cell: inner (2 + 1, 3) is screen (4, 4).
+  EXPECT_TRUE(display.CellAt(4, 4).reverse);
+  Key(Key::End);
+  EXPECT_FALSE(display.CellAt(4, 4).reverse);
+}
+
+TEST_F(FormsTest, ClickPlacesTheCursorWithoutSelecting) {
+  Window& w = ShowWindow(EditWindow());
+  w["Text2"].SetText("abcdef");
+  // Text2's text starts at screen column 4, row 4.
+  Click(6, 4);
+  ASSERT_EQ(w.Focused(), &w["Text2"]);
+  EXPECT_EQ(static_cast<TextBox&>(w["Text2"]).Editor().Caret(), 2u);
+  Type("X");
+  EXPECT_EQ(w["Text2"].Text(), "abXcdef");
+  // A click past the end of the text puts the cursor at the end.
+  Click(11, 4);
+  Type("Z");
+  EXPECT_EQ(w["Text2"].Text(), "abXcdefZ");
+}
+
+TEST_F(FormsTest, FramedOneRowBoxShowsTwoCellsLessThanItsWidth) {
+  auto fileName = MakeControl("FileName", ControlKind::TextBox, 0, 0, 10, 1, 0, "FILENAME");
+  fileName.borderStyle = kBorderSingle;
+  auto longName = MakeControl("LongName", ControlKind::TextBox, 0, 1, 34, 1, 1,
+                              "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345");
+  longName.borderStyle = kBorderSingle;
+  auto bare = MakeControl("Bare", ControlKind::TextBox, 0, 2, 4, 1, 2, "WXYZ");
+  ShowWindow(MakeWindow("W", 0, 0, 40, 6, {fileName, longName, bare}));
+  EXPECT_EQ(ScreenText(1, 1, 10), "│FILENAME│");
+  EXPECT_EQ(ScreenText(1, 2, 34), "│ABCDEFGHIJKLMNOPQRSTUVWXYZ012345│");
+  EXPECT_EQ(ScreenText(1, 3, 5), "WXYZ ");
+}
+
+TEST_F(FormsTest, LongTextScrollsToKeepTheCursorInView) {
+  auto box = MakeControl("Box", ControlKind::TextBox, 0, 0, 10, 1, 0, "ABCDEFGHIJKL");
+  box.borderStyle = kBorderSingle;
+  Window& w = ShowWindow(MakeWindow("W", 0, 0, 40, 6, {box}));
+  w["Box"].SetFocus();
+  app.Redraw();
+  EXPECT_EQ(ScreenText(1, 1, 10), "│ABCDEFGH│");
+  Key(Key::End);
+  EXPECT_EQ(ScreenText(1, 1, 10), "│FGHIJKL │");
+  ASSERT_TRUE(display.LastCursor().has_value());
+  EXPECT_EQ(*display.LastCursor(), (CursorPos{9, 1}));
+  Key(Key::Home);
+  EXPECT_EQ(ScreenText(1, 1, 10), "│ABCDEFGH│");
+  EXPECT_EQ(*display.LastCursor(), (CursorPos{2, 1}));
+}
+
+TEST_F(FormsTest, BoxLeftScrolledShowsItsStartAgain) {
+  auto box = MakeControl("Box", ControlKind::TextBox, 0, 0, 10, 1, 0, "ABCDEFGHIJKL");
+  box.borderStyle = kBorderSingle;
+  auto other = MakeControl("Other", ControlKind::TextBox, 0, 2, 10, 1, 1);
+  Window& w = ShowWindow(MakeWindow("W", 0, 0, 40, 6, {box, other}));
+  w["Box"].SetFocus();
+  Key(Key::End);
+  Key(Key::Tab);
+  EXPECT_EQ(ScreenText(1, 1, 10), "│ABCDEFGH│");
+}
+
+TEST_F(FormsTest, MultiLineBoxMovesBetweenCrLfLines) {
+  Window& w = ShowWindow(EditWindow());
+  auto& box = static_cast<TextBox&>(w["Text3"]);
+  box.SetText("one\r\ntwo\r\nthree\r\nfour");
+  box.SetFocus();
+  app.Redraw();
+  // Text3's frame is at inner (2, 5): its text rows start at screen (4, 7).
+  EXPECT_EQ(ScreenText(4, 7, 5), "one  ");
+  EXPECT_EQ(ScreenText(4, 9, 5), "three");
+  Key(Key::Down);
+  Key(Key::Down);
+  Key(Key::Down);
+  EXPECT_EQ(ScreenText(4, 7, 5), "two  ");
+  EXPECT_EQ(ScreenText(4, 9, 5), "four ");
+  EXPECT_EQ(*display.LastCursor(), (CursorPos{4, 9}));
+  Key(Key::End);
+  Key(Key::Up);  // "three" is longer: the column is kept
+  EXPECT_EQ(box.Editor().Caret(), 14u);
+  Key(Key::Home);
+  Key(Key::Left);  // across the CR LF pair in one step
+  EXPECT_EQ(box.Editor().Caret(), 8u);
+  Key(Key::PageUp);  // a page is the box's three rows; the column stays
+  EXPECT_EQ(box.Editor().Caret(), 3u);
+  Key(Key::PageDown);
+  EXPECT_EQ(box.Editor().Caret(), 20u);
+}
+
+TEST_F(FormsTest, EnterInsertsCrLfAndBackspaceJoinsTheLines) {
+  Window& w = ShowWindow(EditWindow());
+  auto& box = w["Text3"];
+  box.SetText("ab");
+  box.SetFocus();
+  Key(Key::Right);
+  Type("\r");
+  EXPECT_EQ(box.Text(), "a\r\nb");
+  Type("x");
+  EXPECT_EQ(box.Text(), "a\r\nxb");
+  Key(Key::Left);
+  Key(Key::Backspace);
+  EXPECT_EQ(box.Text(), "axb");
+  Key(Key::End);
+  Type("\r");
+  Key(Key::Left);
+  Key(Key::Delete);
+  EXPECT_EQ(box.Text(), "axb");
+}
+
+TEST_F(FormsTest, MultiLineBoxShowsLoneLineBytesAsGlyphs) {
+  Window& w = ShowWindow(EditWindow());
+  w["Text3"].SetText("a\nb\rc");
+  app.Redraw();
+  EXPECT_EQ(ScreenText(4, 7, 5), "a◙b♪c");
+  EXPECT_EQ(w["Text3"].Text(), "a\nb\rc");
+}
+
+TEST_F(FormsTest, DisabledBoxIsDimmedButReadableAndTakesNoKeys) {
+  Window& w = ShowWindow(EditWindow());
+  w["Text2"].SetText("ABC");
+  w["Text2"].SetEnabled(false);
+  w["Text1"].SetFocus();
+  Key(Key::Tab);
+  EXPECT_EQ(w.Focused(), &w["Text3"]);
+  Click(5, 4);
+  EXPECT_EQ(w.Focused(), &w["Text3"]);
+  const Cell cell = display.CellAt(4, 4);
+  EXPECT_EQ(cell.ch, 'A');
+  EXPECT_TRUE(cell.dim);
+  EXPECT_EQ(cell.fg, 8);
+  EXPECT_EQ(cell.bg, 7);
+}
+
+}  // namespace
+}  // namespace brix::forms::testing
