@@ -10,9 +10,12 @@ void TextEditor::SetText(std::string text) {
   scrollCol_ = scrollRow_ = 0;
 }
 
+// The caret goes to the start, so that a text wider than its box shows its beginning, which is
+// what names the value (a group box item's code and name, a long name).
 void TextEditor::SelectAll() {
   selStart_ = 0;
-  selEnd_ = caret_ = text_.size();
+  selEnd_ = text_.size();
+  caret_ = 0;
 }
 
 bool TextEditor::BreakAt(std::size_t offset) const {
