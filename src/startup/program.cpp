@@ -1,7 +1,101 @@
 #include "startup/program.hpp"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+
+#include "fileio/dos_names.hpp"
+#include "forms/terminal/curses_display.hpp"
+#include "startup/dump.hpp"
+#include "startup/editor.hpp"
+#include "startup/options.hpp"
+
 namespace brix::startup {
 
-int Main(int, char**) { return 0; }
+namespace {
+
+constexpr const char* kVersion = "brixdbm 0.1.0";
+constexpr int kUsageExit = 2;
+
+using forms::terminal::CursesDisplay;
+
+// The terminal's size as the kernel reports it, asked before curses takes the terminal so
+// that a terminal too small is refused before any file is touched.
+bool TerminalSize(int& columns, int& rows) {
+  winsize size{};
+  for (int fd : {STDOUT_FILENO, STDIN_FILENO}) {
+    if (::isatty(fd) != 0 && ::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+      columns = size.ws_col;
+      rows = size.ws_row;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Drive directories are taken relative to where the program was started, before -C.
+int ApplyDirectoryOptions(const Options& options, const char* program) {
+  std::error_code error;
+  for (const auto& [letter, dir] : options.drives) {
+    std::filesystem::path absolute = std::filesystem::absolute(dir, error);
+    if (error) absolute = dir;
+    fileio::BoardNames().MapDrive(letter, absolute.string());
+  }
+  if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) {
+    std::cerr << program << ": cannot work in " << options.directory << ": "
+              << std::strerror(errno) << "\n";
+    return kUsageExit;
+  }
+  return 0;
+}
+
+int RunInTerminal(const char* program) {
+  int columns = 0;
+  int rows = 0;
+  if (!TerminalSize(columns, rows)) {
+    std::cerr << program << ": needs a terminal (use --dump for a report without one)\n";
+    return kUsageExit;
+  }
+  if (columns < CursesDisplay::kMinColumns || rows < CursesDisplay::kMinRows) {
+    std::cerr << program << ": the terminal is " << columns << " x " << rows << "; it needs at least "
+              << CursesDisplay::kMinColumns << " columns and " << CursesDisplay::kMinRows
+              << " rows\n";
+    return kUsageExit;
+  }
+  std::unique_ptr<CursesDisplay> display = CursesDisplay::Open();
+  if (!display) {
+    std::cerr << program << ": cannot use this terminal (is TERM set?)\n";
+    return kUsageExit;
+  }
+  Editor editor(*display);
+  return editor.StartAndRun();
+}
+
+}  // namespace
+
+int Main(int argc, char** argv) {
+  const char* program = argc > 0 ? argv[0] : "brixdbm";
+  auto parsed = ParseOptions(argc, argv);
+  if (const auto* usage = std::get_if<UsageError>(&parsed)) {
+    std::cerr << program << ": " << usage->message << "\n" << UsageText(program);
+    return kUsageExit;
+  }
+  const Options& options = std::get<Options>(parsed);
+  if (options.help) {
+    std::cout << UsageText(program);
+    return 0;
+  }
+  if (options.version) {
+    std::cout << kVersion << "\n";
+    return 0;
+  }
+  if (int failed = ApplyDirectoryOptions(options, program); failed != 0) return failed;
+  if (options.dump) return DumpBoard(std::cout);
+  return RunInTerminal(program);
+}
 
 }  // namespace brix::startup

@@ -1,0 +1,72 @@
+#pragma once
+// A board in a scratch directory and the editor started on it, on the scripted terminal.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "forms/application.hpp"
+#include "forms/terminal/scripted_display.hpp"
+#include "records/board_builder.hpp"
+#include "records/temp_board.hpp"
+#include "startup/editor.hpp"
+
+namespace brix::testing {
+
+class EditorFixture {
+ public:
+  explicit EditorFixture(int rows = 25) : display_(80, rows) {}
+
+  TempBoard& Board() { return board_; }
+
+  void WriteGroups(const std::vector<records::GroupRecord>& groups) {
+    board_.Write("DBGROUP.CFG", RecordBytes(groups));
+  }
+  void WriteBases(const std::vector<records::MessageBaseRecord>& bases) {
+    board_.Write("database.cfg", RecordBytes(bases));
+  }
+
+  // Start-up up to the running window; the result is an exit code when it already ended.
+  std::optional<int> Start() {
+    editor_ = std::make_unique<startup::Editor>(display_);
+    return editor_->Start();
+  }
+
+  startup::Editor& Editor() { return *editor_; }
+  forms::Application& App() { return editor_->App(); }
+  forms::Window& Form() { return App().Get("Form1"); }
+  forms::Control& Ctl(const char* name) { return Form()[name]; }
+  forms::ScriptedDisplay& Display() { return display_; }
+
+  void Key(forms::Key key, bool shift = false) {
+    App().Dispatch(forms::InputEvent::Special(key, shift));
+  }
+  void Char(std::uint8_t c, bool alt = false) { App().Dispatch(forms::InputEvent::Char(c, alt)); }
+
+  // The long names that List1 shows, in order.
+  std::vector<std::string> Listed() {
+    std::vector<std::string> items;
+    for (int i = 0; i < Ctl("List1").ListCount(); ++i) items.push_back(Ctl("List1").List(i));
+    return items;
+  }
+
+  // Screen row y as text.
+  std::string Row(int y) {
+    App().Redraw();
+    return App().Screen().RowText(y);
+  }
+
+ private:
+  TempBoard board_;
+  forms::ScriptedDisplay display_;
+  std::unique_ptr<startup::Editor> editor_;
+};
+
+// A 32-character long name, as the index and the list carry it.
+inline std::string Padded(std::string text, std::size_t width = 32) {
+  text.resize(width, ' ');
+  return text;
+}
+
+}  // namespace brix::testing

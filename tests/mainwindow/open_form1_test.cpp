@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include "mainwindow/editor_fixture.hpp"
+#include "records/index_entry.hpp"
+
+namespace brix::testing {
+namespace {
+
+using records::GroupRecord;
+using records::MessageBaseRecord;
+
+MessageBaseRecord Base(std::uint8_t group, const std::string& name, std::int16_t qwk = 0) {
+  return MakeBase({.group = group, .longName = name, .qwkNumber = qwk, .fileName = "F"});
+}
+
+TEST(OpenForm1Test, FillsGroupBoxListsFirstGroupAndWritesIndex) {
+  EditorFixture f;
+  f.WriteGroups({MakeGroup('B', 'M', "Bees"), MakeGroup('A', 'F', "Ants")});
+  f.WriteBases({Base('X', "Lost"), Base('A', "Three", 3), Base('B', "Five", -5),
+                Base('A', "Seven", 7)});
+  ASSERT_EQ(f.Start(), std::nullopt);
+
+  forms::Control& groups = f.Ctl("Combo1");
+  ASSERT_EQ(groups.ListCount(), 2);
+  EXPECT_EQ(groups.List(0), "B - " + Padded("Bees", 50));
+  EXPECT_EQ(groups.List(1).size(), 54u);
+  EXPECT_EQ(groups.ListIndex(), 0);
+  EXPECT_EQ(f.Listed(), (std::vector<std::string>{Padded("Five")}));
+
+  // Group B (first in the group file) with base 2, then group A with bases 1 and 3;
+  // base 0's group matches none and is left out.
+  const std::string expected = "B\r\nM\r\n" + Padded("Five") + "\r\n 3 \r\n-5 \r\n" +
+                               "A\r\nF\r\n" + Padded("Three") + "\r\n 2 \r\n 3 \r\n" +
+                               "A\r\nF\r\n" + Padded("Seven") + "\r\n 4 \r\n 7 \r\n";
+  EXPECT_EQ(Visible(f.Board().Read("nettemp.dat")), Visible(expected));
+
+  EXPECT_FALSE(f.App().IsLoaded("Waiting"));
+  EXPECT_FALSE(f.Ctl("Command4").Enabled());
+  EXPECT_FALSE(f.Ctl("Text11").Enabled());
+  EXPECT_FALSE(f.Ctl("Label11").Enabled());
+  EXPECT_TRUE(f.Ctl("Text1").Visible());
+  EXPECT_FALSE(f.Ctl("List2").Visible());
+  EXPECT_EQ(f.Form().Focused(), &groups);
+  for (auto [combo, items] : std::vector<std::pair<const char*, std::vector<std::string>>>{
+           {"Combo2", {"HD", "CD"}},
+           {"Combo3", {"YES", "NO"}},
+           {"Combo4", {"YES", "NO"}},
+           {"Combo5", {"H", "R", "A"}}}) {
+    forms::Control& c = f.Ctl(combo);
+    ASSERT_EQ(c.ListCount(), static_cast<int>(items.size())) << combo;
+    for (int i = 0; i < c.ListCount(); ++i) EXPECT_EQ(c.List(i), items[i]) << combo;
+    EXPECT_EQ(c.Text(), "") << combo;
+  }
+}
+
+TEST(OpenForm1Test, BoardsWithoutGroupsOrBases) {
+  struct Case {
+    const char* what;
+    std::vector<GroupRecord> groups;
+    std::vector<MessageBaseRecord> bases;
+    int groupItems;
+  };
+  const std::vector<Case> cases = {
+      {"no files at all", {}, {}, 0},
+      {"bases but no groups", {}, {Base('A', "Orphan")}, 0},
+      {"groups but no bases", {MakeGroup('A', 'M', "Empty"), MakeGroup('B', 'F', "Also")}, {}, 2},
+      {"no base of any group", {MakeGroup('A', 'M', "G")}, {Base('Z', "Elsewhere")}, 1},
+  };
+  for (const Case& c : cases) {
+    EditorFixture f;
+    if (!c.groups.empty()) f.WriteGroups(c.groups);
+    if (!c.bases.empty()) f.WriteBases(c.bases);
+    ASSERT_EQ(f.Start(), std::nullopt) << c.what;
+    EXPECT_EQ(f.Ctl("Combo1").ListCount(), c.groupItems) << c.what;
+    EXPECT_TRUE(f.Listed().empty()) << c.what;
+    EXPECT_EQ(f.Board().Read("nettemp.dat"), "") << c.what;
+    // Missing record files are created empty, and nothing else appears.
+    EXPECT_TRUE(f.Board().Exists("database.cfg")) << c.what;
+    EXPECT_TRUE(f.Board().Exists("DBGROUP.CFG")) << c.what;
+    EXPECT_TRUE(f.Board().Exists("syspaths.cfg")) << c.what;
+  }
+}
+
+TEST(OpenForm1Test, TwoGroupsWithOneCodeListEachBaseTwice) {
+  EditorFixture f;
+  f.WriteGroups({MakeGroup('A', 'M', "First"), MakeGroup('A', 'F', "Second")});
+  f.WriteBases({Base('A', "One"), Base('A', "Two")});
+  ASSERT_EQ(f.Start(), std::nullopt);
+  const std::vector<std::string> twice = {Padded("One"), Padded("Two"), Padded("One"),
+                                          Padded("Two")};
+  EXPECT_EQ(f.Listed(), twice);
+  f.Key(forms::Key::Down);  // the second group, same code
+  EXPECT_EQ(f.Ctl("Combo1").ListIndex(), 1);
+  EXPECT_EQ(f.Listed(), twice);
+}
+
+TEST(OpenForm1Test, ChoosingGroupsByKeysRefillsTheList) {
+  EditorFixture f;
+  f.WriteGroups({MakeGroup('A', 'M', "Alpha"), MakeGroup('B', 'M', "Beta")});
+  f.WriteBases({Base('A', "A1"), Base('B', "B1"), Base('A', "A2")});
+  ASSERT_EQ(f.Start(), std::nullopt);
+  EXPECT_EQ(f.Listed(), (std::vector<std::string>{Padded("A1"), Padded("A2")}));
+  f.Key(forms::Key::Down);
+  EXPECT_EQ(f.Listed(), (std::vector<std::string>{Padded("B1")}));
+  f.Key(forms::Key::Down);  // already the last group: the same group again, not doubled
+  EXPECT_EQ(f.Listed(), (std::vector<std::string>{Padded("B1")}));
+  f.Ctl("Combo1").SetListIndex(1);
+  EXPECT_EQ(f.Listed(), (std::vector<std::string>{Padded("B1")}));
+  f.Key(forms::Key::Up);
+  EXPECT_EQ(f.Listed(), (std::vector<std::string>{Padded("A1"), Padded("A2")}));
+}
+
+TEST(OpenForm1Test, QuitRemovesTheIndexAndEndsWithZero) {
+  EditorFixture f;
+  f.WriteGroups({MakeGroup('A', 'M', "Alpha")});
+  f.WriteBases({Base('A', "A1")});
+  ASSERT_EQ(f.Start(), std::nullopt);
+  ASSERT_TRUE(f.Board().Exists("nettemp.dat"));
+  int exitCode = -1;
+  try {
+    f.Char('q', true);  // Alt+Q
+  } catch (const forms::ProgramEnd& end) {
+    exitCode = end.exitCode;
+  }
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_FALSE(f.Board().Exists("nettemp.dat"));
+}
+
+TEST(OpenForm1Test, AnIndexRemovedBehindItsBackIsReportedAndEndsWithOne) {
+  EditorFixture f;
+  f.WriteGroups({MakeGroup('A', 'M', "Alpha"), MakeGroup('B', 'M', "Beta")});
+  ASSERT_EQ(f.Start(), std::nullopt);
+  std::filesystem::remove(f.Board().Dir() / "nettemp.dat");
+  int exitCode = -1;
+  try {
+    f.Key(forms::Key::Down);
+  } catch (const forms::ProgramEnd& end) {
+    exitCode = end.exitCode;
+  }
+  EXPECT_EQ(exitCode, 1);
+  bool named = false;
+  for (const forms::CellGrid& frame : f.Display().waitedFrames) {
+    for (int y = 0; y < frame.Height(); ++y) {
+      if (frame.RowText(y).find("file not found") != std::string::npos &&
+          frame.RowText(y).find("53") != std::string::npos) {
+        named = true;
+      }
+    }
+  }
+  EXPECT_TRUE(named) << "the message box names the error";
+}
+
+TEST(OpenForm1Test, SystemPathsOfEveryLength) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> file;  // nullopt: no syspaths.cfg
+    std::string expected;             // the 360 bytes of SystemPaths
+  };
+  std::string full(720, '\0');
+  for (std::size_t i = 0; i < full.size(); ++i) full[i] = static_cast<char>('A' + i % 26);
+  const std::vector<Case> cases = {
+      {"missing", std::nullopt, std::string(360, '\0')},
+      {"300 bytes", full.substr(0, 300), full.substr(0, 300) + std::string(60, '\0')},
+      {"720 bytes", full, full.substr(0, 360)},
+  };
+  for (const Case& c : cases) {
+    EditorFixture f;
+    if (c.file) f.Board().Write("syspaths.cfg", *c.file);
+    ASSERT_EQ(f.Start(), std::nullopt) << c.what;
+    const auto& raw = f.Editor().Paths().Raw();
+    EXPECT_EQ(Visible(std::string(raw.begin(), raw.end())), Visible(c.expected)) << c.what;
+    // syspaths.cfg is never written: a missing one is created empty, others keep their bytes.
+    EXPECT_EQ(f.Board().Read("syspaths.cfg"), c.file.value_or("")) << c.what;
+  }
+}
+
+TEST(OpenForm1Test, BoardCopiedFromDosIsOpenedNotDuplicated) {
+  EditorFixture f;
+  f.Board().Write("DBGROUP.CFG", RecordBytes(std::vector{MakeGroup('A', 'M', "Alpha")}));
+  f.Board().Write("DATABASE.CFG", RecordBytes(std::vector{Base('A', "Upper")}));
+  f.Board().Write("SYSPATHS.CFG", std::string(360, 'P'));
+  ASSERT_EQ(f.Start(), std::nullopt);
+  EXPECT_EQ(f.Listed(), (std::vector<std::string>{Padded("Upper")}));
+  EXPECT_FALSE(f.Board().Exists("database.cfg"));
+  EXPECT_FALSE(f.Board().Exists("syspaths.cfg"));
+  EXPECT_EQ(f.Editor().Paths().Raw()[0], 'P');
+}
+
+}  // namespace
+}  // namespace brix::testing

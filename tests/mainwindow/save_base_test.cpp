@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include "mainwindow/base_fixture.hpp"
+#include "test_support/unprivileged.hpp"
+
+namespace brix::testing {
+namespace {
+
+constexpr int kMessage = 0, kFile = 1, kPassthru = 2, kNoKind = 3;
+
+std::string RecordOf(const std::string& file, int n) {
+  return file.substr(static_cast<std::size_t>(n - 1) * 131, 131);
+}
+
+class SaveBaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    f.WriteGroups(EveryKindOfGroup());
+    f.WriteBases({
+        FullBase({.group = 'M', .fileName = "GENERAL", .longName = "General Chat"}),
+        FullBase({.group = 'F', .fileName = "UPLOADS", .path = "C:\\UP", .longName = "Uploads",
+                  .freq = 1, .hdCd = 1}),
+        FullBase({.group = 255, .fileName = "FIDO", .path = "KEPT?", .longName = "Fidonet",
+                  .qwk = 12, .freq = 1, .hdCd = 77}),
+        FullBase({.group = 'N', .fileName = "ODD", .path = "D:\\ODD", .longName = "Odd one",
+                  .freq = 1, .hdCd = 1}),
+        FullBase({.group = 'M', .fileName = "TWIN", .longName = "General Chat", .qwk = 2}),
+    });
+    f.Board().Write("NETS/GENERAL.NET", "A\r\nB\r\n");
+    f.Board().Write("NETS/UPLOADS.NET", "A\r\nB");
+    ASSERT_EQ(f.Start(), std::nullopt);
+    bases = f.Board().Read("database.cfg");
+    index = f.Board().Read("nettemp.dat");
+  }
+
+  // The whole file, with only record `n` replaced by `record`.
+  std::string With(int n, const std::string& record) {
+    std::string expected = bases;
+    expected.replace(static_cast<std::size_t>(n - 1) * 131, 131, record);
+    return expected;
+  }
+
+  ShowSaveFixture f;
+  std::string bases;
+  std::string index;
+};
+
+TEST_F(SaveBaseTest, UnchangedSavesKeepEveryByteButWhatTheKindBlanks) {
+  struct Case {
+    int group, item, record;
+    const char* what;
+    std::function<void(records::MessageBaseRecord&)> change;  // what the save must change
+  };
+  const std::vector<Case> cases = {
+      {kMessage, 0, 1, "Message: Path blank, Freq 0", [](auto& r) { r.SetPath(""); r.SetFreq(0); }},
+      {kFile, 0, 2, "File: nothing", [](auto&) {}},
+      {kPassthru, 0, 3, "Passthru: Path blank, Freq 0, HdCd kept",
+       [](auto& r) { r.SetPath(""); r.SetFreq(0); }},
+      {kNoKind, 0, 4, "no kind after a File base: nothing", [](auto&) {}},
+  };
+  for (const Case& c : cases) {
+    f.ShowItem(kFile, 0);  // a File base first: its fields must not leak into the next
+    f.ShowItem(c.group, c.item);
+    EXPECT_NE(f.Save().find("Database updated."), std::string::npos) << c.what;
+    records::MessageBaseRecord expected;
+    const std::string before = RecordOf(bases, c.record);
+    std::copy(before.begin(), before.end(), expected.Raw().begin());
+    c.change(expected);
+    std::string expectedBytes(expected.Raw().begin(), expected.Raw().end());
+    std::string now = f.Board().Read("database.cfg");
+    EXPECT_EQ(Visible(RecordOf(now, c.record)), Visible(expectedBytes)) << c.what;
+    bases = With(c.record, expectedBytes);
+    EXPECT_EQ(now, bases) << c.what << ": only the shown record changes";
+  }
+  EXPECT_EQ(f.Board().Read("nettemp.dat"), index);
+  EXPECT_EQ(f.Board().Read("NETS/GENERAL.NET"), "A\r\nB\r\n");
+  EXPECT_EQ(f.Board().Read("NETS/UPLOADS.NET"), "A\r\nB\r\n");  // the final break added
+}
+
+TEST_F(SaveBaseTest, BoxTextsAreConvertedAsTheFileStoresThem) {
+  struct Case {
+    const char* control;
+    std::string text;
+    std::size_t offset;
+    std::string bytes;  // little-endian, or the text field's bytes
+  };
+  const std::vector<Case> cases = {
+      {"Text13", "12.5", 75, {12, 0}},
+      {"Text13", "13.5", 75, {14, 0}},
+      {"Text7", "7abc", 77, {7, 0}},
+      {"Text14", "", 87, {0, 0}},
+      {"Text8", " 1 2 ", 79, {12, 0}},
+      {"Text9", "&H1F", 81, {31, 0}},
+      {"Text16", "-2", 95, {'\xFE', '\xFF'}},
+      {"Text5", "-32768", 72, {0, '\x80'}},
+      {"Combo2", "HD", 101, {32, 32}},
+      {"Combo2", "CD", 101, {1, 0}},
+      {"Combo2", "hd", 101, {0, 0}},
+      {"Combo5", "A", 89, {2, 0}},
+      {"Combo5", "r", 89, {0, 0}},
+      {"Combo4", "YES", 97, {1, 0}},
+      {"Combo4", "yes", 97, {0, 0}},
+      {"Combo3", "YES", 99, {1, 0}},
+      {"Text6", "", 74, {' '}},
+      {"Text6", "Qx", 74, {'Q'}},
+      {"Text2", "NEWNAMEISLONG", 0, "NEWNAMEI"},
+      {"Text3", "  X:\\Y  ", 8, Padded("X:\\Y")},
+      {"Text4", "Renamed", 40, Padded("Renamed")},
+  };
+  for (const Case& c : cases) {
+    f.ShowItem(kFile, 0);
+    f.Ctl(c.control).SetText(c.text);
+    EXPECT_NE(f.Save().find("Database updated."), std::string::npos) << c.control << " " << c.text;
+    const std::string record = RecordOf(f.Board().Read("database.cfg"), 2);
+    EXPECT_EQ(Visible(record.substr(c.offset, c.bytes.size())), Visible(c.bytes))
+        << c.control << " '" << c.text << "'";
+    // Reserved bytes stay as they were.
+    for (std::size_t offset : {83u, 84u, 85u, 86u, 91u, 92u, 103u, 130u}) {
+      EXPECT_EQ(record[offset], bases[131 + offset]) << c.control << " reserved " << offset;
+    }
+  }
+}
+
+TEST_F(SaveBaseTest, AnOverflowWritesNothingAndKeepsTheEdits) {
+  f.ShowItem(kFile, 0);
+  f.Ctl("Text2").SetText("CHANGED");
+  f.Ctl("Text12").SetText("new list");
+  f.Ctl("Text13").SetText("40000");
+  const std::string box = f.Save();
+  EXPECT_NE(box.find("overflow"), std::string::npos) << box;
+  EXPECT_NE(box.find("Max No"), std::string::npos) << box;
+  EXPECT_EQ(box.find("Database updated."), std::string::npos);
+  EXPECT_EQ(f.Board().Read("database.cfg"), bases);
+  EXPECT_EQ(f.Board().Read("NETS/UPLOADS.NET"), "A\r\nB");
+  EXPECT_FALSE(f.Board().Exists("NETS/CHANGED.NET"));
+  EXPECT_EQ(f.Ctl("Text13").Text(), "40000");
+  EXPECT_EQ(f.Ctl("Text2").Text(), "CHANGED");
+  EXPECT_TRUE(f.App().IsLoaded("Form1"));
+}
+
+TEST_F(SaveBaseTest, SameLongNamesEachSaveTheirOwnRecord) {
+  f.ShowItem(kMessage, 1);  // the second "General Chat", record 5
+  EXPECT_EQ(f.Ctl("Text2").Text(), "TWIN    ");
+  f.Ctl("Text7").SetText("99");
+  f.Save();
+  const std::string now = f.Board().Read("database.cfg");
+  EXPECT_EQ(RecordOf(now, 1), RecordOf(bases, 1));
+  EXPECT_EQ(now[4 * 131 + 77], 99);
+}
+
+TEST_F(SaveBaseTest, SaveWritesTheShownBaseWhateverTheListSelects) {
+  f.ShowItem(kMessage, 0);
+  f.Ctl("Text7").SetText("42");
+  f.Ctl("List1").SetListIndex(1);  // an arrow key moved the selection, nothing shown
+  f.Save();
+  std::string now = f.Board().Read("database.cfg");
+  EXPECT_EQ(now[77], 42);
+  EXPECT_EQ(RecordOf(now, 5), RecordOf(bases, 5));
+  f.Ctl("Combo1").SetListIndex(kPassthru);  // another group: the list is refilled
+  f.Ctl("Text7").SetText("43");
+  f.Save();
+  now = f.Board().Read("database.cfg");
+  EXPECT_EQ(now[77], 43);
+  EXPECT_EQ(RecordOf(now, 3), RecordOf(bases, 3));
+}
+
+TEST_F(SaveBaseTest, NetworkListsGoToTheNameShowReads) {
+  struct Case {
+    const char* what;
+    std::string fileName;  // typed into File Name
+    std::string listFile;  // where the list must land
+  };
+  const std::vector<Case> cases = {
+      {"renamed", "RENAMED", "NETS/RENAMED.NET"},
+      {"leading blanks are not part of the list's name", "  SPACED", "NETS/SPACED.NET"},
+  };
+  for (const Case& c : cases) {
+    f.ShowItem(kMessage, 0);
+    f.Ctl("Text2").SetText(c.fileName);
+    f.Ctl("Text12").SetText("X\r\nY");
+    EXPECT_NE(f.Save().find("Database updated."), std::string::npos) << c.what;
+    EXPECT_EQ(f.Board().Read(c.listFile), "X\r\nY\r\n") << c.what;
+    EXPECT_EQ(f.Board().Read("NETS/GENERAL.NET"), "A\r\nB\r\n") << c.what << ": old list kept";
+    // The record keeps the name as typed.
+    EXPECT_EQ(RecordOf(f.Board().Read("database.cfg"), 1).substr(0, 8),
+              (c.fileName + "        ").substr(0, 8))
+        << c.what;
+  }
+}
+
+TEST_F(SaveBaseTest, AFileNameLeadingOutOfTheDirectoryIsRefused) {
+  f.ShowItem(kMessage, 0);
+  f.Ctl("Text2").SetText("..\\..\\X");
+  const std::string box = f.Save();
+  EXPECT_NE(box.find("bad file name"), std::string::npos) << box;
+  EXPECT_EQ(f.Board().Read("database.cfg"), bases);
+  EXPECT_FALSE(f.Board().Exists("X.NET"));
+}
+
+TEST_F(SaveBaseTest, ABaseWithoutAListGetsNone) {
+  f.ShowItem(kPassthru, 0);
+  f.Save();
+  EXPECT_FALSE(f.Board().Exists("NETS/FIDO.NET"));
+}
+
+TEST(SaveBaseListTest, NetworkListShapesRoundTripByteForByte) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"A\r\nB\r\n", "A\r\nB\r\n"},
+      {"A\r\nB", "A\r\nB\r\n"},
+      {"", "\r\n"},
+      {"\r\n", "\r\n"},
+      {"A\r\n\r\n", "A\r\n\r\n"},
+  };
+  for (const auto& [before, after] : cases) {
+    ShowSaveFixture f;
+    f.WriteGroups({MakeGroup('M', 'M', "Messages")});
+    f.WriteBases({FullBase({})});
+    f.Board().Write("NETS/GENERAL.NET", before);
+    ASSERT_EQ(f.Start(), std::nullopt);
+    f.ShowItem(0, 0);
+    EXPECT_TRUE(f.Ctl("Text12").Enabled()) << Visible(before);
+    f.Save();
+    EXPECT_EQ(Visible(f.Board().Read("NETS/GENERAL.NET")), Visible(after)) << Visible(before);
+  }
+}
+
+TEST(SaveBaseFailureTest, AReadOnlyListDirectoryKeepsEverythingAndTheEdits) {
+  // Root writes anywhere: the save runs as an unprivileged user in a child process, which
+  // reports the first check that failed as its result.
+  const int result = test::RunUnprivileged([] {
+    ShowSaveFixture f;
+    f.WriteGroups({MakeGroup('M', 'M', "Messages")});
+    f.WriteBases({FullBase({})});
+    f.Board().Write("NETS/GENERAL.NET", "A\r\n");
+    const std::string bases = f.Board().Read("database.cfg");
+    if (f.Start()) return 1;
+    f.ShowItem(0, 0);
+    std::filesystem::permissions(f.Board().Dir() / "NETS", std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::owner_exec);
+    f.Ctl("Text12").SetText("B");
+    f.Ctl("Text7").SetText("55");
+    const std::string box = f.Save();
+    std::filesystem::permissions(f.Board().Dir() / "NETS", std::filesystem::perms::owner_all);
+    if (box.find("Error 75") == std::string::npos) return 2;
+    if (box.find("Nothing was saved") == std::string::npos) return 3;
+    if (f.Board().Read("database.cfg") != bases) return 4;
+    if (f.Board().Read("NETS/GENERAL.NET") != "A\r\n") return 5;
+    if (f.Ctl("Text12").Text() != "B" || f.Ctl("Text7").Text() != "55") return 6;
+    // No temporary file is left beside the list.
+    auto entries = std::filesystem::directory_iterator(f.Board().Dir() / "NETS");
+    if (std::distance(begin(entries), end(entries)) != 1) return 7;
+    // A second save, once the directory is writable again, goes through.
+    if (f.Save().find("Database updated.") == std::string::npos) return 8;
+    if (f.Board().Read("NETS/GENERAL.NET") != "B\r\n") return 9;
+    return 0;
+  });
+  EXPECT_EQ(result, 0);
+}
+
+TEST(SaveBaseFailureTest, SaveBeforeAnyBaseWasReadWritesNothing) {
+  ShowSaveFixture f;
+  f.WriteGroups({MakeGroup('M', 'M', "Messages")});
+  f.WriteBases({FullBase({})});
+  ASSERT_EQ(f.Start(), std::nullopt);
+  const std::string bases = f.Board().Read("database.cfg");
+  // The index no longer holds the chosen entry: the show stops, Save stays enabled but has no
+  // base it may write to.
+  f.Ctl("List1").SetFocus();
+  f.Ctl("List1").SetListIndex(0);
+  f.Board().Write("nettemp.dat", "");
+  f.Char(13);
+  EXPECT_TRUE(f.Ctl("Command4").Enabled());
+  const std::string box = f.Save();
+  EXPECT_NE(box.find("nothing was saved"), std::string::npos) << box;
+  EXPECT_EQ(f.Board().Read("database.cfg"), bases);
+}
+
+}  // namespace
+}  // namespace brix::testing

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include "mainwindow/base_fixture.hpp"
+
+namespace brix::testing {
+namespace {
+
+// Group box items of EveryKindOfGroup().
+constexpr int kMessage = 0, kFile = 1, kPassthru = 2, kNoKind = 3;
+
+class ShowBaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    f.WriteGroups(EveryKindOfGroup());
+    f.WriteBases({
+        FullBase({.group = 'M', .fileName = "GENERAL", .longName = "General Chat", .maxNo = -3,
+                  .hra = 5, .qwk = 7, .validate = -1, .freq = -1}),
+        FullBase({.group = 'F', .fileName = "UPLOADS", .path = "C:\\FILES\\UP",
+                  .longName = "Uploads", .hra = 1, .qwk = 9, .validate = 0, .freq = 1,
+                  .hdCd = 1}),
+        FullBase({.group = 255, .fileName = "FIDO", .path = "IGNORED", .longName = "Fidonet",
+                  .hra = 2, .qwk = -3, .hdCd = 1}),
+        FullBase({.group = 'N', .fileName = "ODD", .path = "D:\\ODD", .longName = "Odd one",
+                  .qwk = 4, .freq = 1, .hdCd = 1}),
+        FullBase({.group = 'F', .fileName = "CDROM", .path = "E:\\", .longName = "CD base",
+                  .hdCd = 0}),
+    });
+    f.Board().Write("NETS/GENERAL.NET", "A\r\nB\r\n");
+    ASSERT_EQ(f.Start(), std::nullopt);
+  }
+  ShowSaveFixture f;
+};
+
+struct Expected {
+  const char* type;
+  bool hdCdEnabled;
+  const char* hdCd;
+  bool freqEnabled;
+  const char* freq;
+  bool qwkEnabled;
+  bool pathEnabled;
+  int pathBorder;
+  std::string path;
+};
+
+void ExpectKind(ShowSaveFixture& f, const Expected& e, const std::string& where) {
+  EXPECT_EQ(f.Ctl("Text11").Text(), e.type) << where;
+  EXPECT_FALSE(f.Ctl("Text11").Enabled()) << where;
+  EXPECT_EQ(f.Ctl("Combo2").Enabled(), e.hdCdEnabled) << where;
+  EXPECT_EQ(f.Ctl("Combo2").Text(), e.hdCd) << where;
+  EXPECT_EQ(f.Ctl("Combo3").Enabled(), e.freqEnabled) << where;
+  EXPECT_EQ(f.Ctl("Combo3").Text(), e.freq) << where;
+  EXPECT_EQ(f.Ctl("Text1").Enabled(), e.qwkEnabled) << where;
+  EXPECT_EQ(f.Ctl("Label3").Enabled(), e.pathEnabled) << where;
+  EXPECT_EQ(f.Ctl("Text3").Enabled(), e.pathEnabled) << where;
+  EXPECT_EQ(f.Ctl("Text3").BorderStyle(), e.pathBorder) << where;
+  EXPECT_EQ(f.Ctl("Text3").Text(), e.path) << where;
+}
+
+const Expected kMessageShown{"Message", false, "", false, "", true, false, 0, ""};
+const Expected kFileShown{"File", true, "CD", true, "YES", false, true, 1, Padded("C:\\FILES\\UP")};
+const Expected kPassthruShown{"Passthru", false, "", false, "", false, false, 0, ""};
+const Expected kNoKindShown{"", true, "CD", true, "YES", true, true, 1, Padded("D:\\ODD")};
+
+TEST_F(ShowBaseTest, KindDependentControlsInSequence) {
+  const std::vector<std::tuple<int, const Expected*, const char*>> sequence = {
+      {kMessage, &kMessageShown, "Message first"},
+      {kFile, &kFileShown, "File after Message restores the path box"},
+      {kMessage, &kMessageShown, "Message after File clears it"},
+      {kPassthru, &kPassthruShown, "Passthru"},
+      {kFile, &kFileShown, "File after Passthru"},
+      {kNoKind, &kNoKindShown, "no kind after File: every field shown"},
+      {kMessage, &kMessageShown, "Message after no kind"},
+  };
+  for (const auto& [group, expected, what] : sequence) {
+    f.ShowItem(group, 0);
+    ExpectKind(f, *expected, what);
+    EXPECT_TRUE(f.Ctl("Command4").Enabled()) << what;
+  }
+}
+
+TEST_F(ShowBaseTest, FieldsShowTheRecordDecoded) {
+  f.ShowItem(kMessage, 0);
+  const std::vector<std::pair<const char*, std::string>> fields = {
+      {"Text2", "GENERAL "},        {"Text4", Padded("General Chat")},
+      {"Text6", "M"},               {"Text13", "-3"},
+      {"Text7", "10"},              {"Text8", "20"},
+      {"Text9", "0"},               {"Text14", "0"},
+      {"Text16", "0"},              {"Text5", "0"},
+      {"Text1", "7"},               {"Combo5", "H"},  // HRA 5
+      {"Combo4", "YES"},            // Validate -1
+      {"Text12", "A\r\nB"},
+  };
+  for (const auto& [control, text] : fields) EXPECT_EQ(f.Ctl(control).Text(), text) << control;
+  EXPECT_TRUE(f.Ctl("Text12").Enabled());
+  EXPECT_TRUE(f.Ctl("Label12").Enabled());
+
+  f.ShowItem(kFile, 1);  // HdCd 0 shows HD
+  EXPECT_EQ(f.Ctl("Combo2").Text(), "HD");
+  EXPECT_EQ(f.Ctl("Combo3").Text(), "NO");  // Freq stored as 0
+  f.ShowItem(kPassthru, 0);
+  EXPECT_EQ(f.Ctl("Text1").Text(), "-3");
+  EXPECT_EQ(f.Ctl("Combo5").Text(), "A");
+}
+
+TEST_F(ShowBaseTest, NetworkListPresenceFollowsTheBase) {
+  f.ShowItem(kFile, 0);  // UPLOADS has no list
+  EXPECT_FALSE(f.Ctl("Text12").Enabled());
+  EXPECT_FALSE(f.Ctl("Label12").Enabled());
+  EXPECT_EQ(f.Ctl("Text12").Text(), "");
+  f.ShowItem(kMessage, 0);  // GENERAL has one: enabled again
+  EXPECT_TRUE(f.Ctl("Text12").Enabled());
+  EXPECT_TRUE(f.Ctl("Label12").Enabled());
+  EXPECT_EQ(f.Ctl("Text12").Text(), "A\r\nB");
+}
+
+TEST_F(ShowBaseTest, OtherKeysAndNoSelectionShowNothing) {
+  f.Ctl("Combo1").SetListIndex(kMessage);
+  f.Ctl("List1").SetFocus();
+  f.Char(' ');
+  f.Char('x');
+  EXPECT_FALSE(f.Editor().Main().Shown().has_value());
+  EXPECT_FALSE(f.Ctl("Command4").Enabled());
+  // Another group empties the list: Enter then has nothing to show.
+  f.ShowItem(kMessage, 0);
+  f.Ctl("Combo1").SetListIndex(kFile);
+  f.Ctl("List1").SetFocus();
+  f.Ctl("List1").SetListIndex(-1);
+  f.Char(13);
+  EXPECT_EQ(f.Editor().Main().Shown()->recordNumber, 1);
+  EXPECT_EQ(f.Ctl("Text2").Text(), "GENERAL ");
+}
+
+TEST_F(ShowBaseTest, ADoubleClickShowsTheBaseUnderThePointer) {
+  f.Ctl("Combo1").SetListIndex(kFile);
+  // List1 sits at column 2 and row 1 of the inner area, which starts at (7, 4).
+  const int x = 7 + 2 + 1, y = 4 + 1 + 1;
+  f.App().Dispatch(forms::InputEvent::Mouse(forms::MouseAction::DoubleClick, x, y));
+  ASSERT_TRUE(f.Editor().Main().Shown().has_value());
+  EXPECT_EQ(f.Ctl("Text2").Text(), "CDROM   ");
+}
+
+TEST(ShowBaseEdgeTest, UnusableNetworkListNamesCountAsAbsent) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> sysPaths;  // nullopt: none, so the directory is 40 zero bytes
+    std::string fileName;
+  };
+  const std::vector<Case> cases = {
+      {"directory missing", SysPathsWith("NOWHERE"), "GENERAL"},
+      {"system paths never read", std::nullopt, "GENERAL"},
+      {"file name with a separator", SysPathsWith("NETS"), "..\\X"},
+      {"file name with a slash", SysPathsWith("NETS"), "a/b"},
+  };
+  for (const Case& c : cases) {
+    EditorFixture f;
+    if (c.sysPaths) f.Board().Write("syspaths.cfg", *c.sysPaths);
+    f.Board().Write("NETS/X.NET", "secret\r\n");
+    f.Board().Write("NETS/GENERAL.NET", "A\r\n");
+    f.WriteGroups({MakeGroup('M', 'M', "Messages")});
+    f.WriteBases({FullBase({.fileName = c.fileName})});
+    ASSERT_EQ(f.Start(), std::nullopt) << c.what;
+    f.Ctl("List1").SetFocus();
+    f.Ctl("List1").SetListIndex(0);
+    f.Char(13);
+    EXPECT_TRUE(f.Editor().Main().Shown().has_value()) << c.what;
+    EXPECT_FALSE(f.Ctl("Text12").Enabled()) << c.what;
+    EXPECT_EQ(f.Ctl("Text12").Text(), "") << c.what;
+  }
+}
+
+TEST(ShowBaseEdgeTest, AMissingIndexDisablesTheListAndShowsNothing) {
+  EditorFixture f;
+  f.WriteGroups({MakeGroup('M', 'M', "Messages")});
+  f.WriteBases({FullBase({})});
+  ASSERT_EQ(f.Start(), std::nullopt);
+  std::filesystem::remove(f.Board().Dir() / "nettemp.dat");
+  f.Ctl("List1").SetFocus();
+  f.Ctl("List1").SetListIndex(0);
+  f.Char(13);
+  EXPECT_FALSE(f.Ctl("Text12").Enabled());
+  EXPECT_FALSE(f.Ctl("Label12").Enabled());
+  EXPECT_EQ(f.Ctl("Text2").Text(), "");
+  EXPECT_FALSE(f.Editor().Main().Shown().has_value());
+}
+
+}  // namespace
+}  // namespace brix::testing
