@@ -108,7 +108,12 @@ int DumpBoard(std::ostream& out, std::ostream& err) {
     return 1;
   }
   out << report.dump(2) << '\n';
-  return out ? 0 : 1;
+  out.flush();
+  if (!out) {
+    err << "brixdbm: cannot write the report\n";
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace brix::startup
