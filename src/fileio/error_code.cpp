@@ -6,22 +6,38 @@ namespace brix::fileio {
 
 std::string_view ErrorMeaning(ErrorCode code) {
   switch (code) {
-    case ErrorCode::IllegalFunctionCall: return "illegal function call";
-    case ErrorCode::Overflow: return "overflow";
-    case ErrorCode::OutOfMemory: return "out of memory";
-    case ErrorCode::BadChannelNumber: return "bad channel number";
-    case ErrorCode::FileNotFound: return "file not found";
-    case ErrorCode::BadFileMode: return "bad file mode";
-    case ErrorCode::FileAlreadyOpen: return "file already open";
-    case ErrorCode::BadRecordLength: return "bad record length";
-    case ErrorCode::DiskFull: return "disk full";
-    case ErrorCode::InputPastEnd: return "input past end of file";
-    case ErrorCode::BadRecordNumber: return "bad record number";
-    case ErrorCode::BadFileName: return "bad file name";
-    case ErrorCode::TooManyFiles: return "too many files";
-    case ErrorCode::PermissionDenied: return "permission denied";
-    case ErrorCode::PathFileAccessError: return "path/file access error";
-    case ErrorCode::PathNotFound: return "path not found";
+    case ErrorCode::IllegalFunctionCall:
+      return "illegal function call";
+    case ErrorCode::Overflow:
+      return "overflow";
+    case ErrorCode::OutOfMemory:
+      return "out of memory";
+    case ErrorCode::BadChannelNumber:
+      return "bad channel number";
+    case ErrorCode::FileNotFound:
+      return "file not found";
+    case ErrorCode::BadFileMode:
+      return "bad file mode";
+    case ErrorCode::FileAlreadyOpen:
+      return "file already open";
+    case ErrorCode::BadRecordLength:
+      return "bad record length";
+    case ErrorCode::DiskFull:
+      return "disk full";
+    case ErrorCode::InputPastEnd:
+      return "input past end of file";
+    case ErrorCode::BadRecordNumber:
+      return "bad record number";
+    case ErrorCode::BadFileName:
+      return "bad file name";
+    case ErrorCode::TooManyFiles:
+      return "too many files";
+    case ErrorCode::PermissionDenied:
+      return "permission denied";
+    case ErrorCode::PathFileAccessError:
+      return "path/file access error";
+    case ErrorCode::PathNotFound:
+      return "path not found";
   }
   return "unknown error";
 }

@@ -108,12 +108,12 @@ void RecordFile::CheckTransfer(std::int32_t recordNumber, std::size_t size) cons
 
 void RecordFile::Read(std::int32_t recordNumber, std::span<std::uint8_t> buffer) const {
   CheckTransfer(recordNumber, buffer.size());
-  const auto offset = static_cast<off_t>(static_cast<std::uint64_t>(recordNumber - 1) *
-                                         recordLength_);
+  const auto offset =
+      static_cast<off_t>(static_cast<std::uint64_t>(recordNumber - 1) * recordLength_);
   std::size_t done = 0;
   while (done < buffer.size()) {
-    ssize_t got = ::pread(fd_, buffer.data() + done, buffer.size() - done,
-                          offset + static_cast<off_t>(done));
+    ssize_t got =
+        ::pread(fd_, buffer.data() + done, buffer.size() - done, offset + static_cast<off_t>(done));
     if (got < 0) {
       if (errno == EINTR) continue;
       ThrowErrno(errno, name_, hostPath_);
@@ -128,8 +128,8 @@ void RecordFile::Write(std::int32_t recordNumber, std::span<const std::uint8_t> 
   CheckTransfer(recordNumber, bytes.size());
   if (access_ != Access::ReadWrite) throw FileError(ErrorCode::PathFileAccessError, name_);
   if (bytes.empty()) return;
-  const auto offset = static_cast<off_t>(static_cast<std::uint64_t>(recordNumber - 1) *
-                                         recordLength_);
+  const auto offset =
+      static_cast<off_t>(static_cast<std::uint64_t>(recordNumber - 1) * recordLength_);
   // One transfer, so that a reader sharing the file never sees a record written in pieces
   // by us; a short write means the disk filled up.
   ssize_t put;

@@ -30,7 +30,9 @@ class DosNamesTest : public ::testing::Test {
 
   std::string Host(std::string_view relative) const { return dir_ / relative; }
   // The scratch directory written the DOS way.
-  std::string Dos(std::string_view tail) const { return dir_.Path().string() + "\\" + std::string(tail); }
+  std::string Dos(std::string_view tail) const {
+    return dir_.Path().string() + "\\" + std::string(tail);
+  }
 
   test::TempDir dir_;
 };

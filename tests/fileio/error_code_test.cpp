@@ -108,6 +108,7 @@ TEST(ErrnoMappingTest, MapsEachHostFailure) {
 TEST(ErrnoMappingTest, RealFailuresRaiseTheirCodes) {
   test::TempDir dir;
   dir.Write("FILE.TXT", "x");
+  dir.MakeDir("SUB");
   ::symlink((dir / "LOOP").c_str(), (dir / "LOOP").c_str());
   const std::string longComponent(300, 'n');
   struct Case {
@@ -133,11 +134,15 @@ TEST(ErrnoMappingTest, RealFailuresRaiseTheirCodes) {
        ErrorCode::BadFileName},
       {"deleting a missing file", [&] { DeleteFile(dir / "MISSING.DAT"); },
        ErrorCode::FileNotFound},
+      {"input of a directory", [&] { TextLineFile::OpenInput(dir / "SUB"); },
+       ErrorCode::PathFileAccessError},
+      {"output to a directory", [&] { TextLineFile::OpenOutput(dir / "SUB"); },
+       ErrorCode::PathFileAccessError},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RaisedCode(c.action), static_cast<int>(c.code)) << c.what;
   }
-  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"FILE.TXT", "LOOP"}));
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"FILE.TXT", "LOOP", "SUB"}));
 }
 
 TEST(ErrnoMappingTest, DeniedAccessRaisesPathFileAccessError) {

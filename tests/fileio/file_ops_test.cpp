@@ -168,8 +168,7 @@ TEST(ReplaceFileTest, FailureLeavesTheOldFileAndNoTemporary) {
       {"new file, directory not writable", 0555, std::nullopt, "NETS/GENERAL.NET",
        ErrorCode::PathFileAccessError},
       {"old file not writable", 0777, 0444, "NETS/GENERAL.NET", ErrorCode::PathFileAccessError},
-      {"directory missing", 0777, std::nullopt, "NETS/NODIR/GENERAL.NET",
-       ErrorCode::PathNotFound},
+      {"directory missing", 0777, std::nullopt, "NETS/NODIR/GENERAL.NET", ErrorCode::PathNotFound},
       {"name is a directory", 0777, std::nullopt, "NETS", ErrorCode::PathFileAccessError},
   };
   for (const auto& c : cases) {
@@ -180,8 +179,8 @@ TEST(ReplaceFileTest, FailureLeavesTheOldFileAndNoTemporary) {
       dir.Chmod("NETS/GENERAL.NET", *c.oldMode);
     }
     dir.Chmod("NETS", c.dirMode);
-    const int result =
-        test::RunUnprivileged([&] { return RaisedCode([&] { ReplaceFile(dir / c.name, "new"); }); });
+    const int result = test::RunUnprivileged(
+        [&] { return RaisedCode([&] { ReplaceFile(dir / c.name, "new"); }); });
     EXPECT_EQ(result, static_cast<int>(c.code)) << c.what;
     const std::vector<std::string> expected =
         c.oldMode ? std::vector<std::string>{"GENERAL.NET"} : std::vector<std::string>{};

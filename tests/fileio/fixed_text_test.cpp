@@ -104,9 +104,9 @@ TEST(TextOpsTest, ComparesBytesUnsignedThenLength) {
     int sign;
   };
   const std::vector<Case> cases = {
-      {"abc", "abc", 0},   {"abc", "abd", -1}, {"ab", "abc", -1}, {"abc", "ab", 1},
-      {"ABC", "abc", -1},  {"a ", "a", 1},     {"\xFF", "a", 1},  {"\x80", "\x7F", 1},
-      {"", "", 0},         {"", "a", -1},
+      {"abc", "abc", 0},  {"abc", "abd", -1}, {"ab", "abc", -1}, {"abc", "ab", 1},
+      {"ABC", "abc", -1}, {"a ", "a", 1},     {"\xFF", "a", 1},  {"\x80", "\x7F", 1},
+      {"", "", 0},        {"", "a", -1},
   };
   for (const auto& c : cases) {
     const int result = CompareText(c.a, c.b);

@@ -20,53 +20,16 @@ struct NumberCase {
 
 TEST(TextToNumberTest, ReadsByTheLenientRule) {
   const std::vector<NumberCase> cases = {
-      {"", 0},
-      {"   ", 0},
-      {"abc", 0},
-      {"7abc", 7},
-      {"1 2", 12},
-      {"  42  ", 42},
-      {"\t1\n2\t3", 123},
-      {"-17", -17},
-      {"+17", 17},
-      {"- 5", -5},
-      {"--5", 0},
-      {"1.5", 1.5},
-      {".5", 0.5},
-      {"5.", 5},
-      {"1 . 2 5", 1.25},
-      {"1.2.3", 1.2},
-      {"-1.5E2", -150},
-      {"1.5e2", 150},
-      {"25E-1", 2.5},
-      {"2D3", 2000},
-      {"2d+2", 200},
-      {"3E", 3},
-      {"3E+", 3},
-      {"3Ex", 3},
-      {"E5", 0},
-      {".", 0},
-      {"-", 0},
-      {"1,000", 1},
-      {"12#", 12},
-      {"0", 0},
-      {"-0", 0},
-      {"007", 7},
-      {"&H1F", 31},
-      {"&h1f", 31},
-      {"& H 1 F", 31},
-      {"&HFFFF", 65535},
-      {"&HG", 0},
-      {"&H", 0},
-      {"&O17", 15},
-      {"&o17", 15},
-      {"&O18", 1},
-      {"&17", 15},
-      {"&", 0},
-      {"&X1", 0},
-      {"-&H1F", 0},
-      {"32767", 32767},
-      {"40000", 40000},
+      {"", 0},           {"   ", 0},         {"abc", 0},     {"7abc", 7},    {"1 2", 12},
+      {"  42  ", 42},    {"\t1\n2\t3", 123}, {"-17", -17},   {"+17", 17},    {"- 5", -5},
+      {"--5", 0},        {"1.5", 1.5},       {".5", 0.5},    {"5.", 5},      {"1 . 2 5", 1.25},
+      {"1.2.3", 1.2},    {"-1.5E2", -150},   {"1.5e2", 150}, {"25E-1", 2.5}, {"2D3", 2000},
+      {"2d+2", 200},     {"3E", 3},          {"3E+", 3},     {"3Ex", 3},     {"E5", 0},
+      {".", 0},          {"-", 0},           {"1,000", 1},   {"12#", 12},    {"0", 0},
+      {"-0", 0},         {"007", 7},         {"&H1F", 31},   {"&h1f", 31},   {"& H 1 F", 31},
+      {"&HFFFF", 65535}, {"&HG", 0},         {"&H", 0},      {"&O17", 15},   {"&o17", 15},
+      {"&O18", 1},       {"&17", 15},        {"&", 0},       {"&X1", 0},     {"-&H1F", 0},
+      {"32767", 32767},  {"40000", 40000},
   };
   for (const auto& c : cases) {
     EXPECT_DOUBLE_EQ(TextToNumber(c.text), c.value) << "text: \"" << c.text << "\"";
@@ -112,9 +75,9 @@ TEST(TextToNumberTest, ExtremeExponentsDoNotMisbehave) {
 
 TEST(RoundHalfEvenTest, RoundsHalvesToTheEvenNeighbour) {
   const std::vector<std::pair<double, double>> cases = {
-      {2.5, 2},   {3.5, 4},   {-2.5, -2}, {-3.5, -4}, {0.5, 0},   {1.5, 2},   {-0.5, 0},
-      {2.4, 2},   {2.6, 3},   {-2.6, -3}, {0, 0},     {7, 7},     {1e300, 1e300},
-      {32766.5, 32766},       {32767.5, 32768},       {-32768.5, -32768},
+      {2.5, 2},       {3.5, 4},         {-2.5, -2},       {-3.5, -4},         {0.5, 0}, {1.5, 2},
+      {-0.5, 0},      {2.4, 2},         {2.6, 3},         {-2.6, -3},         {0, 0},   {7, 7},
+      {1e300, 1e300}, {32766.5, 32766}, {32767.5, 32768}, {-32768.5, -32768},
   };
   for (const auto& [in, out] : cases) {
     EXPECT_EQ(RoundHalfEven(in), out) << "value: " << in;
@@ -123,8 +86,8 @@ TEST(RoundHalfEvenTest, RoundsHalvesToTheEvenNeighbour) {
 
 TEST(StoreInt16Test, StoresRoundedValuesInRange) {
   const std::vector<std::pair<std::string, std::int16_t>> cases = {
-      {"2.5", 2}, {"3.5", 4}, {"-2.5", -2}, {"32767", 32767}, {"-32768", -32768},
-      {"-32768.5", -32768}, {"32766.5", 32766}, {"", 0}, {"abc", 0}, {"&H7FFF", 32767},
+      {"2.5", 2},           {"3.5", 4},         {"-2.5", -2}, {"32767", 32767}, {"-32768", -32768},
+      {"-32768.5", -32768}, {"32766.5", 32766}, {"", 0},      {"abc", 0},       {"&H7FFF", 32767},
   };
   for (const auto& [text, stored] : cases) {
     EXPECT_EQ(StoreInt16(TextToNumber(text)), stored) << "text: \"" << text << "\"";
@@ -132,8 +95,8 @@ TEST(StoreInt16Test, StoresRoundedValuesInRange) {
 }
 
 TEST(StoreInt16Test, RaisesOverflowOutsideTheRange) {
-  const std::vector<std::string> cases = {"40000", "32767.5", "32768", "-32769", "-32768.6",
-                                          "&HFFFF", "1E99999", "-1E99999"};
+  const std::vector<std::string> cases = {"40000",    "32767.5", "32768",   "-32769",
+                                          "-32768.6", "&HFFFF",  "1E99999", "-1E99999"};
   for (const auto& text : cases) {
     try {
       StoreInt16(TextToNumber(text), "MaxMessages");
@@ -148,8 +111,12 @@ TEST(StoreInt16Test, RaisesOverflowOutsideTheRange) {
 
 TEST(IntegerToTextTest, HasASignPositionAndNoTrailingBlank) {
   const std::vector<std::pair<long, std::string>> cases = {
-      {0, " 0"},          {5, " 5"},          {-3, "-3"},
-      {32767, " 32767"},  {-32768, "-32768"}, {1234567890L, " 1234567890"},
+      {0, " 0"},
+      {5, " 5"},
+      {-3, "-3"},
+      {32767, " 32767"},
+      {-32768, "-32768"},
+      {1234567890L, " 1234567890"},
       {LONG_MIN, "-9223372036854775808"},
   };
   for (const auto& [value, text] : cases) {
@@ -159,8 +126,8 @@ TEST(IntegerToTextTest, HasASignPositionAndNoTrailingBlank) {
 
 TEST(LittleEndianTest, ReadsAndWritesExplicitByteOrder) {
   const std::vector<std::pair<std::int16_t, std::vector<std::uint8_t>>> cases = {
-      {0, {0x00, 0x00}},     {1, {0x01, 0x00}},       {0x1234, {0x34, 0x12}},
-      {-1, {0xFF, 0xFF}},    {-32768, {0x00, 0x80}},  {32767, {0xFF, 0x7F}},
+      {0, {0x00, 0x00}},  {1, {0x01, 0x00}},      {0x1234, {0x34, 0x12}},
+      {-1, {0xFF, 0xFF}}, {-32768, {0x00, 0x80}}, {32767, {0xFF, 0x7F}},
   };
   for (const auto& [value, bytes] : cases) {
     std::vector<std::uint8_t> record(5, 0xAA);

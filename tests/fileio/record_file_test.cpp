@@ -40,7 +40,7 @@ TEST_F(RecordFileTest, CountsWholeRecordsOnly) {
     std::uint32_t records;
   };
   const std::vector<Case> cases = {
-      {300, 128, 2}, {256, 128, 2}, {255, 128, 1}, {0, 128, 0},
+      {300, 128, 2},     {256, 128, 2},         {255, 128, 1}, {0, 128, 0},
       {131 * 3, 131, 3}, {131 * 3 - 1, 131, 2}, {360, 360, 1}, {10, 1, 10},
   };
   for (const auto& c : cases) {
@@ -124,8 +124,8 @@ TEST_F(RecordFileTest, WritesExactlyTheRecordInPlace) {
     dir_.Write("DATA.CFG", content);
     {
       auto file = RecordFile::Open(dir_ / "DATA.CFG", 128, Access::ReadWrite);
-      file.Write(c.record, std::span(reinterpret_cast<const std::uint8_t*>(c.bytes.data()),
-                                     c.bytes.size()));
+      file.Write(c.record,
+                 std::span(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size()));
     }
     EXPECT_EQ(dir_.Read("DATA.CFG"), c.expected) << "record " << c.record;
   }

@@ -51,8 +51,7 @@ class TextLineFileTest : public ::testing::Test {
     auto file = TextLineFile::OpenInput(dir_ / "LIST.NET");
     std::vector<std::string> lines;
     while (!file.AtEnd()) lines.push_back(file.ReadTextLine());
-    EXPECT_EQ(CodeOfFailure([&] { file.ReadTextLine(); }), ErrorCode::InputPastEnd)
-        << Shown(bytes);
+    EXPECT_EQ(CodeOfFailure([&] { file.ReadTextLine(); }), ErrorCode::InputPastEnd) << Shown(bytes);
     return lines;
   }
   test::TempDir dir_;
@@ -85,9 +84,15 @@ TEST_F(TextLineFileTest, ReadsLinesByTheLineRules) {
       {"a\0b\r\n\0\r\n"s, {"ab", ""}},
       {"\0\0\0"s, {""}},
       // Byte 26 ends the file; nothing after it is read.
-      {"abc\r\n\x1A" "def\r\n", {"abc"}},
-      {"abc\x1A" "def\r\n", {"abc"}},
-      {"\x1A" "abc", {}},
+      {"abc\r\n\x1A"
+       "def\r\n",
+       {"abc"}},
+      {"abc\x1A"
+       "def\r\n",
+       {"abc"}},
+      {"\x1A"
+       "abc",
+       {}},
       {"abc\r\x1A\n", {"abc"}},
       // Commas, quotes and blanks are part of the text.
       {"  a, \"b\" , c  \r\n", {"  a, \"b\" , c  "}},
@@ -102,8 +107,7 @@ TEST_F(TextLineFileTest, ReadsLinesByTheLineRules) {
 TEST_F(TextLineFileTest, ReadsLongLinesAcrossBufferRefills) {
   const std::string longLine(200000, 'x');
   const std::string bytes = longLine + "\r\n" + std::string(65535, 'y') + "\r\n" + "z";
-  EXPECT_EQ(ReadAll(bytes),
-            (std::vector<std::string>{longLine, std::string(65535, 'y'), "z"}));
+  EXPECT_EQ(ReadAll(bytes), (std::vector<std::string>{longLine, std::string(65535, 'y'), "z"}));
   // A CR LF pair split by a buffer boundary is still one line end.
   const std::string split = std::string(65535, 'a') + "\r\nb";
   EXPECT_EQ(ReadAll(split), (std::vector<std::string>{std::string(65535, 'a'), "b"}));
@@ -136,8 +140,7 @@ TEST_F(TextLineFileTest, WritesLineBytesExactly) {
       {"real 1234567.5", [](TextLineFile& f) { f.WriteRealLine(1234567.5f); }, " 1234568 \r\n"},
       {"real 0.00001", [](TextLineFile& f) { f.WriteRealLine(1e-5f); }, " 1E-05 \r\n"},
       {"fixed text", [](TextLineFile& f) { f.WriteTextLine("abc     "); }, "abc     \r\n"},
-      {"blanks and quotes", [](TextLineFile& f) { f.WriteTextLine(" a,\"b\" "); },
-       " a,\"b\" \r\n"},
+      {"blanks and quotes", [](TextLineFile& f) { f.WriteTextLine(" a,\"b\" "); }, " a,\"b\" \r\n"},
       {"empty text", [](TextLineFile& f) { f.WriteTextLine(""); }, "\r\n"},
       {"raw bytes", [](TextLineFile& f) { f.WriteTextLine("\0\xFF\x1A\n"s); }, "\0\xFF\x1A\n\r\n"s},
       {"nothing", [](TextLineFile&) {}, ""},
