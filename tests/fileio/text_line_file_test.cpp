@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "fileio/error_code.hpp"
+#include "fileio/number_text.hpp"
 #include "test_support/temp_dir.hpp"
 
 namespace brix::fileio {
@@ -150,6 +152,13 @@ TEST_F(TextLineFileTest, WritesLineBytesExactly) {
     c.write(file);
     file.Close();
     EXPECT_EQ(Shown(dir_.Read("nettemp.dat")), Shown(c.bytes)) << c.what;
+  }
+}
+
+TEST(RealLineTextTest, ReadsBackAsTheNumberWithinSevenDigits) {
+  for (float value : {1.0f, 131.0f, 9999999.0f, 0.5f, -0.25f, 1e7f, 12345678.0f, 1e-5f, -3e20f}) {
+    const double back = TextToNumber(RealLineText(value));
+    EXPECT_NEAR(back, value, std::fabs(value) * 1e-6) << RealLineText(value);
   }
 }
 
