@@ -222,6 +222,7 @@ struct MendCase {
   const char* what;
   std::uint8_t code;
   std::string longName;
+  std::uint8_t typeLetter = 'M';
 };
 
 TEST(IndexTest, LineBreakingBytesInCodesAndNamesHarmNoOtherEntry) {
@@ -238,18 +239,30 @@ TEST(IndexTest, LineBreakingBytesInCodesAndNamesHarmNoOtherEntry) {
       {"CR code", '\r', "CR coded"},
       {"LF code", '\n', "LF coded"},
       {"byte 26 code", 26, "EOF coded"},
+      {"CR type letter", 'A', "CR typed", '\r'},
+      {"byte 26 type letter", 'A', "EOF typed", 26},
+      {"zero type letter", 'A', "Zero typed", 0},
   };
   for (const MendCase& c : cases) {
     TempBoard board;
-    WriteBoard(board, {MakeGroup(c.code, 'M', "odd"), MakeGroup('G', 'M', "good")},
+    WriteBoard(board, {MakeGroup(c.code, c.typeLetter, "odd"), MakeGroup('G', 'M', "good")},
                {MakeBase({.group = 'G', .longName = "Before"}),
                 MakeBase({.group = c.code, .longName = c.longName, .qwkNumber = 4}),
                 MakeBase({.group = 'G', .longName = "After"}),
                 MakeBase({.group = c.code, .longName = "Odd neighbour"})});
     const std::string bytes = OnePass(board);
     EXPECT_EQ(Visible(bytes), Visible(Reference(board))) << c.what;
-    const auto entries = ReadIndex();
-    ASSERT_EQ(entries.size(), 4u) << c.what << ": " << Visible(bytes);
+    std::vector<IndexEntry> entries;
+    try {
+      entries = ReadIndex();
+    } catch (const fileio::FileError& error) {
+      ADD_FAILURE() << c.what << ": " << error.what() << " reading " << Visible(bytes);
+      continue;
+    }
+    if (entries.size() != 4u) {
+      ADD_FAILURE() << c.what << ": " << entries.size() << " entries in " << Visible(bytes);
+      continue;
+    }
     const std::string code(1, static_cast<char>(c.code));
     EXPECT_EQ(RecordNumbers(ListGroup(entries, code)), (std::vector<std::int32_t>{2, 4})) << c.what;
     EXPECT_EQ(RecordNumbers(ListGroup(entries, std::uint8_t{'G'})),
@@ -257,13 +270,13 @@ TEST(IndexTest, LineBreakingBytesInCodesAndNamesHarmNoOtherEntry) {
         << c.what;
     EXPECT_EQ(entries[0].longName, Padded(c.longName)) << c.what;
     EXPECT_EQ(entries[0].qwkNumber, 4) << c.what;
+    EXPECT_EQ(entries[0].typeLetter, std::string(1, static_cast<char>(c.typeLetter))) << c.what;
     for (const auto& [name, record] : {std::pair<std::string, int>{c.longName, 2},
                                        {"Odd neighbour", 4},
                                        {"Before", 1},
                                        {"After", 3}}) {
       const auto found = FindBaseByName(entries, name);
-      ASSERT_TRUE(found.has_value()) << c.what << ": " << Visible(name);
-      EXPECT_EQ(found->recordNumber, record) << c.what << ": " << Visible(name);
+      EXPECT_EQ(found ? found->recordNumber : 0, record) << c.what << ": " << Visible(name);
     }
   }
 }
