@@ -1,0 +1,229 @@
+// The real program in a real terminal, on fixture boards: what the operator sees, and the
+// bytes on disk after what the operator did.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/vterm_session.hpp"
+#include "records/board_builder.hpp"
+#include "records/temp_board.hpp"
+#include "test_support/board_records.hpp"
+#include "test_support/temp_dir.hpp"
+
+namespace brix::e2e {
+namespace {
+
+using testing::FullBase;
+using testing::MakeGroup;
+using testing::RecordBytes;
+using testing::SysPathsWith;
+using testing::Visible;
+
+std::string Padded(std::string text, std::size_t width = 32) {
+  text.resize(width, ' ');
+  return text;
+}
+
+// Two groups of bases, a File group with a network list, and a Passthru group.
+struct FixtureBoard {
+  FixtureBoard() {
+    board.Write("DBGROUP.CFG", RecordBytes(std::vector{
+                                   MakeGroup('A', 'M', "Alpha Messages"),
+                                   MakeGroup('F', 'F', "File Areas"),
+                                   MakeGroup(255, 'M', "Passthru"),
+                               }));
+    board.Write("database.cfg",
+                RecordBytes(std::vector{
+                    FullBase({.group = 'A', .fileName = "GENERAL", .longName = "General Chat"}),
+                    FullBase({.group = 'F', .fileName = "UPLOADS", .path = "C:\\UP",
+                              .longName = "Uploads", .freq = 1, .hdCd = 1}),
+                    FullBase({.group = 'A', .fileName = "SYSOP", .longName = "Sysop Corner"}),
+                    FullBase({.group = 255, .fileName = "FIDO", .path = "OLDPATH",
+                              .longName = "Fidonet Echoes", .freq = 1, .hdCd = 1}),
+                }));
+    board.Write("syspaths.cfg", SysPathsWith("NETS"));
+    board.MakeDir("NETS", 0777);
+    board.Write("NETS/UPLOADS.NET", "OLD1\r\nOLD2\r\n");
+    bases = board.Read("database.cfg");
+  }
+  std::string Record(int n) { return board.Read("database.cfg").substr((n - 1) * 131, 131); }
+  std::string OriginalRecord(int n) { return bases.substr((n - 1) * 131, 131); }
+
+  test::TempDir board;
+  std::string bases;
+};
+
+SessionOptions Brixdbm(const FixtureBoard& f, int rows = 25, std::vector<std::string> prefix = {}) {
+  SessionOptions o;
+  o.argv = std::move(prefix);
+  o.argv.push_back(BRIX_BINARY);
+  o.workingDirectory = f.board.Path().string();
+  o.rows = rows;
+  return o;
+}
+
+TEST(BrixdbmE2e, OpensTheBoardAtEveryHeightChoosesAGroupAndQuits) {
+  for (int rows : {25, 43, 50}) {
+    FixtureBoard f;
+    VtermSession s(Brixdbm(f, rows));
+    ASSERT_TRUE(s.WaitForText("General Chat")) << rows << "\n" << s.ScreenText();
+    EXPECT_NE(s.Row(2).find("╔═"), std::string::npos) << rows;
+    EXPECT_NE(s.Row(2).find(" Brix Database Manager "), std::string::npos) << rows;
+    EXPECT_NE(s.Row(4).find("A - Alpha Messages"), std::string::npos) << rows;
+    EXPECT_NE(s.Row(5).find("General Chat"), std::string::npos) << rows;
+    EXPECT_NE(s.Row(6).find("Sysop Corner"), std::string::npos) << rows;
+    // The lower block ends at the window's foot: its first row is 12 rows above it.
+    const int firstField = 4 + rows - 17;
+    EXPECT_NE(s.Row(firstField).find("Group:"), std::string::npos) << rows << "\n" << s.ScreenText();
+    EXPECT_NE(s.Row(firstField + 1).find("File Name:"), std::string::npos) << rows;
+    EXPECT_NE(s.Row(firstField + 4).find("QWK Number:"), std::string::npos) << rows;
+    EXPECT_NE(s.Row(firstField + 5).find("Validate?:"), std::string::npos) << rows;
+    EXPECT_NE(s.Row(firstField + 7).find("Networks:"), std::string::npos) << rows;
+    EXPECT_NE(s.Row(rows - 2).find("╚═"), std::string::npos) << rows;
+    EXPECT_NE(s.Row(rows - 1).find("Alt+Q Quit"), std::string::npos) << rows;
+
+    // The index stands on disk while the window is up.
+    const std::string index = "A\r\nM\r\n" + Padded("General Chat") + "\r\n 1 \r\n 7 \r\n" +
+                              "A\r\nM\r\n" + Padded("Sysop Corner") + "\r\n 3 \r\n 7 \r\n" +
+                              "F\r\nF\r\n" + Padded("Uploads") + "\r\n 2 \r\n 7 \r\n" +
+                              "\xFF\r\nM\r\n" + Padded("Fidonet Echoes") + "\r\n 4 \r\n 7 \r\n";
+    EXPECT_EQ(Visible(f.board.Read("nettemp.dat")), Visible(index)) << rows;
+
+    s.Press(TermKey::Down);  // the group box has the focus: the next group
+    ASSERT_TRUE(s.WaitForText("F - File Areas")) << rows;
+    ASSERT_TRUE(s.WaitFor([&] { return s.Row(5).find("Uploads") != std::string::npos; }));
+    EXPECT_EQ(s.Row(6).find("Sysop Corner"), std::string::npos) << rows;
+
+    s.Alt('q');
+    EXPECT_EQ(s.WaitExit(), 0) << rows;
+    EXPECT_FALSE(f.board.Exists("nettemp.dat")) << rows;
+    EXPECT_EQ(f.board.Read("database.cfg"), f.bases) << rows;
+  }
+}
+
+TEST(BrixdbmE2e, FileBaseEditedSavedAndConfirmed) {
+  FixtureBoard f;
+  VtermSession s(Brixdbm(f));
+  ASSERT_TRUE(s.WaitForText("General Chat"));
+  s.Press(TermKey::Down);
+  ASSERT_TRUE(s.WaitForText("F - File Areas"));
+  s.Press(TermKey::Tab);   // the base list
+  s.Press(TermKey::Down);  // its first base
+  s.Press(TermKey::Enter);
+  ASSERT_TRUE(s.WaitForText("OLD2")) << s.ScreenText();
+  EXPECT_NE(s.ScreenText().find("C:\\UP"), std::string::npos);
+  // From the list: QWK Number (disabled for File bases), Save, Quit, then the fields.
+  s.SendKeys("{Tab}{Tab}{Tab}NEWFILE{Tab}D:\\NEW{Tab}{Tab}{Tab}{Tab}33{Tab}{Tab}{Tab}");
+  s.SendKeys("NET1{Enter}NET2{Tab}250{Tab}{Tab}{Up}");  // Max No, Tag, then HD/CD: CD -> HD
+  ASSERT_TRUE(s.WaitForText("NET2"));
+  s.Alt('v');
+  ASSERT_TRUE(s.WaitForText("Database updated.")) << s.ScreenText();
+  s.Press(TermKey::Enter);
+  ASSERT_TRUE(s.WaitFor([&] { return s.ScreenText().find("Database updated.") == std::string::npos; }));
+  s.Alt('q');
+  EXPECT_EQ(s.WaitExit(), 0);
+
+  records::MessageBaseRecord expected;
+  const std::string before = f.OriginalRecord(2);
+  std::copy(before.begin(), before.end(), expected.Raw().begin());
+  expected.SetFileName("NEWFILE");
+  expected.SetPath("D:\\NEW");
+  expected.SetReadSL(33);
+  expected.SetMaxNo(250);
+  expected.SetHdCd(8224);
+  EXPECT_EQ(Visible(f.Record(2)), Visible(std::string(expected.Raw().begin(), expected.Raw().end())));
+  for (int n : {1, 3, 4}) EXPECT_EQ(f.Record(n), f.OriginalRecord(n)) << n;
+  EXPECT_EQ(f.board.Read("NETS/NEWFILE.NET"), "NET1\r\nNET2\r\n");
+  EXPECT_EQ(f.board.Read("NETS/UPLOADS.NET"), "OLD1\r\nOLD2\r\n");
+}
+
+TEST(BrixdbmE2e, PassthruBaseSavedUnchangedBlanksOnlyPathAndFreq) {
+  FixtureBoard f;
+  VtermSession s(Brixdbm(f));
+  ASSERT_TRUE(s.WaitForText("General Chat"));
+  s.SendKeys("{Down}{Down}");
+  ASSERT_TRUE(s.WaitForText("Fidonet Echoes"));
+  s.SendKeys("{Tab}{Down}{Enter}");
+  ASSERT_TRUE(s.WaitForText("Passthru")) << s.ScreenText();
+  s.Alt('v');
+  ASSERT_TRUE(s.WaitForText("Database updated.")) << s.ScreenText();
+  s.Press(TermKey::Enter);
+  s.Alt('q');
+  EXPECT_EQ(s.WaitExit(), 0);
+  records::MessageBaseRecord expected;
+  const std::string before = f.OriginalRecord(4);
+  std::copy(before.begin(), before.end(), expected.Raw().begin());
+  expected.SetPath("");
+  expected.SetFreq(0);
+  EXPECT_EQ(Visible(f.Record(4)), Visible(std::string(expected.Raw().begin(), expected.Raw().end())));
+  EXPECT_FALSE(f.board.Exists("NETS/FIDO.NET"));
+}
+
+TEST(BrixdbmE2e, AFailedSaveReportsAndKeepsTheEdits) {
+  FixtureBoard f;
+  // Root writes into read-only directories: run the program as an unprivileged user then.
+  std::vector<std::string> prefix;
+  if (::geteuid() == 0) {
+    prefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    for (const char* name : {"", "database.cfg", "DBGROUP.CFG", "syspaths.cfg", "NETS",
+                             "NETS/UPLOADS.NET"}) {
+      ASSERT_EQ(::chown((f.board / name).c_str(), 65534, 65534), 0) << name;
+    }
+  }
+  VtermSession s(Brixdbm(f, 25, prefix));
+  ASSERT_TRUE(s.WaitForText("General Chat")) << s.ScreenText();
+  s.SendKeys("{Down}");
+  ASSERT_TRUE(s.WaitForText("F - File Areas"));
+  s.SendKeys("{Tab}{Down}{Enter}");
+  ASSERT_TRUE(s.WaitForText("OLD2"));
+  f.board.Chmod("NETS", 0555);
+  s.SendKeys("{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}CHANGED LIST");
+  ASSERT_TRUE(s.WaitForText("CHANGED LIST"));
+  s.Alt('v');
+  ASSERT_TRUE(s.WaitForText("Error 75")) << s.ScreenText();
+  EXPECT_NE(s.ScreenText().find("Nothing was saved"), std::string::npos) << s.ScreenText();
+  s.Press(TermKey::Enter);
+  ASSERT_TRUE(s.WaitFor([&] { return s.ScreenText().find("Error 75") == std::string::npos; }));
+  EXPECT_NE(s.ScreenText().find("CHANGED LIST"), std::string::npos) << s.ScreenText();
+  EXPECT_EQ(f.board.Read("database.cfg"), f.bases);
+  EXPECT_EQ(f.board.Read("NETS/UPLOADS.NET"), "OLD1\r\nOLD2\r\n");
+  EXPECT_EQ(f.board.Entries("NETS"), (std::vector<std::string>{"UPLOADS.NET"}));
+  s.Alt('q');
+  EXPECT_EQ(s.WaitExit(), 0);
+  f.board.Chmod("NETS", 0777);
+}
+
+TEST(BrixdbmE2e, RefusalsTouchNoFile) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    int columns, rows;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"terminal too narrow", {}, 79, 25, "at least 80 columns and 20 rows"},
+      {"terminal too short", {}, 80, 19, "at least 80 columns and 20 rows"},
+      {"unknown option", {"--bogus"}, 80, 25, "unknown option --bogus"},
+      {"missing value", {"--drive"}, 80, 25, "needs a value"},
+  };
+  for (const Case& c : cases) {
+    test::TempDir empty;
+    SessionOptions o;
+    o.argv = {BRIX_BINARY};
+    o.argv.insert(o.argv.end(), c.args.begin(), c.args.end());
+    o.workingDirectory = empty.Path().string();
+    o.columns = c.columns;
+    o.rows = c.rows;
+    VtermSession s(o);
+    EXPECT_EQ(s.WaitExit(), 2) << c.what;
+    EXPECT_NE(s.Output().find(c.message), std::string::npos) << c.what << ": " << s.Output();
+    EXPECT_TRUE(empty.Entries().empty()) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace brix::e2e
