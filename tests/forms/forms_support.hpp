@@ -40,6 +40,13 @@ inline WindowTemplate MakeWindow(std::string name, int left, int top, int width,
   return w;
 }
 
+// `width` cells of row y from column x, as UTF-8.
+inline std::string CellsText(const CellGrid& grid, int x, int y, int width) {
+  CellGrid line(width, 1);
+  for (int i = 0; i < width; ++i) line.Put(i, 0, grid.At(x + i, y));
+  return line.RowText(0);
+}
+
 // An application on an 80 by 25 scripted screen.
 class FormsTest : public ::testing::Test {
  protected:
@@ -61,10 +68,7 @@ class FormsTest : public ::testing::Test {
   }
   // Screen text of `width` cells at (x, y) of the last frame, as UTF-8.
   std::string ScreenText(int x, int y, int width) const {
-    std::string row;
-    CellGrid line(width, 1);
-    for (int i = 0; i < width; ++i) line.Put(i, 0, display.CellAt(x + i, y));
-    return line.RowText(0);
+    return CellsText(display.LastFrame(), x, y, width);
   }
 
   ScriptedDisplay display{80, 25};
