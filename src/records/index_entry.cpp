@@ -17,38 +17,25 @@ namespace {
 
 constexpr char kEscape = '\n';
 
-// The letter that stands for `byte` after the escape, or 0 when the byte is carried as is.
-char EscapeLetter(unsigned char byte) {
-  switch (byte) {
-    case 0x00:
-      return '@';
-    case 0x0A:
-      return 'J';
-    case 0x0D:
-      return 'M';
-    case 0x1A:
-      return 'Z';
-    default:
-      return 0;
+// Each byte that the line rules do not carry, and the letter that stands for it.
+constexpr std::array<std::pair<char, char>, 4> kEscapes = {
+    {{'\x00', '@'}, {'\x0A', 'J'}, {'\x0D', 'M'}, {'\x1A', 'Z'}}};
+
+std::optional<char> EscapeLetter(char byte) {
+  for (const auto& [escaped, letter] : kEscapes) {
+    if (byte == escaped) return letter;
   }
+  return std::nullopt;
 }
 
 std::optional<char> UnescapeLetter(char letter) {
-  switch (letter) {
-    case '@':
-      return '\x00';
-    case 'J':
-      return '\x0A';
-    case 'M':
-      return '\x0D';
-    case 'Z':
-      return '\x1A';
-    default:
-      return std::nullopt;
+  for (const auto& [escaped, stand] : kEscapes) {
+    if (letter == stand) return escaped;
   }
+  return std::nullopt;
 }
 
-// Lines 4 and 5 are never written by anyone else; a damaged number is clamped, not an error.
+// Only this program writes the index; a number damaged from outside is clamped, not raised.
 template <typename Int>
 Int NumberFromLine(std::string_view line) {
   const double value = fileio::RoundHalfEven(fileio::TextToNumber(line));
@@ -69,12 +56,11 @@ std::string EncodeIndexText(std::string_view text) {
   std::string line;
   line.reserve(text.size());
   for (char c : text) {
-    const char letter = EscapeLetter(static_cast<unsigned char>(c));
-    if (letter == 0) {
-      line.push_back(c);
-    } else {
+    if (const auto letter = EscapeLetter(c)) {
       line.push_back(kEscape);
-      line.push_back(letter);
+      line.push_back(*letter);
+    } else {
+      line.push_back(c);
     }
   }
   return line;
