@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "forms_support.hpp"
+
+namespace brix::forms::testing {
+namespace {
+
+WindowTemplate ButtonWindow(std::string name = "W") {
+  auto go = MakeControl("Go", ControlKind::CommandButton, 0, 0, 10, 1, 0, "&Go");
+  auto list = MakeControl("List", ControlKind::ListBox, 0, 1, 10, 3, 1);
+  return MakeWindow(std::move(name), 0, 0, 40, 10, {go, list});
+}
+
+TEST_F(FormsTest, LoadRaisesTheLoadEventOnce) {
+  int loads = 0;
+  app.Register(ButtonWindow());
+  app.On("W", "", Event::Load, [&] { ++loads; });
+  Window& w = app.Load("W");
+  EXPECT_TRUE(w.Loaded());
+  EXPECT_FALSE(w.Visible());
+  app.Load("W");
+  app.Show("W");
+  app.Show("W");
+  EXPECT_EQ(loads, 1);
+  EXPECT_TRUE(app.Get("W").Visible());
+  app.Unload("W");
+  EXPECT_FALSE(app.IsLoaded("W"));
+  EXPECT_THROW(app.Get("W"), std::out_of_range);
+  app.Show("W");  // a new load
+  EXPECT_EQ(loads, 2);
+}
+
+TEST_F(FormsTest, ReloadedWindowStartsFromItsTemplate) {
+  app.Register(ButtonWindow());
+  app.Show("W");
+  app.Get("W")["List"].AddItem("x");
+  app.Get("W")["Go"].SetText("Changed");
+  app.Unload("W");
+  app.Show("W");
+  EXPECT_EQ(app.Get("W")["List"].ListCount(), 0);
+  EXPECT_EQ(app.Get("W")["Go"].Text(), "&Go");
+}
+
+TEST_F(FormsTest, UnknownNamesThrow) {
+  app.Register(ButtonWindow());
+  EXPECT_THROW(app.Load("Nope"), std::out_of_range);
+  EXPECT_THROW(app.Show("Nope"), std::out_of_range);
+  Window& w = app.Load("W");
+  EXPECT_THROW(w["Nope"], std::out_of_range);
+  EXPECT_NO_THROW(app.Unload("Nope"));
+}
+
+TEST_F(FormsTest, ShowDrawsAtOnce) {
+  app.Register(ButtonWindow());
+  app.On("W", "", Event::Load, [&] { app.Get("W")["Go"].SetText("Ready"); });
+  app.Show("W");
+  EXPECT_EQ(display.presents, 1);
+  EXPECT_EQ(ScreenText(3, 1, 5), "Ready");
+}
+
+TEST_F(FormsTest, EventsWithoutHandlersDoNothing) {
+  ShowWindow(ButtonWindow());
+  Type("\r x");
+  Alt('g');
+  Click(3, 1);
+  DoubleClick(3, 2);
+  Key(Key::F1);
+  Click(70, 20);  // the desktop
+  EXPECT_TRUE(app.IsLoaded("W"));
+}
+
+TEST_F(FormsTest, RunEndsWhenNoWindowIsLoaded) {
+  ShowWindow(ButtonWindow());
+  app.On("W", "Go", Event::Click, [&] { app.Unload("W"); });
+  display.Push(InputEvent::Char('\r'));
+  display.Push(InputEvent::Char('x'));
+  EXPECT_EQ(app.Run(), 0);
+  EXPECT_EQ(display.Pending(), 1u);
+}
+
+TEST_F(FormsTest, RunWithoutWindowsReturnsAtOnce) {
+  display.Push(InputEvent::Char('x'));
+  EXPECT_EQ(app.Run(), 0);
+  EXPECT_EQ(display.Pending(), 1u);
+}
+
+TEST_F(FormsTest, EndFromAHandlerEndsRunWithItsCode) {
+  ShowWindow(ButtonWindow());
+  bool after = false;
+  app.On("W", "Go", Event::Click, [&] {
+    app.End(3);
+    after = true;
+  });
+  display.Push(InputEvent::Char('x'));
+  display.Push(InputEvent::Char('g', true));
+  display.Push(InputEvent::Char('x'));
+  EXPECT_EQ(app.Run(), 3);
+  EXPECT_FALSE(after);
+  EXPECT_EQ(display.Pending(), 1u);
+}
+
+TEST_F(FormsTest, EndFromALoadHandlerInsideRun) {
+  app.Register(ButtonWindow());
+  app.Register(ButtonWindow("Second"));
+  app.On("Second", "", Event::Load, [&] { app.End(5); });
+  app.On("W", "Go", Event::Click, [&] { app.Show("Second"); });
+  app.Show("W");
+  display.Push(InputEvent::Char('\r'));
+  EXPECT_EQ(app.Run(), 5);
+}
+
+TEST_F(FormsTest, EndOfInputEndsRun) {
+  ShowWindow(ButtonWindow());
+  EXPECT_EQ(app.Run(), kTerminalClosedExitCode);
+  EXPECT_TRUE(app.Closed());
+}
+
+TEST_F(FormsTest, OtherExceptionsLeaveRun) {
+  ShowWindow(ButtonWindow());
+  app.On("W", "Go", Event::Click, [] { throw std::runtime_error("disk gone"); });
+  display.Push(InputEvent::Char('\r'));
+  EXPECT_THROW(app.Run(), std::runtime_error);
+}
+
+TEST_F(FormsTest, HandlerMayUnloadTheWindowOfItsOwnControl) {
+  ShowWindow(ButtonWindow());
+  auto& list = app.Get("W")["List"];
+  list.AddItem("a");
+  list.AddItem("b");
+  app.On("W", "List", Event::Click, [&] { app.Unload("W"); });
+  app.On("W", "List", Event::DblClick, [&] { ADD_FAILURE() << "raised on an unloaded window"; });
+  DoubleClick(3, 3);
+  EXPECT_FALSE(app.IsLoaded("W"));
+  Type("x");
+}
+
+TEST_F(FormsTest, HandlerMayRebindItself) {
+  ShowWindow(ButtonWindow());
+  int first = 0;
+  int second = 0;
+  app.On("W", "Go", Event::Click, [&] {
+    ++first;
+    app.On("W", "Go", Event::Click, [&] { ++second; });
+  });
+  Type("\r\r");
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 1);
+}
+
+TEST_F(FormsTest, ResizeTakesTheNewSizeRunsTheHandlerThenRedraws) {
+  ShowWindow(ButtonWindow());
+  int rowsSeen = 0;
+  app.OnResize([&] {
+    rowsSeen = app.ScreenRows();
+    EXPECT_EQ(app.Screen().Height(), 43);
+  });
+  display.Resize(80, 43);
+  app.Dispatch(display.WaitEvent());
+  EXPECT_EQ(rowsSeen, 43);
+  EXPECT_EQ(app.ScreenRows(), 43);
+  EXPECT_EQ(display.LastFrame().Height(), 43);
+}
+
+TEST_F(FormsTest, StatusLineShowsHintsAndTheFocusedControlsHelp) {
+  Window& w = ShowWindow(ButtonWindow());
+  app.SetStatusHints("Tab next  Alt+G go");
+  w["Go"].SetHelp("Runs it");
+  w["List"].SetHelp("Pick one");
+  app.Redraw();
+  EXPECT_EQ(ScreenText(0, 24, 30), " Tab next  Alt+G go │ Runs it ");
+  Key(Key::Tab);
+  EXPECT_EQ(ScreenText(0, 24, 31), " Tab next  Alt+G go │ Pick one ");
+  EXPECT_EQ(display.CellAt(0, 24).bg, 3);
+}
+
+TEST_F(FormsTest, EmptyStatusLineLeavesTheDesktop) {
+  ShowWindow(ButtonWindow());
+  EXPECT_EQ(display.CellAt(0, 24).bg, 0);
+  EXPECT_EQ(ScreenText(0, 24, 80), std::string(80, ' '));
+}
+
+TEST_F(FormsTest, ScreenSizeIsTheDisplays) {
+  ScriptedDisplay tall(80, 50);
+  Application tallApp(tall);
+  EXPECT_EQ(tallApp.ScreenRows(), 50);
+  EXPECT_EQ(tallApp.ScreenColumns(), 80);
+}
+
+}  // namespace
+}  // namespace brix::forms::testing
