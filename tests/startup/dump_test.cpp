@@ -184,5 +184,30 @@ TEST(DumpTest, AnUnreadableFileIsAnErrorOnStderr) {
   EXPECT_EQ(result.out, "");
 }
 
+TEST(DumpTest, TheDemoBoardIsReportedAndLeftAsItWas) {
+  TempBoard board;
+  const std::filesystem::path demo = std::filesystem::path(BRIX_SOURCE_DIR) / "examples/board";
+  std::filesystem::copy(demo, board.Dir(), std::filesystem::copy_options::recursive);
+  const auto listing = DirectoryListing(board.Dir());
+  std::vector<std::string> contents;
+  for (const std::string& name : listing) {
+    if (std::filesystem::is_regular_file(board.Dir() / name)) contents.push_back(board.Read(name));
+  }
+
+  const json report = DumpJson();
+  ASSERT_EQ(report["groups"].size(), 4u);
+  ASSERT_EQ(report["bases"].size(), 13u);
+  EXPECT_EQ(report["bases"][7]["longName"], "Caf\u00E9 Fran\u00E7ais");
+  EXPECT_EQ(report["bases"][8]["group"], 'X');
+  EXPECT_EQ(report["bases"][3]["hdCd"], 1);
+
+  EXPECT_EQ(DirectoryListing(board.Dir()), listing);
+  std::vector<std::string> after;
+  for (const std::string& name : listing) {
+    if (std::filesystem::is_regular_file(board.Dir() / name)) after.push_back(board.Read(name));
+  }
+  EXPECT_EQ(after, contents);
+}
+
 }  // namespace
 }  // namespace brix::startup
