@@ -88,10 +88,10 @@ void MainWindow::ListGroup() {
 
 void MainWindow::DescribeNetworkList(forms::Window& form, const std::string& name,
                                      bool present) {
-  const std::string file = name.empty() ? std::string("no usable file name") : name;
-  form["Text2"].SetHelp("File Name: up to 8 characters, no extension; network list: " + file +
-                        (present ? "" : " (none)"));
-  form["Text12"].SetHelp("Networks: one entry per line, saved to " + file);
+  form["Text2"].SetHelp(std::string("File Name: 8 characters; ") +
+                        (present ? "network list " + name : "no network list") +
+                        (name.empty() || present ? "" : " (" + name + ")"));
+  form["Text12"].SetHelp("Networks: one entry per line, saved to " + name);
 }
 
 void MainWindow::Quit() {

@@ -12,8 +12,8 @@ struct FieldHelp {
 };
 
 constexpr FieldHelp kHelp[] = {
-    {"Combo1", "Group: choose a group to list its bases (Alt+Down opens the list)"},
-    {"List1", "Bases of the group: Enter or double click shows a base"},
+    {"Combo1", "Group: Up/Down or Alt+Down picks"},
+    {"List1", "Bases: Enter or double click shows one"},
     {"Command2", "Quit: remove the working index and leave"},
     {"Command4", "Save: write the fields into the base shown"},
     {"Text6", "Group: code of the group the base belongs to (one character)"},

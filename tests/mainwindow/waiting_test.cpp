@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "mainwindow/editor_fixture.hpp"
+#include "waiting/waiting_window.hpp"
+
+namespace brix::testing {
+namespace {
+
+// Keeps every frame put on the screen, so that the busy notice can be seen while it stands.
+class RecordingDisplay : public forms::ScriptedDisplay {
+ public:
+  using ScriptedDisplay::ScriptedDisplay;
+  void Present(const forms::CellGrid& grid, std::optional<forms::CursorPos> cursor) override {
+    ScriptedDisplay::Present(grid, cursor);
+    frames.push_back(grid);
+  }
+  std::vector<forms::CellGrid> frames;
+};
+
+TEST(WaitingTest, NoticeStandsCentredWhileTheBoardOpensAndThenGoes) {
+  struct Case {
+    int rows;
+    int top;
+  };
+  for (const Case c : {Case{25, 10}, Case{43, 20}, Case{50, 23}, Case{20, 8}}) {
+    EXPECT_EQ(waiting::WaitingTop(c.rows), c.top) << c.rows;
+    TempBoard board;
+    RecordingDisplay display(80, c.rows);
+    startup::Editor editor(display);
+    ASSERT_EQ(editor.Start(), std::nullopt);
+    ASSERT_FALSE(display.frames.empty());
+    // The first frame is the notice alone, before any file is opened.
+    const forms::CellGrid& first = display.frames.front();
+    EXPECT_NE(first.RowText(c.top).find("Working..."), std::string::npos) << c.rows;
+    EXPECT_EQ(first.RowText(c.top).find("┌"), 21u) << c.rows;
+    EXPECT_NE(first.RowText(c.top + 2).find("Please wait while your request"), std::string::npos);
+    EXPECT_NE(first.RowText(c.top + 3).find("is being processed."), std::string::npos);
+    EXPECT_EQ(first.RowText(2).find("Brix Database Manager"), std::string::npos);
+    // Shown again over the main window, at the same place.
+    bool overMain = false;
+    for (const forms::CellGrid& frame : display.frames) {
+      overMain = overMain || (frame.RowText(2).find("Brix Database Manager") != std::string::npos &&
+                              frame.RowText(c.top).find("Working...") != std::string::npos);
+    }
+    EXPECT_TRUE(overMain) << c.rows;
+    EXPECT_FALSE(editor.App().IsLoaded("Waiting"));
+    EXPECT_EQ(editor.App().Appearance(1), 7);
+    editor.App().Redraw();
+    EXPECT_EQ(editor.App().Screen().RowText(c.top).find("Working..."), std::string::npos);
+  }
+}
+
+TEST(StatusLineTest, FocusedFieldExplainsItself) {
+  EditorFixture f;
+  f.WriteGroups({MakeGroup('A', 'M', "Alpha")});
+  f.WriteBases({MakeBase({.group = 'A', .longName = "One", .fileName = "ONE"})});
+  ASSERT_EQ(f.Start(), std::nullopt);
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"Text7", "Read SL: security level needed to read this base (number)"},
+      {"Text13", "Max No:"},
+      {"Combo2", "HD/CD:"},
+      {"Text12", "Networks:"},
+  };
+  for (const auto& [control, help] : cases) {
+    f.Ctl(control).SetFocus();
+    EXPECT_NE(f.Row(24).find(help), std::string::npos) << control << ": " << f.Row(24);
+  }
+  f.Ctl("List1").SetFocus();
+  f.Ctl("List1").SetListIndex(0);
+  f.Char(13);
+  f.Ctl("Text2").SetFocus();
+  EXPECT_NE(f.Row(24).find("no network list"), std::string::npos) << f.Row(24);
+}
+
+}  // namespace
+}  // namespace brix::testing
