@@ -3,10 +3,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIX_TESTS=OFF >/dev/null
-cmake --build build >/dev/null
+cmake -S . -B build-demo -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIX_SANITIZE=OFF -DBRIX_TESTS=OFF >/dev/null
+cmake --build build-demo >/dev/null
 scratch="${BRIX_DEMO_DIR:-$(mktemp -d -t brixdbm-demo.XXXXXX)}"
 rsync -a examples/board/ "$scratch/"
 echo "Demo board copied to $scratch"
 cd "$scratch"
-exec "$OLDPWD/build/brixdbm" "$@"
+exec "$OLDPWD/build-demo/brixdbm" "$@"
