@@ -6,7 +6,7 @@ scripts/install-deps.sh
 cmake -S . -B build-demo -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIX_SANITIZE=OFF -DBRIX_TESTS=OFF >/dev/null
 cmake --build build-demo >/dev/null
 scratch="${BRIX_DEMO_DIR:-$(mktemp -d -t brixdbm-demo.XXXXXX)}"
-rsync -a examples/board/ "$scratch/"
+cp -a examples/board/. "$scratch/"
 echo "Demo board copied to $scratch"
 cd "$scratch"
 exec "$OLDPWD/build-demo/brixdbm" "$@"
