@@ -166,6 +166,8 @@ TEST_F(FormsTest, ResizeTakesTheNewSizeRunsTheHandlerThenRedraws) {
 TEST_F(FormsTest, StatusLineShowsHintsAndTheFocusedControlsHelp) {
   Window& w = ShowWindow(ButtonWindow());
   app.SetStatusHints("Tab next  Alt+G go");
+  app.Redraw();
+  EXPECT_EQ(ScreenText(0, 24, 20), " Tab next  Alt+G go ");
   w["Go"].SetHelp("Runs it");
   w["List"].SetHelp("Pick one");
   app.Redraw();
@@ -173,6 +175,10 @@ TEST_F(FormsTest, StatusLineShowsHintsAndTheFocusedControlsHelp) {
   Key(Key::Tab);
   EXPECT_EQ(ScreenText(0, 24, 31), " Tab next  Alt+G go │ Pick one ");
   EXPECT_EQ(display.CellAt(0, 24).bg, 3);
+  // A help too long to stand beside the hints stands alone.
+  w["List"].SetHelp(std::string(70, 'h'));
+  app.Redraw();
+  EXPECT_EQ(ScreenText(0, 24, 80), " " + std::string(70, 'h') + std::string(9, ' '));
 }
 
 TEST_F(FormsTest, EmptyStatusLineLeavesTheDesktop) {
