@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "forms/cp437.hpp"
 #include "forms/terminal/key_decoder.hpp"
@@ -119,6 +120,7 @@ void CursesDisplay::Close() {
   if (closed_) return;
   closed_ = true;
   DisarmTerminalGuard();
+  mousemask(0, nullptr);  // endwin leaves mouse reporting on
   endwin();
   delscreen(screen_);
   if (g_open == this) g_open = nullptr;
@@ -236,6 +238,9 @@ std::optional<CursesDisplay::RawKey> CursesDisplay::ReadRaw(bool wait) {
     pending_.reset();
     return k;
   }
+  // A SIGWINCH that came while no read was waiting is only noticed by an update; without
+  // one the resize would wait for the next key.
+  if (wait) refresh();
   timeout(wait ? -1 : kEscDelayMs);
   wint_t ch = 0;
   const int status = get_wch(&ch);
@@ -244,26 +249,31 @@ std::optional<CursesDisplay::RawKey> CursesDisplay::ReadRaw(bool wait) {
   return RawKey{status, static_cast<int>(ch)};
 }
 
-std::optional<InputEvent> CursesDisplay::ReadMouse() {
+void CursesDisplay::ReadMouse() {
+  // getmouse hands out the newest queued event first: take them all, then replay them
+  // oldest first. Later KEY_MOUSE codes for events already taken find the queue empty.
+  std::vector<MEVENT> events;
   MEVENT m;
-  if (getmouse(&m) != OK) return std::nullopt;
+  while (getmouse(&m) == OK) events.push_back(m);
   using B = MouseTracker::Button;
-  std::optional<B> button;
-  if (m.bstate & BUTTON4_PRESSED) {
-    button = B::WheelUp;
-  } else if (m.bstate & BUTTON5_PRESSED) {
-    button = B::WheelDown;
-  } else if (m.bstate & BUTTON1_PRESSED) {
-    button = B::LeftPress;
-  } else if (m.bstate & BUTTON1_RELEASED) {
-    button = B::LeftRelease;
-  } else if (m.bstate & BUTTON1_DOUBLE_CLICKED) {
-    button = B::LeftDoubleClick;
-  } else if (m.bstate & BUTTON1_CLICKED) {
-    button = B::LeftClick;
+  for (auto it = events.rbegin(); it != events.rend(); ++it) {
+    std::optional<B> button;
+    if (it->bstate & BUTTON4_PRESSED) {
+      button = B::WheelUp;
+    } else if (it->bstate & BUTTON5_PRESSED) {
+      button = B::WheelDown;
+    } else if (it->bstate & BUTTON1_PRESSED) {
+      button = B::LeftPress;
+    } else if (it->bstate & BUTTON1_RELEASED) {
+      button = B::LeftRelease;
+    } else if (it->bstate & BUTTON1_DOUBLE_CLICKED) {
+      button = B::LeftDoubleClick;
+    } else if (it->bstate & BUTTON1_CLICKED) {
+      button = B::LeftClick;
+    }
+    if (!button) continue;
+    if (auto e = mouse_.Feed(*button, it->x, it->y, MouseTracker::Clock::now())) queued_.push_back(*e);
   }
-  if (!button) return std::nullopt;
-  return mouse_.Feed(*button, m.x, m.y, MouseTracker::Clock::now());
 }
 
 std::optional<InputEvent> CursesDisplay::Translate(RawKey key, bool escPrefix) {
@@ -277,6 +287,12 @@ std::optional<InputEvent> CursesDisplay::Translate(RawKey key, bool escPrefix) {
 
 InputEvent CursesDisplay::WaitEvent() {
   while (!closed_) {
+    if (!queued_.empty()) {
+      const InputEvent e = queued_.front();
+      queued_.pop_front();
+      if (!TooSmall()) return e;
+      continue;
+    }
     const std::optional<RawKey> key = ReadRaw(true);
     if (!key) {
       // A blocking read fails only when the terminal is gone; never spin on it.
@@ -295,8 +311,7 @@ InputEvent CursesDisplay::WaitEvent() {
       return InputEvent::Resized();
     }
     if (isKeyCode && key->code == KEY_MOUSE) {
-      std::optional<InputEvent> e = ReadMouse();
-      if (e && !TooSmall()) return *e;
+      ReadMouse();
       continue;
     }
     std::optional<InputEvent> e;

@@ -3,6 +3,7 @@
 // The only place that includes curses.
 
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -65,7 +66,7 @@ class CursesDisplay final : public Display {
   };
   std::optional<RawKey> ReadRaw(bool wait);
   std::optional<InputEvent> Translate(RawKey key, bool escPrefix);
-  std::optional<InputEvent> ReadMouse();
+  void ReadMouse();
   void DrawCell(int x, int y, const Cell& cell);
   short PairFor(int fg, int bg);
   void ShowNotice();
@@ -83,6 +84,7 @@ class CursesDisplay final : public Display {
   short nextPair_ = 1;
   int cursorVisible_ = -1;
   std::optional<RawKey> pending_;
+  std::deque<InputEvent> queued_;
   int readErrors_ = 0;
   MouseTracker mouse_;
 };

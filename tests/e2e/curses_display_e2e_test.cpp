@@ -1,0 +1,245 @@
+// The curses backend in a real terminal emulator, through the probe program that shows
+// every event it receives.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <string>
+
+#include "e2e/vterm_session.hpp"
+
+namespace brix::e2e {
+namespace {
+
+SessionOptions ProbeOptions(std::string lang = "C.UTF-8", int columns = 80, int rows = 25) {
+  SessionOptions o;
+  o.argv = {BRIX_CURSES_PROBE};
+  o.environment = {"TERM=xterm-256color", "LANG=" + lang};
+  o.columns = columns;
+  o.rows = rows;
+  return o;
+}
+
+// The probe numbers its events, so each step can wait for exactly its own.
+class Probe {
+ public:
+  explicit Probe(const SessionOptions& options) : session(options) {}
+  bool Started() { return session.WaitForText("Last: none #0"); }
+  // Waits for event number `count` and returns its description.
+  std::string LastAfter(int count) {
+    const std::string tag = " #" + std::to_string(count);
+    if (!session.WaitFor([&] { return session.Row(5).find(tag) != std::string::npos; })) {
+      return "(no event #" + std::to_string(count) + "; screen:\n" + session.ScreenText() + ")";
+    }
+    std::string row = session.Row(5);
+    return row.substr(6, row.find(tag) - 6);
+  }
+  VtermSession session;
+};
+
+void ExpectRestored(VtermSession& s) {
+  EXPECT_FALSE(s.AltScreen()) << "alternate screen left on";
+  EXPECT_TRUE(s.CursorVisible()) << "caret left hidden";
+  EXPECT_FALSE(s.MouseReporting()) << "mouse reporting left on";
+  const termios modes = s.TerminalModes();
+  EXPECT_TRUE(modes.c_lflag & ECHO) << "echo left off";
+  EXPECT_TRUE(modes.c_lflag & ICANON) << "line mode left off";
+}
+
+TEST(CursesBackend, KeysArriveAsTheFormsLayerExpects) {
+  struct Case {
+    const char* keys;
+    const char* event;
+  };
+  const Case cases[] = {
+      {"a", "Char 61"},
+      {"Z", "Char 5A"},
+      {"\u00E9", "Char 82"},        // typed Unicode becomes its code page 437 byte
+      {"\u2502", "Char B3"},
+      {"\u263A", "Char 01"},
+      {"{Enter}", "Char 0D"},
+      {"{Esc}", "Char 1B"},
+      {"{Tab}", "Key Tab"},
+      {"{BTab}", "Key BackTab shift"},
+      {"{BS}", "Key Backspace"},
+      {"{M-q}", "Char 71 alt"},
+      {"{M-Q}", "Char 51 alt"},
+      {"{M-1}", "Char 31 alt"},
+      {"{C-a}", "Char 01 ctrl"},
+      {"{Up}", "Key Up"},
+      {"{Down}", "Key Down"},
+      {"{Left}", "Key Left"},
+      {"{Right}", "Key Right"},
+      {"{Home}", "Key Home"},
+      {"{End}", "Key End"},
+      {"{PgUp}", "Key PageUp"},
+      {"{PgDn}", "Key PageDown"},
+      {"{Ins}", "Key Insert"},
+      {"{Del}", "Key Delete"},
+      {"{M-Down}", "Key Down alt"},
+      {"{S-Left}", "Key Left shift"},
+      {"{C-Right}", "Key Right ctrl"},
+      {"{F1}", "Key F1"},
+      {"{F4}", "Key F4"},
+      {"{F10}", "Key F10"},
+      {"{F12}", "Key F12"},
+      {"{S-F3}", "Key F3 shift"},
+  };
+  Probe probe(ProbeOptions());
+  ASSERT_TRUE(probe.Started()) << probe.session.ScreenText();
+  int count = 0;
+  for (const Case& c : cases) {
+    probe.session.SendKeys(c.keys);
+    EXPECT_EQ(probe.LastAfter(++count), c.event) << "keys " << c.keys;
+  }
+}
+
+TEST(CursesBackend, CharacterWithoutAByteIsRefusedWithABeep) {
+  Probe probe(ProbeOptions());
+  ASSERT_TRUE(probe.Started());
+  const int bells = probe.session.Bells();
+  probe.session.Type("\u20AC");  // euro sign: not in code page 437
+  ASSERT_TRUE(probe.session.WaitFor([&] { return probe.session.Bells() > bells; }));
+  probe.session.Type("b");
+  EXPECT_EQ(probe.LastAfter(1), "Char 62") << "the refused character must not become an event";
+}
+
+TEST(CursesBackend, GlyphsShownAndControlBytesNeverSent) {
+  Probe probe(ProbeOptions());
+  ASSERT_TRUE(probe.Started());
+  VtermSession& s = probe.session;
+  EXPECT_EQ(s.Row(0).substr(0, s.Row(0).find("  ")),
+            "Glyphs:\u263A\u00E9\u2502\u2588\u266A\u2022\u00A0|\u2190[2J|\u00A2");
+  EXPECT_EQ(s.Row(1).substr(0, std::string("\u250C\u2500\u2510\u2554\u2550\u2557").size()),
+            "\u250C\u2500\u2510\u2554\u2550\u2557");
+  // The probe's ESC [ 2 J would have cleared the screen if it had reached the terminal.
+  EXPECT_NE(s.ScreenText().find("Last: none"), std::string::npos);
+  EXPECT_EQ(s.Output().find("\x1b[2J|"), std::string::npos);
+  EXPECT_EQ(s.CursorX(), 5);
+  EXPECT_EQ(s.CursorY(), 10);
+  EXPECT_TRUE(s.CursorVisible());
+  EXPECT_TRUE(s.AltScreen());
+}
+
+TEST(CursesBackend, PaletteMappedOntoTerminalColours) {
+  struct Case {
+    int palette;
+    int ansi;
+  };
+  // Text-mode order: 1 blue, 3 cyan, 4 red, 6 brown; the terminal's: 1 red, 3 yellow, 4 blue, 6 cyan.
+  const Case cases[] = {{0, 0}, {1, 4},  {2, 2},  {3, 6},  {4, 1},  {5, 5},  {6, 3},  {7, 7},
+                        {8, 8}, {9, 12}, {10, 10}, {11, 14}, {12, 9}, {13, 13}, {14, 11}, {15, 15}};
+  Probe probe(ProbeOptions());
+  ASSERT_TRUE(probe.Started());
+  for (const Case& c : cases) {
+    const CellStyle style = probe.session.CellColors(10 + c.palette, 1);
+    EXPECT_EQ(style.bg, c.ansi) << "background, palette " << c.palette;
+    const auto fg = cases[15 - c.palette];
+    EXPECT_EQ(style.fg, fg.ansi) << "foreground, palette " << fg.palette;
+  }
+}
+
+TEST(CursesBackend, MouseClicksDoubleClicksAndWheel) {
+  Probe probe(ProbeOptions());
+  ASSERT_TRUE(probe.Started());
+  VtermSession& s = probe.session;
+  ASSERT_TRUE(s.MouseReporting()) << "the backend did not enable the mouse";
+  ASSERT_TRUE(s.Click(10, 3));
+  EXPECT_EQ(probe.LastAfter(2), "Click 10,3");
+  ASSERT_TRUE(s.DoubleClick(20, 4));
+  EXPECT_EQ(probe.LastAfter(6), "DoubleClick 20,4");
+  EXPECT_NE(s.Row(6).find("Press 20,4 | Click 20,4 | Press 20,4 | DoubleClick 20,4 |"), std::string::npos)
+      << s.Row(6);
+  ASSERT_TRUE(s.Wheel(30, 8, true));
+  EXPECT_EQ(probe.LastAfter(7), "WheelUp 30,8");
+  ASSERT_TRUE(s.Wheel(30, 8, false));
+  EXPECT_EQ(probe.LastAfter(8), "WheelDown 30,8");
+  // A release away from the press is no click.
+  s.SendBytes("\x1b[<0;41;2M\x1b[<0;45;2m");
+  EXPECT_EQ(probe.LastAfter(10), "Release 44,1");
+}
+
+TEST(CursesBackend, ResizeReportedAndSmallTerminalGetsANotice) {
+  Probe probe(ProbeOptions());
+  ASSERT_TRUE(probe.Started());
+  VtermSession& s = probe.session;
+  s.Resize(80, 43);
+  EXPECT_EQ(probe.LastAfter(1), "Resize");
+  EXPECT_TRUE(s.WaitForText("Size: 80x43"));
+  EXPECT_EQ(s.Row(42).substr(0, 10), "Bottom row");
+
+  s.Resize(60, 15);
+  ASSERT_TRUE(s.WaitForText("Terminal too small: 80 x 20 needed, now 60 x 15")) << s.ScreenText();
+  s.SendKeys("abc{Tab}");  // swallowed while the terminal is too small
+  s.Resize(79, 25);
+  ASSERT_TRUE(s.WaitForText("now 79 x 25"));
+  s.Resize(100, 50);
+  EXPECT_EQ(probe.LastAfter(2), "Resize");
+  EXPECT_TRUE(s.WaitForText("Size: 100x50"));
+  EXPECT_EQ(s.ScreenText().find("too small"), std::string::npos);
+  s.SendKeys("z");
+  EXPECT_EQ(probe.LastAfter(3), "Char 7A");
+}
+
+TEST(CursesBackend, TooSmallAtStartShowsTheNoticeFirst) {
+  Probe probe(ProbeOptions("C.UTF-8", 80, 19));
+  ASSERT_TRUE(probe.session.WaitForText("Terminal too small: 80 x 20 needed, now 80 x 19"));
+  probe.session.Resize(80, 20);
+  EXPECT_EQ(probe.LastAfter(1), "Resize");
+}
+
+TEST(CursesBackend, NonUtf8LocaleUsesLineDrawingAndAsciiStandIns) {
+  Probe probe(ProbeOptions("C"));
+  ASSERT_TRUE(probe.Started()) << probe.session.ScreenText();
+  VtermSession& s = probe.session;
+  // Frames come through the terminal's line-drawing set, which the emulator shows as lines.
+  EXPECT_EQ(s.Row(1).substr(0, std::string("\u250C\u2500\u2510\u250C\u2500\u2510").size()),
+            "\u250C\u2500\u2510\u250C\u2500\u2510");
+  const std::string row = s.Row(0);
+  EXPECT_EQ(row.substr(0, 9), "Glyphs:oe") << row;
+  EXPECT_NE(row.find("|<[2J|c"), std::string::npos) << row;
+  for (char c : s.Output()) {
+    EXPECT_FALSE(static_cast<unsigned char>(c) >= 0x80) << "a byte beyond ASCII was sent";
+    if (static_cast<unsigned char>(c) >= 0x80) break;
+  }
+}
+
+TEST(CursesBackend, TerminalRestoredOnEveryWayOut) {
+  struct Case {
+    const char* name;
+    const char* keys;  // nullptr: send `signal` instead
+    int signal;
+    int exitStatus;
+  };
+  const Case cases[] = {
+      {"return from main", "{M-x}", 0, 7},
+      {"exit() from a routine", "{C-e}", 0, 5},
+      {"uncaught exception", "{C-t}", 0, 128 + SIGABRT},
+      {"SIGTERM", nullptr, SIGTERM, 128 + SIGTERM},
+      {"SIGHUP", nullptr, SIGHUP, 128 + SIGHUP},
+      {"SIGINT", nullptr, SIGINT, 128 + SIGINT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Probe probe(ProbeOptions());
+    ASSERT_TRUE(probe.Started());
+    if (c.keys) {
+      probe.session.SendKeys(c.keys);
+    } else {
+      probe.session.Signal(c.signal);
+    }
+    EXPECT_EQ(probe.session.WaitExit(), c.exitStatus);
+    ExpectRestored(probe.session);
+  }
+}
+
+TEST(CursesBackend, NoTerminalMeansNoDisplay) {
+  const std::string command = std::string(BRIX_CURSES_PROBE) + " </dev/null >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+}  // namespace
+}  // namespace brix::e2e
