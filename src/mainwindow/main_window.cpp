@@ -84,6 +84,8 @@ void MainWindow::ListGroup() {
     list.AddItem(entry.longName);
     listed_.push_back(std::move(entry));
   }
+  // The first base stands ready, so that Enter in the list opens it; nothing is shown yet.
+  if (list.ListCount() > 0) list.SetListIndex(0);
 }
 
 void MainWindow::DescribeNetworkList(forms::Window& form, const std::string& name,

@@ -111,8 +111,7 @@ TEST(BrixdbmE2e, FileBaseEditedSavedAndConfirmed) {
   ASSERT_TRUE(s.WaitForText("General Chat"));
   s.Press(TermKey::Down);
   ASSERT_TRUE(s.WaitForText("F - File Areas"));
-  s.Press(TermKey::Tab);   // the base list
-  s.Press(TermKey::Down);  // its first base
+  s.Press(TermKey::Tab);  // the base list, its first base ready
   s.Press(TermKey::Enter);
   ASSERT_TRUE(s.WaitForText("OLD2")) << s.ScreenText();
   EXPECT_NE(s.ScreenText().find("C:\\UP"), std::string::npos);
@@ -147,7 +146,7 @@ TEST(BrixdbmE2e, PassthruBaseSavedUnchangedBlanksOnlyPathAndFreq) {
   ASSERT_TRUE(s.WaitForText("General Chat"));
   s.SendKeys("{Down}{Down}");
   ASSERT_TRUE(s.WaitForText("Fidonet Echoes"));
-  s.SendKeys("{Tab}{Down}{Enter}");
+  s.SendKeys("{Tab}{Enter}");
   ASSERT_TRUE(s.WaitForText("Passthru")) << s.ScreenText();
   s.Alt('v');
   ASSERT_TRUE(s.WaitForText("Database updated.")) << s.ScreenText();
@@ -178,7 +177,7 @@ TEST(BrixdbmE2e, AFailedSaveReportsAndKeepsTheEdits) {
   ASSERT_TRUE(s.WaitForText("General Chat")) << s.ScreenText();
   s.SendKeys("{Down}");
   ASSERT_TRUE(s.WaitForText("F - File Areas"));
-  s.SendKeys("{Tab}{Down}{Enter}");
+  s.SendKeys("{Tab}{Enter}");
   ASSERT_TRUE(s.WaitForText("OLD2"));
   f.board.Chmod("NETS", 0555);
   s.SendKeys("{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}CHANGED LIST");

@@ -108,6 +108,11 @@ TEST(OpenForm1Test, ChoosingGroupsByKeysRefillsTheList) {
   EXPECT_EQ(f.Listed(), (std::vector<std::string>{Padded("B1")}));
   f.Key(forms::Key::Up);
   EXPECT_EQ(f.Listed(), (std::vector<std::string>{Padded("A1"), Padded("A2")}));
+  // The first base stands ready: Tab into the list and Enter shows it.
+  EXPECT_EQ(f.Ctl("List1").ListIndex(), 0);
+  f.Key(forms::Key::Tab);
+  f.Char(13);
+  EXPECT_EQ(f.Ctl("Text4").Text(), Padded("A1"));
 }
 
 TEST(OpenForm1Test, QuitRemovesTheIndexAndEndsWithZero) {
