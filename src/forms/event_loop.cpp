@@ -68,7 +68,7 @@ void Application::Dispatch(const InputEvent& event) {
 
 void Application::DispatchKey(const InputEvent& event) {
   Window* window = ActiveWindow();
-  if (window == nullptr) return;
+  if (window == nullptr || window->Cleared()) return;  // its controls are not on the screen
   Control* control = window->Focused();
   if (control != nullptr && control->OverlayOpen() && control->HandleKey(event)) return;
   if (event.key == Key::Tab || event.key == Key::BackTab) {
