@@ -10,7 +10,7 @@
 
 #include "e2e/vterm_session.hpp"
 #include "records/board_builder.hpp"
-#include "records/temp_board.hpp"
+#include "test_support/temp_board.hpp"
 #include "test_support/board_records.hpp"
 #include "test_support/temp_dir.hpp"
 

@@ -9,7 +9,7 @@
 #include "forms/application.hpp"
 #include "forms/terminal/scripted_display.hpp"
 #include "records/board_builder.hpp"
-#include "records/temp_board.hpp"
+#include "test_support/temp_board.hpp"
 #include "startup/editor.hpp"
 
 namespace brix::testing {

@@ -17,7 +17,7 @@
 #include "records/message_base_record.hpp"
 #include "records/network_list_file.hpp"
 #include "records/system_paths.hpp"
-#include "records/temp_board.hpp"
+#include "test_support/temp_board.hpp"
 
 namespace brix::records {
 namespace {

@@ -9,7 +9,7 @@
 #include "records/board_builder.hpp"
 #include "records/index_entry.hpp"
 #include "records/index_reference.hpp"
-#include "records/temp_board.hpp"
+#include "test_support/temp_board.hpp"
 
 namespace brix::records {
 namespace {

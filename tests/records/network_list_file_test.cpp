@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fileio/error_code.hpp"
-#include "records/temp_board.hpp"
+#include "test_support/temp_board.hpp"
 
 namespace brix::records {
 namespace {

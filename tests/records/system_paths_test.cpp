@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fileio/record_file.hpp"
-#include "records/temp_board.hpp"
+#include "test_support/temp_board.hpp"
 
 namespace brix::records {
 namespace {

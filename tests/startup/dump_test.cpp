@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "records/board_builder.hpp"
-#include "records/temp_board.hpp"
+#include "test_support/temp_board.hpp"
 
 namespace brix::startup {
 namespace {

@@ -44,7 +44,9 @@ class TempDir {
   // The host path of `relative` inside the directory, as a string for the file layer.
   std::string operator/(std::string_view relative) const { return (path_ / relative).string(); }
 
+  // Creates the directories on the way.
   void Write(std::string_view relative, std::string_view bytes) const {
+    std::filesystem::create_directories((path_ / relative).parent_path());
     std::ofstream out(path_ / relative, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + std::string(relative));

@@ -2,8 +2,6 @@
 // A scratch board directory for one test: created empty, made the current directory (the
 // board's files are plain names in it), removed afterwards.
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -15,47 +13,25 @@
 #include <string_view>
 #include <vector>
 
+#include "test_support/temp_dir.hpp"
+
 namespace brix::testing {
 
-class TempBoard {
+class TempBoard : public test::TempDir {
  public:
   TempBoard() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brix-board-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
-    std::filesystem::current_path(dir_);
+    std::filesystem::current_path(Path());
   }
+  // Runs before the directory is removed, so the process never stands in a deleted one.
   ~TempBoard() {
     std::error_code ignored;
     std::filesystem::current_path(previous_, ignored);
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  TempBoard(const TempBoard&) = delete;
-  TempBoard& operator=(const TempBoard&) = delete;
-
-  const std::filesystem::path& Dir() const { return dir_; }
-
-  void Write(const std::filesystem::path& relative, std::string_view bytes) const {
-    const auto path = dir_ / relative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + path.string());
   }
 
-  std::string Read(const std::filesystem::path& relative) const {
-    std::ifstream in(dir_ / relative, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + relative.string());
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-
-  bool Exists(const std::filesystem::path& relative) const {
-    return std::filesystem::exists(dir_ / relative);
-  }
+  const std::filesystem::path& Dir() const { return Path(); }
 
  private:
   std::filesystem::path previous_;
-  std::filesystem::path dir_;
 };
 
 // Concatenates whole records into the bytes of a record file.
