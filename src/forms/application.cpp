@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-
 namespace brix::forms {
 
 Application::Application(Display& display)

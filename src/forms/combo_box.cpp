@@ -115,11 +115,16 @@ bool ComboBox::HandleDroppedKey(const InputEvent& event) {
     case Key::Down:
       if (event.alt) break;
       return highlight(drop_.Target(Move::Down, rows));
-    case Key::PageUp: return highlight(drop_.Target(Move::PageUp, rows));
-    case Key::PageDown: return highlight(drop_.Target(Move::PageDown, rows));
-    case Key::Home: return highlight(drop_.Target(Move::Home, rows));
-    case Key::End: return highlight(drop_.Target(Move::End, rows));
-    case Key::F4: break;
+    case Key::PageUp:
+      return highlight(drop_.Target(Move::PageUp, rows));
+    case Key::PageDown:
+      return highlight(drop_.Target(Move::PageDown, rows));
+    case Key::Home:
+      return highlight(drop_.Target(Move::Home, rows));
+    case Key::End:
+      return highlight(drop_.Target(Move::End, rows));
+    case Key::F4:
+      break;
     case Key::Char:
       if (event.alt) return false;
       if (event.ch == '\r') {
@@ -145,8 +150,8 @@ bool ComboBox::HandleKey(const InputEvent& event) {
   }
   if (event.key == Key::Up || event.key == Key::Down) {
     if (event.alt) return true;
-    const int target = items_.Target(event.key == Key::Up ? ItemList::Move::Up
-                                                          : ItemList::Move::Down, 1);
+    const int target =
+        items_.Target(event.key == Key::Up ? ItemList::Move::Up : ItemList::Move::Down, 1);
     if (target >= 0 && target != items_.Index()) Choose(target);
     return true;
   }
@@ -173,8 +178,12 @@ bool ComboBox::HandleOverlayMouse(const InputEvent& event, int x, int y) {
   if (!dropped_ || !lastDrop_.Contains(x, y)) return false;
   const int rows = lastDrop_.h - 2;
   switch (event.mouse) {
-    case MouseAction::WheelUp: drop_.Scroll(-1, rows); break;
-    case MouseAction::WheelDown: drop_.Scroll(1, rows); break;
+    case MouseAction::WheelUp:
+      drop_.Scroll(-1, rows);
+      break;
+    case MouseAction::WheelDown:
+      drop_.Scroll(1, rows);
+      break;
     case MouseAction::Click:
     case MouseAction::DoubleClick: {
       const int row = y - lastDrop_.y - 1;

@@ -30,9 +30,7 @@ void Control::AddItem(std::string) {
 
 void Control::RemoveItem(int) { throw std::logic_error("control " + name_ + " holds no list"); }
 
-void Control::SetListIndex(int) {
-  throw std::logic_error("control " + name_ + " holds no list");
-}
+void Control::SetListIndex(int) { throw std::logic_error("control " + name_ + " holds no list"); }
 
 void Control::SetFocus() {
   if (!CanFocus()) return;

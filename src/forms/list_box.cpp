@@ -61,12 +61,24 @@ bool ListBox::HandleKey(const InputEvent& event) {
   const int rows = ItemArea().h;
   using Move = ItemList::Move;
   switch (event.key) {
-    case Key::Up: Choose(items_.Target(Move::Up, rows)); return true;
-    case Key::Down: Choose(items_.Target(Move::Down, rows)); return true;
-    case Key::PageUp: Choose(items_.Target(Move::PageUp, rows)); return true;
-    case Key::PageDown: Choose(items_.Target(Move::PageDown, rows)); return true;
-    case Key::Home: Choose(items_.Target(Move::Home, rows)); return true;
-    case Key::End: Choose(items_.Target(Move::End, rows)); return true;
+    case Key::Up:
+      Choose(items_.Target(Move::Up, rows));
+      return true;
+    case Key::Down:
+      Choose(items_.Target(Move::Down, rows));
+      return true;
+    case Key::PageUp:
+      Choose(items_.Target(Move::PageUp, rows));
+      return true;
+    case Key::PageDown:
+      Choose(items_.Target(Move::PageDown, rows));
+      return true;
+    case Key::Home:
+      Choose(items_.Target(Move::Home, rows));
+      return true;
+    case Key::End:
+      Choose(items_.Target(Move::End, rows));
+      return true;
     case Key::Char:
       if (event.ch > ' ' && !event.alt) {
         Choose(items_.NextWithInitial(event.ch));
@@ -81,8 +93,12 @@ bool ListBox::HandleKey(const InputEvent& event) {
 void ListBox::HandleMouse(const InputEvent& event, int x, int y) {
   const Rect area = ItemArea();
   switch (event.mouse) {
-    case MouseAction::WheelUp: items_.Scroll(-3, area.h); return;
-    case MouseAction::WheelDown: items_.Scroll(3, area.h); return;
+    case MouseAction::WheelUp:
+      items_.Scroll(-3, area.h);
+      return;
+    case MouseAction::WheelDown:
+      items_.Scroll(3, area.h);
+      return;
     case MouseAction::Click:
     case MouseAction::DoubleClick: {
       if (!area.Contains(x, y)) return;

@@ -17,8 +17,7 @@ constexpr int kPadding = 2;
 
 }  // namespace
 
-MessageBoxView::MessageBoxView(std::string_view message, std::string_view title)
-    : title_(title) {
+MessageBoxView::MessageBoxView(std::string_view message, std::string_view title) : title_(title) {
   std::string line;
   for (std::size_t i = 0; i < message.size(); ++i) {
     const char ch = message[i];

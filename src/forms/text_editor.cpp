@@ -65,7 +65,8 @@ void TextEditor::MoveLines(long delta) {
   const auto starts = LineStarts();
   const LinePos pos = PosOf(caret_);
   const long last = static_cast<long>(starts.size()) - 1;
-  const auto line = static_cast<std::size_t>(std::clamp(static_cast<long>(pos.line) + delta, 0L, last));
+  const auto line =
+      static_cast<std::size_t>(std::clamp(static_cast<long>(pos.line) + delta, 0L, last));
   const std::size_t length = LineEnd(starts, line) - starts[line];
   MoveTo(starts[line] + std::min(pos.column, length));
 }
@@ -201,7 +202,8 @@ void TextEditor::Draw(Canvas& canvas, int cols, int rows, const Cell& plain,
 CursorPos TextEditor::CaretCell(int cols, int rows) const {
   ScrollIntoView(cols, rows);
   const LinePos pos = PosOf(caret_);
-  return CursorPos{static_cast<int>(pos.column - scrollCol_), static_cast<int>(pos.line - scrollRow_)};
+  return CursorPos{static_cast<int>(pos.column - scrollCol_),
+                   static_cast<int>(pos.line - scrollRow_)};
 }
 
 }  // namespace brix::forms

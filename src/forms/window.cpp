@@ -18,12 +18,18 @@ namespace {
 
 std::unique_ptr<Control> MakeControl(Window& window, const ControlTemplate& design) {
   switch (design.kind) {
-    case ControlKind::Label: return std::make_unique<Label>(window, design);
-    case ControlKind::TextBox: return std::make_unique<TextBox>(window, design);
-    case ControlKind::ComboBox: return std::make_unique<ComboBox>(window, design);
-    case ControlKind::ListBox: return std::make_unique<ListBox>(window, design);
-    case ControlKind::CommandButton: return std::make_unique<CommandButton>(window, design);
-    case ControlKind::Menu: return std::make_unique<Menu>(window, design);
+    case ControlKind::Label:
+      return std::make_unique<Label>(window, design);
+    case ControlKind::TextBox:
+      return std::make_unique<TextBox>(window, design);
+    case ControlKind::ComboBox:
+      return std::make_unique<ComboBox>(window, design);
+    case ControlKind::ListBox:
+      return std::make_unique<ListBox>(window, design);
+    case ControlKind::CommandButton:
+      return std::make_unique<CommandButton>(window, design);
+    case ControlKind::Menu:
+      return std::make_unique<Menu>(window, design);
   }
   throw std::invalid_argument("control " + design.name + " is of an unknown kind");
 }

@@ -133,7 +133,8 @@ TEST_F(FormsTest, AfterTheBusyNoticeGoesTheMainWindowsFirstControlHasTheFocus) {
 
 TEST_F(FormsTest, ClickOnAnInactiveWindowBringsItToTheFront) {
   Window& first = ShowWindow(TabWindow());
-  ShowWindow(MakeWindow("Second", 45, 0, 20, 5, {MakeControl("X", ControlKind::TextBox, 0, 0, 8, 1, 0)}));
+  auto other = MakeControl("X", ControlKind::TextBox, 0, 0, 8, 1, 0);
+  ShowWindow(MakeWindow("Second", 45, 0, 20, 5, {other}));
   Click(3, 5);  // E in the first window
   EXPECT_EQ(app.ActiveWindow(), &first);
   EXPECT_EQ(FocusedName(first), "E");

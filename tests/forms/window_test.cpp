@@ -34,10 +34,11 @@ TEST_P(WindowFrames, FrameCaptionAndInnerArea) {
   EXPECT_EQ(w.InnerTop(), c.innerTop);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WindowFrames,
-                         ::testing::Values(FrameCase{1, false, "┌──Title───┐", "└──────────┘", 4, 4},
-                                           FrameCase{3, false, "╔══Title═══╗", "╚══════════╝", 4, 4},
-                                           FrameCase{3, true, "╔══Title═══╗", "╚══════════╝", 5, 3}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowFrames,
+    ::testing::Values(FrameCase{1, false, "┌──Title───┐", "└──────────┘", 4, 4},
+                      FrameCase{3, false, "╔══Title═══╗", "╚══════════╝", 4, 4},
+                      FrameCase{3, true, "╔══Title═══╗", "╚══════════╝", 5, 3}));
 
 TEST_F(FormsTest, ControlsArePlacedInTheInnerAreaAndClipped) {
   auto label = MakeControl("Label1", ControlKind::Label, 0, 0, 20, 1, 0, "ABCDEFGHIJKLMNOP");
