@@ -233,3 +233,37 @@ TEST_F(FormsTest, DisabledBoxIsDimmedButReadableAndTakesNoKeys) {
 
 }  // namespace
 }  // namespace brix::forms::testing
+
+namespace brix::forms::testing {
+namespace {
+
+TEST_F(FormsTest, KeyPressHandlerOfATextBoxChangesOrSwallowsTypedCharacters) {
+  Window& w = ShowWindow(EditWindow());
+  app.OnKeyPress("W", "Text1", [](int& key) {
+    if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
+    if (key == '-') key = 0;
+  });
+  w["Text1"].SetFocus();
+  Type("ab-c");
+  EXPECT_EQ(w["Text1"].Text(), "ABC");
+  // Another box's typing is its own.
+  Key(Key::Tab);
+  Type("x-");
+  EXPECT_EQ(w["Text2"].Text(), "x-");
+}
+
+TEST_F(FormsTest, MultiLineBoxScrollsSidewaysToALongLine) {
+  Window& w = ShowWindow(EditWindow());
+  auto& box = w["Text3"];
+  box.SetText("short\r\n" + std::string(25, 'x') + "END");
+  box.SetFocus();
+  Key(Key::Down);
+  Key(Key::End);
+  // 18 text columns: the caret after "END" is in the last one, every row scrolled alike.
+  EXPECT_EQ(ScreenText(4, 8, 18), std::string(14, 'x') + "END ");
+  EXPECT_EQ(ScreenText(4, 7, 18), std::string(18, ' '));
+  EXPECT_EQ(*display.LastCursor(), (CursorPos{4 + 17, 8}));
+}
+
+}  // namespace
+}  // namespace brix::forms::testing
