@@ -12,10 +12,11 @@
 namespace brix::e2e {
 namespace {
 
-SessionOptions ProbeOptions(std::string lang = "C.UTF-8", int columns = 80, int rows = 25) {
+SessionOptions ProbeOptions(std::string lang = "C.UTF-8", int columns = 80, int rows = 25,
+                            std::string term = "xterm-256color") {
   SessionOptions o;
   o.argv = {BRIX_CURSES_PROBE};
-  o.environment = {"TERM=xterm-256color", "LANG=" + lang};
+  o.environment = {"TERM=" + term, "LANG=" + lang};
   o.columns = columns;
   o.rows = rows;
   return o;
@@ -138,6 +139,41 @@ TEST(CursesBackend, PaletteMappedOntoTerminalColours) {
     const auto fg = cases[15 - c.palette];
     EXPECT_EQ(style.fg, fg.ansi) << "foreground, palette " << fg.palette;
   }
+}
+
+TEST(CursesBackend, EightColourTerminalShowsBrightForegroundsBold) {
+  struct Case {
+    int palette;  // background `palette`, foreground 15 - palette
+    int ansiBg;
+    int ansiFg;
+    bool bold;
+  };
+  const Case cases[] = {{0, 0, 7, true}, {1, 4, 3, true}, {6, 3, 4, true}, {7, 7, 0, true},
+                        {8, 0, 7, false}, {9, 4, 3, false}, {14, 3, 4, false}, {15, 7, 0, false}};
+  Probe probe(ProbeOptions("C.UTF-8", 80, 25, "xterm"));
+  ASSERT_TRUE(probe.Started());
+  for (const Case& c : cases) {
+    const CellStyle style = probe.session.CellColors(10 + c.palette, 1);
+    EXPECT_EQ(style.bg, c.ansiBg) << "palette " << c.palette;
+    EXPECT_EQ(style.fg, c.ansiFg) << "palette " << c.palette;
+    EXPECT_EQ(style.bold, c.bold) << "palette " << c.palette;
+  }
+  EXPECT_FALSE(probe.session.CellColors(30, 1).reverse) << "colours already show the selection";
+}
+
+TEST(CursesBackend, TerminalWithoutColoursShowsFlaggedCellsReversed) {
+  Probe probe(ProbeOptions("C.UTF-8", 80, 25, "vt100"));
+  ASSERT_TRUE(probe.Started()) << probe.session.ScreenText();
+  EXPECT_TRUE(probe.session.CellColors(30, 1).reverse);
+  EXPECT_FALSE(probe.session.CellColors(10, 1).reverse);
+  EXPECT_EQ(probe.session.CellColors(10, 1).bg, -1);
+}
+
+TEST(CursesBackend, ClosedTerminalEndsTheProgram) {
+  Probe probe(ProbeOptions());
+  ASSERT_TRUE(probe.Started());
+  probe.session.HangUp();
+  EXPECT_EQ(probe.session.WaitExit(), 128 + SIGHUP);
 }
 
 TEST(CursesBackend, MouseClicksDoubleClicksAndWheel) {

@@ -402,7 +402,7 @@ std::string VtermSession::Output() {
 
 termios VtermSession::TerminalModes() const {
   termios t{};
-  tcgetattr(master_, &t);
+  if (master_ >= 0) tcgetattr(master_, &t);
   return t;
 }
 
@@ -452,6 +452,12 @@ std::optional<int> VtermSession::WaitExit(std::chrono::milliseconds deadline) {
 }
 
 bool VtermSession::Running() { return !Reap(false); }
+
+void VtermSession::HangUp() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+  eof_ = true;
+}
 
 void VtermSession::Signal(int signal) {
   if (pid_ > 0 && !exitStatus_) kill(pid_, signal);

@@ -120,6 +120,9 @@ class VtermSession {
   std::optional<int> WaitExit(std::chrono::milliseconds deadline = kDeadlockGuard);
   bool Running();
   void Signal(int signal);
+  // Closes the terminal under the program, as when its window is closed; the screen and the
+  // terminal modes cannot be read afterwards.
+  void HangUp();
 
  private:
   struct Callbacks;  // libvterm's C callbacks

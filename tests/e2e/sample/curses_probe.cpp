@@ -62,6 +62,10 @@ void Draw(CellGrid& grid, const std::string& last, int count, const std::deque<s
     grid.Put(10 + c, 1, brix::forms::Cell{static_cast<std::uint8_t>('A' + c), static_cast<std::uint8_t>(15 - c),
                                          static_cast<std::uint8_t>(c)});
   }
+  // Colours already swapped by the forms layer, flagged for terminals without colours.
+  brix::forms::Cell selected{'R', 0, 7};
+  selected.reverse = true;
+  grid.Put(30, 1, selected);
   grid.PutText(0, 5, "Last: " + last + " #" + std::to_string(count), 7, 0);
   std::string h = "History:";
   for (const std::string& s : history) h += " " + s + " |";
