@@ -16,6 +16,11 @@ void ListBox::SetText(std::string text) {
   if (index >= 0) SetListIndex(index);
 }
 
+void ListBox::RemoveItem(int index) {
+  items_.Remove(index);
+  items_.Scroll(0, ItemArea().h);
+}
+
 void ListBox::SetListIndex(int index) {
   const int before = items_.Index();
   items_.Select(index);

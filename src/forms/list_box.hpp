@@ -19,7 +19,8 @@ class ListBox : public Control {
   int ListCount() const override { return items_.Count(); }
   std::string List(int index) const override { return items_.At(index); }
   void AddItem(std::string item) override { items_.Add(std::move(item)); }
-  void RemoveItem(int index) override { items_.Remove(index); }
+  // Scrolls back so that no empty rows stand below the last item.
+  void RemoveItem(int index) override;
   int ListIndex() const override { return items_.Index(); }
   // Raises Click when the selection changes to an item.
   void SetListIndex(int index) override;

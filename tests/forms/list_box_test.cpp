@@ -142,6 +142,17 @@ TEST_F(ListTest, RemovingItemsKeepsTheSelectionOnItsItem) {
   List().SetListIndex(-1);
 }
 
+TEST_F(ListTest, RemovingItemsAtTheEndScrollsBack) {
+  Key(Key::End);
+  ASSERT_EQ(List().TopIndex(), 2);
+  List().RemoveItem(5);
+  List().RemoveItem(4);
+  EXPECT_EQ(List().TopIndex(), 0);
+  app.Redraw();
+  EXPECT_EQ(ScreenText(3, 2, 10), "Apple     ");
+  EXPECT_EQ(ScreenText(3, 5, 10), "Cherry    ");
+}
+
 TEST_F(ListTest, ItemsWiderThanTheListAreCut) {
   List().AddItem("A very long item name");
   List().SetListIndex(6);
