@@ -117,6 +117,8 @@ TEST(CursesBackend, GlyphsShownAndControlBytesNeverSent) {
   // The probe's ESC [ 2 J would have cleared the screen if it had reached the terminal.
   EXPECT_NE(s.ScreenText().find("Last: none"), std::string::npos);
   EXPECT_EQ(s.Output().find("\x1b[2J|"), std::string::npos);
+  EXPECT_EQ(s.CharAt(79, 24), U'Z') << "bottom-right cell";
+  EXPECT_EQ(s.Row(0).substr(0, 7), "Glyphs:") << "writing the bottom-right cell scrolled the screen";
   EXPECT_EQ(s.CursorX(), 5);
   EXPECT_EQ(s.CursorY(), 10);
   EXPECT_TRUE(s.CursorVisible());
@@ -204,6 +206,7 @@ TEST(CursesBackend, ResizeReportedAndSmallTerminalGetsANotice) {
   EXPECT_EQ(probe.LastAfter(1), "Resize");
   EXPECT_TRUE(s.WaitForText("Size: 80x43"));
   EXPECT_EQ(s.Row(42).substr(0, 10), "Bottom row");
+  EXPECT_EQ(s.CharAt(79, 42), U'Z');
 
   s.Resize(60, 15);
   ASSERT_TRUE(s.WaitForText("Terminal too small: 80 x 20 needed, now 60 x 15")) << s.ScreenText();

@@ -72,6 +72,7 @@ void Draw(CellGrid& grid, const std::string& last, int count, const std::deque<s
   grid.PutText(0, 6, h, 7, 0);
   grid.PutText(0, 7, "Size: " + std::to_string(columns) + "x" + std::to_string(rows), 7, 0);
   grid.PutText(0, rows - 1, "Bottom row", 14, 1);
+  grid.Put(columns - 1, rows - 1, brix::forms::Cell{'Z', 14, 1});  // the cell that can scroll a terminal
 }
 
 }  // namespace
