@@ -83,6 +83,20 @@ TEST_F(FormsTest, ClickOnALabelOrADisabledControlKeepsTheFocus) {
   EXPECT_EQ(FocusedName(w), "B");
 }
 
+TEST_F(FormsTest, HiddenControlIsNeitherDrawnNorReachable) {
+  Window& w = ShowWindow(TabWindow());
+  w["C"].SetText("secret");
+  app.Redraw();
+  EXPECT_EQ(ScreenText(1, 3, 8), std::string(8, ' '));
+  Click(2, 3);
+  EXPECT_EQ(FocusedName(w), "B");
+  w["C"].SetVisible(true);
+  app.Redraw();
+  EXPECT_EQ(ScreenText(1, 3, 8), "secret  ");
+  Click(2, 3);
+  EXPECT_EQ(FocusedName(w), "C");
+}
+
 TEST_F(FormsTest, FocusedControlDisabledHandsTheFocusOn) {
   Window& w = ShowWindow(TabWindow());
   w["A"].SetFocus();
