@@ -26,15 +26,17 @@ SessionOptions ProbeOptions(std::string lang = "C.UTF-8", int columns = 80, int 
 class Probe {
  public:
   explicit Probe(const SessionOptions& options) : session(options) {}
-  bool Started() { return session.WaitForText("Last: none #0"); }
+  bool Started() { return FrameAfter(0); }
+  // Waits for the whole frame drawn after event number `count`.
+  bool FrameAfter(int count) {
+    const std::string tag = "Bottom row, event #" + std::to_string(count) + ".";
+    return session.WaitFor([&] { return session.Row(session.Rows() - 1).find(tag) == 0; });
+  }
   // Waits for event number `count` and returns its description.
   std::string LastAfter(int count) {
-    const std::string tag = " #" + std::to_string(count);
-    if (!session.WaitFor([&] { return session.Row(5).find(tag) != std::string::npos; })) {
-      return "(no event #" + std::to_string(count) + "; screen:\n" + session.ScreenText() + ")";
-    }
-    std::string row = session.Row(5);
-    return row.substr(6, row.find(tag) - 6);
+    if (!FrameAfter(count)) return "(no event #" + std::to_string(count) + "; screen:\n" + session.ScreenText() + ")";
+    const std::string row = session.Row(5);
+    return row.substr(6, row.find(" #") - 6);
   }
   VtermSession session;
 };
@@ -94,6 +96,14 @@ TEST(CursesBackend, KeysArriveAsTheFormsLayerExpects) {
     probe.session.SendKeys(c.keys);
     EXPECT_EQ(probe.LastAfter(++count), c.event) << "keys " << c.keys;
   }
+}
+
+TEST(CursesBackend, TwoEscapesAreTwoEscKeys) {
+  Probe probe(ProbeOptions());
+  ASSERT_TRUE(probe.Started());
+  probe.session.SendBytes("\x1b\x1b");
+  EXPECT_EQ(probe.LastAfter(2), "Char 1B");
+  EXPECT_NE(probe.session.Row(6).find("History: Char 1B | Char 1B |"), std::string::npos) << probe.session.Row(6);
 }
 
 TEST(CursesBackend, CharacterWithoutAByteIsRefusedWithABeep) {
@@ -205,7 +215,7 @@ TEST(CursesBackend, ResizeReportedAndSmallTerminalGetsANotice) {
   s.Resize(80, 43);
   EXPECT_EQ(probe.LastAfter(1), "Resize");
   EXPECT_TRUE(s.WaitForText("Size: 80x43"));
-  EXPECT_EQ(s.Row(42).substr(0, 10), "Bottom row");
+  EXPECT_EQ(s.Row(42).substr(0, 10), "Bottom row");  // the frame after event #1 is drawn
   EXPECT_EQ(s.CharAt(79, 42), U'Z');
 
   s.Resize(60, 15);
@@ -271,6 +281,16 @@ TEST(CursesBackend, TerminalRestoredOnEveryWayOut) {
     EXPECT_EQ(probe.session.WaitExit(), c.exitStatus);
     ExpectRestored(probe.session);
   }
+}
+
+TEST(CursesBackend, UnknownTerminalTypeMeansNoDisplay) {
+  SessionOptions options = ProbeOptions("C.UTF-8", 80, 25, "no-such-terminal");
+  // ncurses keeps the allocation of a failed newterm; the program ends right after.
+  options.environment.push_back("ASAN_OPTIONS=detect_leaks=0");
+  VtermSession s(options);
+  EXPECT_EQ(s.WaitExit(), 2);
+  const termios modes = s.TerminalModes();
+  EXPECT_TRUE((modes.c_lflag & ECHO) && (modes.c_lflag & ICANON)) << "terminal modes changed";
 }
 
 TEST(CursesBackend, NoTerminalMeansNoDisplay) {

@@ -71,7 +71,8 @@ void Draw(CellGrid& grid, const std::string& last, int count, const std::deque<s
   for (const std::string& s : history) h += " " + s + " |";
   grid.PutText(0, 6, h, 7, 0);
   grid.PutText(0, 7, "Size: " + std::to_string(columns) + "x" + std::to_string(rows), 7, 0);
-  grid.PutText(0, rows - 1, "Bottom row", 14, 1);
+  // Drawn last, since curses sends the rows in order: once it shows, the whole frame is there.
+  grid.PutText(0, rows - 1, "Bottom row, event #" + std::to_string(count) + ".", 14, 1);
   grid.Put(columns - 1, rows - 1, brix::forms::Cell{'Z', 14, 1});  // the cell that can scroll a terminal
 }
 
