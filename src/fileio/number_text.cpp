@@ -66,8 +66,12 @@ double DecimalNumber(std::string_view s) {
     }
   }
   std::string form = (whole.empty() ? std::string("0") : whole);
-  if (!fraction.empty()) form += "." + fraction;
-  form += "e" + std::to_string(exponent);
+  if (!fraction.empty()) {
+    form += '.';
+    form += fraction;
+  }
+  form += 'e';
+  form += std::to_string(exponent);
   double value = 0;
   auto [end, error] = std::from_chars(form.data(), form.data() + form.size(), value);
   (void)end;

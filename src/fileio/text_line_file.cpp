@@ -30,7 +30,7 @@ std::string RealLineText(float value) {
   if (value == 0.0f) return " 0 ";
   std::string text = value < 0.0f ? "-" : " ";
   const double magnitude = std::fabs(static_cast<double>(value));
-  char digits[32];
+  char digits[32] = {};
   std::to_chars_result done{};
   if (magnitude < 1e7 && std::floor(magnitude) == magnitude) {
     done = std::to_chars(digits, digits + sizeof digits, static_cast<long>(magnitude));
