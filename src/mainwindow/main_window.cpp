@@ -7,6 +7,7 @@
 #include "mainwindow/form1_template.hpp"
 #include "mainwindow/layout.hpp"
 #include "mainwindow/status_help.hpp"
+#include "records/group_record.hpp"
 
 namespace brix::mainwindow {
 
@@ -52,8 +53,9 @@ void MainWindow::Open() {
   fileio::TextLineFile& index = Opened(files_.index, files_.indexError, "nettemp.dat");
   const std::uint32_t groupCount = groups.RecordCount();
   for (std::uint32_t i = 1; i <= groupCount; ++i) {
-    groups.Read(static_cast<std::int32_t>(i), currentGroup_.Raw());
-    form["Combo1"].AddItem(currentGroup_.BoxItem());
+    records::GroupRecord group;
+    groups.Read(static_cast<std::int32_t>(i), group.Raw());
+    form["Combo1"].AddItem(group.BoxItem());
   }
   records::WriteIndex(index, groups, bases);
   files_.CloseAll();

@@ -5,9 +5,7 @@
 #include <vector>
 
 #include "mainwindow/startup_files.hpp"
-#include "records/group_record.hpp"
 #include "records/index_entry.hpp"
-#include "records/message_base_record.hpp"
 #include "records/system_paths.hpp"
 
 namespace brix::forms {
@@ -45,8 +43,6 @@ class MainWindow {
   forms::Application& app_;
   const records::SystemPaths& paths_;
   StartupFiles& files_;
-  records::MessageBaseRecord current_;
-  records::GroupRecord currentGroup_;
   std::vector<records::IndexEntry> listed_;
   // The base whose fields the window shows: Save writes into its record and no other.
   std::optional<records::IndexEntry> shown_;

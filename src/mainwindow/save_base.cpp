@@ -40,7 +40,6 @@ void MainWindow::SaveBase() {
       listWritten = true;
     }
     bases.Write(shown_->recordNumber, updated.Raw());
-    current_ = updated;
   } catch (const fileio::FileError& error) {
     const char* notWritten = listWritten
                                  ? "The network list was saved; the base was not."

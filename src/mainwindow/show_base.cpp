@@ -92,7 +92,6 @@ void MainWindow::ShowBase() {
     // Without the record, the fields would show another base's values under this one's name.
     return;
   }
-  current_ = record;
   shown_ = *found;
 
   form["Text1"].SetText(DecimalText(record.QwkNumber()));
