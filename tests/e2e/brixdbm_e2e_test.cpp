@@ -196,6 +196,27 @@ TEST(BrixdbmE2e, AFailedSaveReportsAndKeepsTheEdits) {
   f.board.Chmod("NETS", 0777);
 }
 
+TEST(BrixdbmE2e, AResizedTerminalIsLaidOutAgainKeepingTheBaseShown) {
+  FixtureBoard f;
+  VtermSession s(Brixdbm(f, 25));
+  ASSERT_TRUE(s.WaitForText("General Chat"));
+  s.SendKeys("{Tab}{Enter}");
+  ASSERT_TRUE(s.WaitFor([&] { return s.Row(13).find("GENERAL") != std::string::npos; }))
+      << s.ScreenText();
+  s.Resize(80, 43);
+  ASSERT_TRUE(s.WaitFor([&] { return s.Row(4 + 43 - 17).find("Group:") != std::string::npos; }))
+      << s.ScreenText();
+  EXPECT_NE(s.Row(4 + 43 - 16).find("GENERAL"), std::string::npos) << s.ScreenText();
+  EXPECT_NE(s.Row(41).find("╚═"), std::string::npos) << s.ScreenText();
+  s.Resize(80, 15);  // too small: a notice, and the program waits
+  ASSERT_TRUE(s.WaitForText("too small")) << s.ScreenText();
+  s.Resize(80, 25);
+  ASSERT_TRUE(s.WaitFor([&] { return s.Row(13).find("GENERAL") != std::string::npos; }))
+      << s.ScreenText();
+  s.Alt('q');
+  EXPECT_EQ(s.WaitExit(), 0);
+}
+
 TEST(BrixdbmE2e, RefusalsTouchNoFile) {
   struct Case {
     const char* what;
