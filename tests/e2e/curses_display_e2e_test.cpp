@@ -30,7 +30,12 @@ class Probe {
   // Waits for the whole frame drawn after event number `count`.
   bool FrameAfter(int count) {
     const std::string tag = "Bottom row, event #" + std::to_string(count) + ".";
-    return session.WaitFor([&] { return session.Row(session.Rows() - 1).find(tag) == 0; });
+    // The bottom row comes last, then its last cell, then the caret goes back to its place.
+    return session.WaitFor([&] {
+      return session.Row(session.Rows() - 1).find(tag) == 0 &&
+             session.CharAt(session.Columns() - 1, session.Rows() - 1) == U'Z' && session.CursorX() == 5 &&
+             session.CursorY() == 10;
+    });
   }
   // Waits for event number `count` and returns its description.
   std::string LastAfter(int count) {

@@ -1,9 +1,11 @@
 #include "forms/terminal/curses_display.hpp"
 
 #include <langinfo.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstring>
 #include <string>
@@ -12,6 +14,7 @@
 #include "forms/cp437.hpp"
 #include "forms/terminal/key_decoder.hpp"
 #include "forms/terminal/line_drawing.hpp"
+#include "forms/terminal/resize_watch.hpp"
 #include "forms/terminal/terminal_guard.hpp"
 
 #define NCURSES_WIDECHAR 1
@@ -86,12 +89,13 @@ std::unique_ptr<CursesDisplay> CursesDisplay::Open(const CursesOptions& options)
     return nullptr;
   }
   set_term(s);
-  std::unique_ptr<CursesDisplay> display(new CursesDisplay(s, utf8));
+  std::unique_ptr<CursesDisplay> display(new CursesDisplay(s, utf8, fileno(options.in)));
   g_open = display.get();
   return display;
 }
 
-CursesDisplay::CursesDisplay(screen* s, bool utf8) : screen_(s), utf8_(utf8) {
+CursesDisplay::CursesDisplay(screen* s, bool utf8, int inFd)
+    : screen_(s), utf8_(utf8), inFd_(inFd), resizeWatch_(std::make_unique<ResizeWatch>()) {
   raw();  // Ctrl+C, Ctrl+S and Ctrl+Z are keys, not terminal controls
   noecho();
   nonl();
@@ -120,6 +124,7 @@ void CursesDisplay::Close() {
   if (closed_) return;
   closed_ = true;
   DisarmTerminalGuard();
+  resizeWatch_.reset();
   mousemask(0, nullptr);  // endwin leaves mouse reporting on
   endwin();
   delscreen(screen_);
@@ -238,15 +243,36 @@ std::optional<CursesDisplay::RawKey> CursesDisplay::ReadRaw(bool wait) {
     pending_.reset();
     return k;
   }
-  // A SIGWINCH that came while no read was waiting is only noticed by an update; without
-  // one the resize would wait for the next key.
-  if (wait) refresh();
-  timeout(wait ? -1 : kEscDelayMs);
   wint_t ch = 0;
-  const int status = get_wch(&ch);
-  if (!wait) timeout(-1);
-  if (status == ERR) return std::nullopt;
-  return RawKey{status, static_cast<int>(ch)};
+  if (!wait) {
+    timeout(kEscDelayMs);
+    const int status = get_wch(&ch);
+    if (status == ERR) return std::nullopt;
+    return RawKey{status, static_cast<int>(ch)};
+  }
+  for (;;) {
+    // What curses holds already, and a resize it has been told of: an update makes it look.
+    refresh();
+    timeout(0);
+    int status = get_wch(&ch);
+    if (status != ERR) return RawKey{status, static_cast<int>(ch)};
+    pollfd fds[2] = {{inFd_, POLLIN, 0}, {resizeWatch_ ? resizeWatch_->Fd() : -1, POLLIN, 0}};
+    if (poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;  // SIGWINCH: the pipe or curses has it
+      return std::nullopt;
+    }
+    if (fds[1].revents & POLLIN) {
+      resizeWatch_->Drain();
+      continue;
+    }
+    if (fds[0].revents & POLLIN) {
+      timeout(-1);  // the rest of a key sequence, or curses' escape delay
+      status = get_wch(&ch);
+      if (status == ERR) return std::nullopt;
+      return RawKey{status, static_cast<int>(ch)};
+    }
+    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) return std::nullopt;
+  }
 }
 
 void CursesDisplay::ReadMouse() {

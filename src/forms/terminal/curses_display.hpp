@@ -16,6 +16,8 @@ struct screen;  // curses' SCREEN
 
 namespace brix::forms::terminal {
 
+class ResizeWatch;
+
 struct CursesOptions {
   std::FILE* out = stdout;
   std::FILE* in = stdin;
@@ -59,7 +61,7 @@ class CursesDisplay final : public Display {
   void Close();
 
  private:
-  explicit CursesDisplay(screen* s, bool utf8);
+  CursesDisplay(screen* s, bool utf8, int inFd);
   struct RawKey {
     int status;  // OK or KEY_CODE_YES
     int code;
@@ -75,6 +77,8 @@ class CursesDisplay final : public Display {
 
   screen* screen_;
   bool utf8_;
+  int inFd_;
+  std::unique_ptr<ResizeWatch> resizeWatch_;
   bool closed_ = false;
   int colors_ = 0;
   int columns_ = 0;
