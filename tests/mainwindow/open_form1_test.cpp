@@ -2,6 +2,7 @@
 
 #include "mainwindow/editor_fixture.hpp"
 #include "records/index_entry.hpp"
+#include "test_support/unprivileged.hpp"
 
 namespace brix::testing {
 namespace {
@@ -153,6 +154,30 @@ TEST(OpenForm1Test, AnIndexRemovedBehindItsBackIsReportedAndEndsWithOne) {
     }
   }
   EXPECT_TRUE(named) << "the message box names the error";
+}
+
+TEST(OpenForm1Test, ARecordFileThatCannotBeOpenedIsNamedAndEndsWithOne) {
+  // Start-up passes over the failed opening silently; the window's opening then meets it and
+  // the operator is told which file and why. Root opens anything, so this runs unprivileged.
+  const int result = test::RunUnprivileged([] {
+    EditorFixture f;
+    f.WriteGroups({MakeGroup('A', 'M', "Alpha")});
+    f.WriteBases({Base('A', "One")});
+    f.Board().Chmod("database.cfg", 0);
+    const std::optional<int> ended = f.Start();
+    if (ended != 1) return 1;
+    for (const forms::CellGrid& frame : f.Display().waitedFrames) {
+      for (int y = 0; y < frame.Height(); ++y) {
+        const std::string row = frame.RowText(y);
+        if (row.find("Error 75") != std::string::npos &&
+            row.find("database.cfg") != std::string::npos) {
+          return 0;
+        }
+      }
+    }
+    return 2;
+  });
+  EXPECT_EQ(result, 0);
 }
 
 TEST(OpenForm1Test, SystemPathsOfEveryLength) {
