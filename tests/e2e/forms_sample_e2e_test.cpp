@@ -23,7 +23,11 @@ constexpr int kAddButtonX = 52, kAddButtonY = 8;
 
 TEST(FormsSample, OperatorSession) {
   VtermSession s(SampleOptions());
-  ASSERT_TRUE(s.WaitForText("Forms Sample")) << s.ScreenText();
+  // The frame is whole once its lowest text and the caret are in place.
+  ASSERT_TRUE(s.WaitFor([&] {
+    return s.ScreenText().find("Screen: 80 x 25") != std::string::npos && s.CursorX() == kTextBoxX &&
+           s.CursorY() == kTextBoxY;
+  })) << s.ScreenText();
 
   // Code page 437 glyphs, and a text holding ESC shown as its arrow and never sent raw.
   const std::string screen = s.ScreenText();

@@ -14,6 +14,8 @@
 // deadline, which guards against a hang, never against slowness.
 // Input is sent at once and arrives as a terminal sends it; so wait for the screen to show
 // the effect of an Esc before sending another key (ESC and a key close together is Alt+key).
+// A frame may arrive in pieces, and curses sends the rows top to bottom and places the caret
+// last: to read a whole frame, wait for what it draws lowest, or for the caret.
 
 #include <sys/types.h>
 #include <termios.h>
