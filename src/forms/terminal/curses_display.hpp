@@ -38,6 +38,8 @@ class CursesDisplay final : public Display {
  public:
   static constexpr int kMinColumns = 80;
   static constexpr int kMinRows = 20;
+  // ESC and a key within this many milliseconds is Alt+key; ESC alone is Esc after it.
+  static constexpr int kEscDelayMs = 25;
 
   // Null when the streams are not a terminal or the terminal type is unknown.
   // Only one may be open at a time.
