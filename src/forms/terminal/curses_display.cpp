@@ -73,7 +73,9 @@ std::unique_ptr<CursesDisplay> CursesDisplay::Open(const CursesOptions& options)
   if (g_open != nullptr || options.out == nullptr || options.in == nullptr) return nullptr;
   const int outFd = fileno(options.out);
   if (!isatty(outFd) || !isatty(fileno(options.in))) return nullptr;
-  std::setlocale(LC_ALL, "");
+  // Only the character set: the operator's number and collation rules must not reach the
+  // conversions of the board's files.
+  std::setlocale(LC_CTYPE, "");
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 
   ArmTerminalGuard(outFd, options.handleSignals, RestoreOpenDisplay);
