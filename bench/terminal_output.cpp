@@ -157,7 +157,8 @@ int main() {
     const auto start = Clock::now();
     std::size_t sent = 0;
     while (sent < fullScreenOutput.size()) {
-      const ssize_t n = write(slave, fullScreenOutput.data() + sent, fullScreenOutput.size() - sent);
+      const ssize_t n =
+          write(slave, fullScreenOutput.data() + sent, fullScreenOutput.size() - sent);
       if (n <= 0) break;
       sent += static_cast<std::size_t>(n);
     }
@@ -170,9 +171,11 @@ int main() {
   std::printf("  first full screen:          %6zu bytes\n", fullBytes);
   std::printf("  one typed character:        %6zu bytes  (%.2f%% of a full screen)\n", charBytes,
               100.0 * static_cast<double>(charBytes) / static_cast<double>(fullBytes));
-  std::printf("  full screen, every cell new: %5zu bytes on average\n", alternatingBytes / kFullScreens);
-  std::printf("  time to draw a full screen: %8.3f ms  (writing its bytes raw: %.3f ms, ratio %.1f)\n",
-              presentMs, rawMs, presentMs / rawMs);
+  std::printf("  full screen, every cell new: %5zu bytes on average\n",
+              alternatingBytes / kFullScreens);
+  std::printf(
+      "  time to draw a full screen: %8.3f ms  (writing its bytes raw: %.3f ms, ratio %.1f)\n",
+      presentMs, rawMs, presentMs / rawMs);
   std::fclose(out);
   std::fclose(in);
   close(slave);

@@ -8,6 +8,7 @@ namespace {
 
 constexpr std::array<char32_t, 256> kGlyphs = [] {
   std::array<char32_t, 256> t{};
+  // clang-format off
   constexpr char32_t low[32] = {
       0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
       0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
@@ -30,6 +31,7 @@ constexpr std::array<char32_t, 256> kGlyphs = [] {
       0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
       0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
       0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
+  // clang-format on
   for (int i = 0; i < 32; ++i) t[i] = low[i];
   for (int i = 32; i < 127; ++i) t[i] = static_cast<char32_t>(i);
   t[127] = 0x2302;
@@ -38,6 +40,7 @@ constexpr std::array<char32_t, 256> kGlyphs = [] {
 }();
 
 // One printable stand-in per byte, in table order, 16 to a line.
+// clang-format off
 constexpr std::string_view kStandIns =
     " oov****#o#mfdd*"   // 00 blank, faces, suits, bullets, gender signs, notes, sun
     "><|!PS-|^v><L-^v"   // 10 pointers, arrows, pilcrow, section
@@ -55,6 +58,7 @@ constexpr std::string_view kStandIns =
     "+++++++++++#####"   // D0 frames, then blocks
     "aBGpSsutFOOd8oen"   // E0 Greek and mathematics
     "=+><()/~o..vn2# ";  // F0
+// clang-format on
 static_assert(kStandIns.size() == 256);
 
 }  // namespace
@@ -108,7 +112,8 @@ void Utf8Decoder::Feed(std::uint8_t byte, std::u32string& out) {
     if ((byte & 0xC0) == 0x80) {
       value_ = (value_ << 6) | (byte & 0x3F);
       if (--need_ == 0) {
-        const bool bad = value_ < min_ || value_ > 0x10FFFF || (value_ >= 0xD800 && value_ <= 0xDFFF);
+        const bool bad =
+            value_ < min_ || value_ > 0x10FFFF || (value_ >= 0xD800 && value_ <= 0xDFFF);
         out.push_back(bad ? 0xFFFD : value_);
       }
       return;

@@ -33,13 +33,14 @@ class Probe {
     // The bottom row comes last, then its last cell, then the caret goes back to its place.
     return session.WaitFor([&] {
       return session.Row(session.Rows() - 1).find(tag) == 0 &&
-             session.CharAt(session.Columns() - 1, session.Rows() - 1) == U'Z' && session.CursorX() == 5 &&
-             session.CursorY() == 10;
+             session.CharAt(session.Columns() - 1, session.Rows() - 1) == U'Z' &&
+             session.CursorX() == 5 && session.CursorY() == 10;
     });
   }
   // Waits for event number `count` and returns its description.
   std::string LastAfter(int count) {
-    if (!FrameAfter(count)) return "(no event #" + std::to_string(count) + "; screen:\n" + session.ScreenText() + ")";
+    if (!FrameAfter(count))
+      return "(no event #" + std::to_string(count) + "; screen:\n" + session.ScreenText() + ")";
     const std::string row = session.Row(5);
     return row.substr(6, row.find(" #") - 6);
   }
@@ -63,7 +64,7 @@ TEST(CursesBackend, KeysArriveAsTheFormsLayerExpects) {
   const Case cases[] = {
       {"a", "Char 61"},
       {"Z", "Char 5A"},
-      {"\u00E9", "Char 82"},        // typed Unicode becomes its code page 437 byte
+      {"\u00E9", "Char 82"},  // typed Unicode becomes its code page 437 byte
       {"\u2502", "Char B3"},
       {"\u263A", "Char 01"},
       {"{Enter}", "Char 0D"},
@@ -108,7 +109,8 @@ TEST(CursesBackend, TwoEscapesAreTwoEscKeys) {
   ASSERT_TRUE(probe.Started());
   probe.session.SendBytes("\x1b\x1b");
   EXPECT_EQ(probe.LastAfter(2), "Char 1B");
-  EXPECT_NE(probe.session.Row(6).find("History: Char 1B | Char 1B |"), std::string::npos) << probe.session.Row(6);
+  EXPECT_NE(probe.session.Row(6).find("History: Char 1B | Char 1B |"), std::string::npos)
+      << probe.session.Row(6);
 }
 
 TEST(CursesBackend, CharacterWithoutAByteIsRefusedWithABeep) {
@@ -133,7 +135,8 @@ TEST(CursesBackend, GlyphsShownAndControlBytesNeverSent) {
   EXPECT_NE(s.ScreenText().find("Last: none"), std::string::npos);
   EXPECT_EQ(s.Output().find("\x1b[2J|"), std::string::npos);
   EXPECT_EQ(s.CharAt(79, 24), U'Z') << "bottom-right cell";
-  EXPECT_EQ(s.Row(0).substr(0, 7), "Glyphs:") << "writing the bottom-right cell scrolled the screen";
+  EXPECT_EQ(s.Row(0).substr(0, 7), "Glyphs:")
+      << "writing the bottom-right cell scrolled the screen";
   EXPECT_EQ(s.CursorX(), 5);
   EXPECT_EQ(s.CursorY(), 10);
   EXPECT_TRUE(s.CursorVisible());
@@ -145,8 +148,9 @@ TEST(CursesBackend, PaletteMappedOntoTerminalColours) {
     int palette;
     int ansi;
   };
-  // Text-mode order: 1 blue, 3 cyan, 4 red, 6 brown; the terminal's: 1 red, 3 yellow, 4 blue, 6 cyan.
-  const Case cases[] = {{0, 0}, {1, 4},  {2, 2},  {3, 6},  {4, 1},  {5, 5},  {6, 3},  {7, 7},
+  // Text-mode order: 1 blue, 3 cyan, 4 red, 6 brown; the terminal's: 1 red, 3 yellow, 4 blue, 6
+  // cyan.
+  const Case cases[] = {{0, 0}, {1, 4},  {2, 2},   {3, 6},   {4, 1},  {5, 5},   {6, 3},   {7, 7},
                         {8, 8}, {9, 12}, {10, 10}, {11, 14}, {12, 9}, {13, 13}, {14, 11}, {15, 15}};
   Probe probe(ProbeOptions());
   ASSERT_TRUE(probe.Started());
@@ -165,7 +169,7 @@ TEST(CursesBackend, EightColourTerminalShowsBrightForegroundsBold) {
     int ansiFg;
     bool bold;
   };
-  const Case cases[] = {{0, 0, 7, true}, {1, 4, 3, true}, {6, 3, 4, true}, {7, 7, 0, true},
+  const Case cases[] = {{0, 0, 7, true},  {1, 4, 3, true},  {6, 3, 4, true},   {7, 7, 0, true},
                         {8, 0, 7, false}, {9, 4, 3, false}, {14, 3, 4, false}, {15, 7, 0, false}};
   Probe probe(ProbeOptions("C.UTF-8", 80, 25, "xterm"));
   ASSERT_TRUE(probe.Started());
@@ -202,7 +206,8 @@ TEST(CursesBackend, MouseClicksDoubleClicksAndWheel) {
   EXPECT_EQ(probe.LastAfter(2), "Click 10,3");
   ASSERT_TRUE(s.DoubleClick(20, 4));
   EXPECT_EQ(probe.LastAfter(6), "DoubleClick 20,4");
-  EXPECT_NE(s.Row(6).find("Press 20,4 | Click 20,4 | Press 20,4 | DoubleClick 20,4 |"), std::string::npos)
+  EXPECT_NE(s.Row(6).find("Press 20,4 | Click 20,4 | Press 20,4 | DoubleClick 20,4 |"),
+            std::string::npos)
       << s.Row(6);
   ASSERT_TRUE(s.Wheel(30, 8, true));
   EXPECT_EQ(probe.LastAfter(7), "WheelUp 30,8");

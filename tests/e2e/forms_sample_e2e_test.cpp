@@ -25,17 +25,18 @@ TEST(FormsSample, OperatorSession) {
   VtermSession s(SampleOptions());
   // The frame is whole once its lowest text and the caret are in place.
   ASSERT_TRUE(s.WaitFor([&] {
-    return s.ScreenText().find("Screen: 80 x 25") != std::string::npos && s.CursorX() == kTextBoxX &&
-           s.CursorY() == kTextBoxY;
+    return s.ScreenText().find("Screen: 80 x 25") != std::string::npos &&
+           s.CursorX() == kTextBoxX && s.CursorY() == kTextBoxY;
   })) << s.ScreenText();
 
   // Code page 437 glyphs, and a text holding ESC shown as its arrow and never sent raw.
   const std::string screen = s.ScreenText();
-  for (const char* shown : {"Smile \u263A", "Caf\u00E9", "Bar \u2502 and block \u2588", "Esc:\u2190[2J here",
-                            "\u2554\u2550", "Screen: 80 x 25"}) {
+  for (const char* shown : {"Smile \u263A", "Caf\u00E9", "Bar \u2502 and block \u2588",
+                            "Esc:\u2190[2J here", "\u2554\u2550", "Screen: 80 x 25"}) {
     EXPECT_NE(screen.find(shown), std::string::npos) << shown << "\n" << screen;
   }
-  EXPECT_EQ(s.Output().find("\x1b[2J here"), std::string::npos) << "the text's ESC reached the terminal";
+  EXPECT_EQ(s.Output().find("\x1b[2J here"), std::string::npos)
+      << "the text's ESC reached the terminal";
   EXPECT_EQ(s.CellColors(kTextBoxX, kTextBoxY).bg, 4) << "text box background: palette blue";
   EXPECT_EQ(s.CellColors(kTextBoxX, kTextBoxY).fg, 15);
   EXPECT_EQ(s.CellColors(7, 3).bg, 6) << "window background: palette cyan";
@@ -80,7 +81,8 @@ TEST(FormsSample, OperatorSession) {
   ASSERT_TRUE(s.WaitForText("Terminal too small: 80 x 20 needed, now 70 x 20")) << s.ScreenText();
   s.Resize(80, 25);
   ASSERT_TRUE(s.WaitForText("Screen: 80 x 25")) << s.ScreenText();
-  EXPECT_NE(s.ScreenText().find("Added: Jo\u00E9y"), std::string::npos) << "the window's state was kept";
+  EXPECT_NE(s.ScreenText().find("Added: Jo\u00E9y"), std::string::npos)
+      << "the window's state was kept";
 
   s.SendKeys("{M-q}");
   EXPECT_EQ(s.WaitExit(), 42);

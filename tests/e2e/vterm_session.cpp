@@ -26,9 +26,14 @@ struct VtermSession::Callbacks {
   static int TermProp(VTermProp prop, VTermValue* value, void* user) {
     auto* s = static_cast<VtermSession*>(user);
     switch (prop) {
-      case VTERM_PROP_CURSORVISIBLE: s->cursorVisible_ = value->boolean != 0; break;
-      case VTERM_PROP_ALTSCREEN: s->altScreen_ = value->boolean != 0; break;
-      default: break;
+      case VTERM_PROP_CURSORVISIBLE:
+        s->cursorVisible_ = value->boolean != 0;
+        break;
+      case VTERM_PROP_ALTSCREEN:
+        s->altScreen_ = value->boolean != 0;
+        break;
+      default:
+        break;
     }
     return 1;
   }
@@ -62,15 +67,15 @@ struct NamedKey {
   TermKey key;
 };
 constexpr NamedKey kKeyNames[] = {
-    {"Enter", TermKey::Enter}, {"Tab", TermKey::Tab},       {"BTab", TermKey::BackTab},
-    {"BS", TermKey::Backspace}, {"Esc", TermKey::Esc},      {"Up", TermKey::Up},
-    {"Down", TermKey::Down},   {"Left", TermKey::Left},     {"Right", TermKey::Right},
-    {"Home", TermKey::Home},   {"End", TermKey::End},       {"PgUp", TermKey::PageUp},
-    {"PgDn", TermKey::PageDown}, {"Ins", TermKey::Insert},  {"Del", TermKey::Delete},
-    {"F1", TermKey::F1},       {"F2", TermKey::F2},         {"F3", TermKey::F3},
-    {"F4", TermKey::F4},       {"F5", TermKey::F5},         {"F6", TermKey::F6},
-    {"F7", TermKey::F7},       {"F8", TermKey::F8},         {"F9", TermKey::F9},
-    {"F10", TermKey::F10},     {"F11", TermKey::F11},       {"F12", TermKey::F12},
+    {"Enter", TermKey::Enter},   {"Tab", TermKey::Tab},    {"BTab", TermKey::BackTab},
+    {"BS", TermKey::Backspace},  {"Esc", TermKey::Esc},    {"Up", TermKey::Up},
+    {"Down", TermKey::Down},     {"Left", TermKey::Left},  {"Right", TermKey::Right},
+    {"Home", TermKey::Home},     {"End", TermKey::End},    {"PgUp", TermKey::PageUp},
+    {"PgDn", TermKey::PageDown}, {"Ins", TermKey::Insert}, {"Del", TermKey::Delete},
+    {"F1", TermKey::F1},         {"F2", TermKey::F2},      {"F3", TermKey::F3},
+    {"F4", TermKey::F4},         {"F5", TermKey::F5},      {"F6", TermKey::F6},
+    {"F7", TermKey::F7},         {"F8", TermKey::F8},      {"F9", TermKey::F9},
+    {"F10", TermKey::F10},       {"F11", TermKey::F11},    {"F12", TermKey::F12},
 };
 
 VTermModifier ToVterm(Modifiers m) {
@@ -83,7 +88,8 @@ VTermModifier ToVterm(Modifiers m) {
 
 }  // namespace
 
-VtermSession::VtermSession(const SessionOptions& options) : columns_(options.columns), rows_(options.rows) {
+VtermSession::VtermSession(const SessionOptions& options)
+    : columns_(options.columns), rows_(options.rows) {
   if (options.argv.empty()) throw std::invalid_argument("VtermSession: no program given");
   // Everything the child needs is prepared before fork: only exec-safe calls after it.
   std::vector<std::string> env = BuildEnvironment(options.environment);
@@ -139,7 +145,8 @@ void VtermSession::Pump(int waitMs) {
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) eof_ = true;  // EIO: the child closed it
+    if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+      eof_ = true;  // EIO: the child closed it
     break;
   }
   Flush();  // libvterm answers some queries (cursor position, device attributes)
@@ -168,26 +175,55 @@ void VtermSession::Type(std::string_view utf8) {
 void VtermSession::Press(TermKey key, Modifiers mods) {
   VTermKey k = VTERM_KEY_NONE;
   switch (key) {
-    case TermKey::Enter: k = VTERM_KEY_ENTER; break;
-    case TermKey::Tab: k = VTERM_KEY_TAB; break;
+    case TermKey::Enter:
+      k = VTERM_KEY_ENTER;
+      break;
+    case TermKey::Tab:
+      k = VTERM_KEY_TAB;
+      break;
     case TermKey::BackTab:
       k = VTERM_KEY_TAB;
       mods.shift = true;
       break;
-    case TermKey::Backspace: k = VTERM_KEY_BACKSPACE; break;
-    case TermKey::Esc: k = VTERM_KEY_ESCAPE; break;
-    case TermKey::Up: k = VTERM_KEY_UP; break;
-    case TermKey::Down: k = VTERM_KEY_DOWN; break;
-    case TermKey::Left: k = VTERM_KEY_LEFT; break;
-    case TermKey::Right: k = VTERM_KEY_RIGHT; break;
-    case TermKey::Insert: k = VTERM_KEY_INS; break;
-    case TermKey::Delete: k = VTERM_KEY_DEL; break;
-    case TermKey::Home: k = VTERM_KEY_HOME; break;
-    case TermKey::End: k = VTERM_KEY_END; break;
-    case TermKey::PageUp: k = VTERM_KEY_PAGEUP; break;
-    case TermKey::PageDown: k = VTERM_KEY_PAGEDOWN; break;
+    case TermKey::Backspace:
+      k = VTERM_KEY_BACKSPACE;
+      break;
+    case TermKey::Esc:
+      k = VTERM_KEY_ESCAPE;
+      break;
+    case TermKey::Up:
+      k = VTERM_KEY_UP;
+      break;
+    case TermKey::Down:
+      k = VTERM_KEY_DOWN;
+      break;
+    case TermKey::Left:
+      k = VTERM_KEY_LEFT;
+      break;
+    case TermKey::Right:
+      k = VTERM_KEY_RIGHT;
+      break;
+    case TermKey::Insert:
+      k = VTERM_KEY_INS;
+      break;
+    case TermKey::Delete:
+      k = VTERM_KEY_DEL;
+      break;
+    case TermKey::Home:
+      k = VTERM_KEY_HOME;
+      break;
+    case TermKey::End:
+      k = VTERM_KEY_END;
+      break;
+    case TermKey::PageUp:
+      k = VTERM_KEY_PAGEUP;
+      break;
+    case TermKey::PageDown:
+      k = VTERM_KEY_PAGEDOWN;
+      break;
     default:
-      k = static_cast<VTermKey>(VTERM_KEY_FUNCTION(1 + static_cast<int>(key) - static_cast<int>(TermKey::F1)));
+      k = static_cast<VTermKey>(
+          VTERM_KEY_FUNCTION(1 + static_cast<int>(key) - static_cast<int>(TermKey::F1)));
       break;
   }
   vterm_keyboard_key(vt_, k, ToVterm(mods));
@@ -223,7 +259,8 @@ void VtermSession::SendKeys(std::string_view script) {
     std::string_view name = script.substr(i + 1, close - i - 1);
     i = close + 1;
     Modifiers mods;
-    while (name.size() > 2 && name[1] == '-' && (name[0] == 'M' || name[0] == 'C' || name[0] == 'S')) {
+    while (name.size() > 2 && name[1] == '-' &&
+           (name[0] == 'M' || name[0] == 'C' || name[0] == 'S')) {
       (name[0] == 'M' ? mods.alt : name[0] == 'C' ? mods.ctrl : mods.shift) = true;
       name.remove_prefix(2);
     }
@@ -406,7 +443,8 @@ termios VtermSession::TerminalModes() const {
   return t;
 }
 
-bool VtermSession::WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds deadline) {
+bool VtermSession::WaitFor(const std::function<bool()>& condition,
+                           std::chrono::milliseconds deadline) {
   const auto end = std::chrono::steady_clock::now() + deadline;
   for (;;) {
     Pump(0);

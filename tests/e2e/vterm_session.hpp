@@ -46,8 +46,33 @@ struct SessionOptions {
 };
 
 enum class TermKey {
-  Enter, Tab, BackTab, Backspace, Esc, Up, Down, Left, Right, Insert, Delete, Home, End,
-  PageUp, PageDown, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Enter,
+  Tab,
+  BackTab,
+  Backspace,
+  Esc,
+  Up,
+  Down,
+  Left,
+  Right,
+  Insert,
+  Delete,
+  Home,
+  End,
+  PageUp,
+  PageDown,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
 };
 
 struct Modifiers {
@@ -98,10 +123,10 @@ class VtermSession {
   // The screen as it stands after reading all output the program has written so far.
   int Columns() const { return columns_; }
   int Rows() const { return rows_; }
-  std::string Row(int y);                // UTF-8, blanks kept
+  std::string Row(int y);                  // UTF-8, blanks kept
   std::vector<std::string> ScreenLines();  // UTF-8, trailing blanks removed
-  std::string ScreenText();              // ScreenLines joined by '\n'
-  char32_t CharAt(int x, int y);         // U' ' for an empty cell
+  std::string ScreenText();                // ScreenLines joined by '\n'
+  char32_t CharAt(int x, int y);           // U' ' for an empty cell
   CellStyle CellColors(int x, int y);
   int CursorX();
   int CursorY();
@@ -109,12 +134,13 @@ class VtermSession {
   bool AltScreen();  // the program switched to the alternate screen and has not left it
   // Whether the program has mouse reporting on (DEC modes 1000, 1002 or 1003).
   bool MouseReporting();
-  int Bells();       // how many times the program rang the bell
-  std::string Output();  // every byte the program wrote, in order
+  int Bells();                    // how many times the program rang the bell
+  std::string Output();           // every byte the program wrote, in order
   termios TerminalModes() const;  // the pseudo-terminal's mode as the program left it
 
   // Polls until the condition holds; false when the deadline passed first.
-  bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds deadline = kDeadlockGuard);
+  bool WaitFor(const std::function<bool()>& condition,
+               std::chrono::milliseconds deadline = kDeadlockGuard);
   bool WaitForText(std::string_view utf8, std::chrono::milliseconds deadline = kDeadlockGuard);
 
   // The exit code, 128 + signal when a signal ended it; nullopt when it has not ended by

@@ -30,11 +30,11 @@ TEST(Cp437, ChosenGlyphs) {
     const char* utf8;
   };
   const Case cases[] = {
-      {0x00, 0x0000, ""},         {0x01, 0x263A, "\u263A"}, {0x0D, 0x266A, "\u266A"},
-      {0x1B, 0x2190, "\u2190"},   {0x41, U'A', "A"},        {0x7F, 0x2302, "\u2302"},
-      {0x80, 0x00C7, "\u00C7"},   {0x82, 0x00E9, "\u00E9"}, {0xB3, 0x2502, "\u2502"},
-      {0xC9, 0x2554, "\u2554"},   {0xDB, 0x2588, "\u2588"}, {0xE1, 0x00DF, "\u00DF"},
-      {0xFE, 0x25A0, "\u25A0"},   {0xFF, 0x00A0, "\u00A0"},
+      {0x00, 0x0000, ""},       {0x01, 0x263A, "\u263A"}, {0x0D, 0x266A, "\u266A"},
+      {0x1B, 0x2190, "\u2190"}, {0x41, U'A', "A"},        {0x7F, 0x2302, "\u2302"},
+      {0x80, 0x00C7, "\u00C7"}, {0x82, 0x00E9, "\u00E9"}, {0xB3, 0x2502, "\u2502"},
+      {0xC9, 0x2554, "\u2554"}, {0xDB, 0x2588, "\u2588"}, {0xE1, 0x00DF, "\u00DF"},
+      {0xFE, 0x25A0, "\u25A0"}, {0xFF, 0x00A0, "\u00A0"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Cp437ToUnicode(c.byte), c.glyph) << "byte " << int(c.byte);
@@ -49,12 +49,14 @@ TEST(Cp437, TextBecomesUtf8WithoutControlBytes) {
   const std::string text = "A\x1B[2J\x07\x0D\x0A\x82\xFF";
   const std::string utf8 = Cp437ToUtf8(text);
   EXPECT_EQ(utf8, "A\u2190[2J\u2022\u266A\u25D9\u00E9\u00A0");
-  for (char c : utf8) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20) << "control byte in output";
+  for (char c : utf8)
+    EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20) << "control byte in output";
 }
 
 TEST(Cp437, UnicodeWithoutAByteIsRefused) {
   const char32_t refused[] = {0x20AC /* euro */, 0x4E2D, 0x1F600, 0x0007, 0x001B, 0x0080, 0xFFFD};
-  for (char32_t cp : refused) EXPECT_FALSE(UnicodeToCp437(cp).has_value()) << std::hex << uint32_t(cp);
+  for (char32_t cp : refused)
+    EXPECT_FALSE(UnicodeToCp437(cp).has_value()) << std::hex << uint32_t(cp);
 }
 
 TEST(Cp437, LookAlikesMapToTheirGlyph) {
@@ -81,9 +83,10 @@ TEST(Cp437, ChosenAsciiStandIns) {
     std::uint8_t byte;
     char standIn;
   };
-  const Case cases[] = {{0x00, ' '}, {0x01, 'o'}, {0x1B, '<'}, {0x1A, '>'}, {0x82, 'e'}, {0x80, 'C'},
-                        {0xA5, 'N'}, {0xB3, '|'}, {0xBA, '|'}, {0xC4, '-'}, {0xCD, '-'}, {0xDA, '+'},
-                        {0xC9, '+'}, {0xC5, '+'}, {0xB1, '#'}, {0xDB, '#'}, {0xFE, '#'}, {0xFF, ' '}};
+  const Case cases[] = {{0x00, ' '}, {0x01, 'o'}, {0x1B, '<'}, {0x1A, '>'}, {0x82, 'e'},
+                        {0x80, 'C'}, {0xA5, 'N'}, {0xB3, '|'}, {0xBA, '|'}, {0xC4, '-'},
+                        {0xCD, '-'}, {0xDA, '+'}, {0xC9, '+'}, {0xC5, '+'}, {0xB1, '#'},
+                        {0xDB, '#'}, {0xFE, '#'}, {0xFF, ' '}};
   for (const Case& c : cases) EXPECT_EQ(AsciiStandIn(c.byte), c.standIn) << "byte " << int(c.byte);
 }
 

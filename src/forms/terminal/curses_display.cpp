@@ -37,32 +37,58 @@ void AppendCapability(std::string& out, const char* name) {
 
 chtype AcsOf(LineGlyph g) {
   switch (g) {
-    case LineGlyph::HLine: return ACS_HLINE;
-    case LineGlyph::VLine: return ACS_VLINE;
-    case LineGlyph::UpperLeft: return ACS_ULCORNER;
-    case LineGlyph::UpperRight: return ACS_URCORNER;
-    case LineGlyph::LowerLeft: return ACS_LLCORNER;
-    case LineGlyph::LowerRight: return ACS_LRCORNER;
-    case LineGlyph::LeftTee: return ACS_LTEE;
-    case LineGlyph::RightTee: return ACS_RTEE;
-    case LineGlyph::TopTee: return ACS_TTEE;
-    case LineGlyph::BottomTee: return ACS_BTEE;
-    case LineGlyph::Plus: return ACS_PLUS;
-    case LineGlyph::Shade: return ACS_CKBOARD;
-    case LineGlyph::Block: return ACS_BLOCK;
-    case LineGlyph::ArrowLeft: return ACS_LARROW;
-    case LineGlyph::ArrowRight: return ACS_RARROW;
-    case LineGlyph::ArrowUp: return ACS_UARROW;
-    case LineGlyph::ArrowDown: return ACS_DARROW;
-    case LineGlyph::Diamond: return ACS_DIAMOND;
-    case LineGlyph::Bullet: return ACS_BULLET;
-    case LineGlyph::Degree: return ACS_DEGREE;
-    case LineGlyph::PlusMinus: return ACS_PLMINUS;
-    case LineGlyph::LessEqual: return ACS_LEQUAL;
-    case LineGlyph::GreaterEqual: return ACS_GEQUAL;
-    case LineGlyph::Pi: return ACS_PI;
-    case LineGlyph::Sterling: return ACS_STERLING;
-    case LineGlyph::None: break;
+    case LineGlyph::HLine:
+      return ACS_HLINE;
+    case LineGlyph::VLine:
+      return ACS_VLINE;
+    case LineGlyph::UpperLeft:
+      return ACS_ULCORNER;
+    case LineGlyph::UpperRight:
+      return ACS_URCORNER;
+    case LineGlyph::LowerLeft:
+      return ACS_LLCORNER;
+    case LineGlyph::LowerRight:
+      return ACS_LRCORNER;
+    case LineGlyph::LeftTee:
+      return ACS_LTEE;
+    case LineGlyph::RightTee:
+      return ACS_RTEE;
+    case LineGlyph::TopTee:
+      return ACS_TTEE;
+    case LineGlyph::BottomTee:
+      return ACS_BTEE;
+    case LineGlyph::Plus:
+      return ACS_PLUS;
+    case LineGlyph::Shade:
+      return ACS_CKBOARD;
+    case LineGlyph::Block:
+      return ACS_BLOCK;
+    case LineGlyph::ArrowLeft:
+      return ACS_LARROW;
+    case LineGlyph::ArrowRight:
+      return ACS_RARROW;
+    case LineGlyph::ArrowUp:
+      return ACS_UARROW;
+    case LineGlyph::ArrowDown:
+      return ACS_DARROW;
+    case LineGlyph::Diamond:
+      return ACS_DIAMOND;
+    case LineGlyph::Bullet:
+      return ACS_BULLET;
+    case LineGlyph::Degree:
+      return ACS_DEGREE;
+    case LineGlyph::PlusMinus:
+      return ACS_PLMINUS;
+    case LineGlyph::LessEqual:
+      return ACS_LEQUAL;
+    case LineGlyph::GreaterEqual:
+      return ACS_GEQUAL;
+    case LineGlyph::Pi:
+      return ACS_PI;
+    case LineGlyph::Sterling:
+      return ACS_STERLING;
+    case LineGlyph::None:
+      break;
   }
   return 0;
 }

@@ -80,7 +80,8 @@ void CursesDisplay::ReadMouse() {
       button = B::LeftClick;
     }
     if (!button) continue;
-    if (auto e = mouse_.Feed(*button, it->x, it->y, MouseTracker::Clock::now())) queued_.push_back(*e);
+    if (auto e = mouse_.Feed(*button, it->x, it->y, MouseTracker::Clock::now()))
+      queued_.push_back(*e);
   }
 }
 

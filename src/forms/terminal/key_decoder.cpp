@@ -24,14 +24,20 @@ DecodedKey Special(Key k, bool shift, bool alt, bool ctrl = false) {
 
 DecodedKey DecodeCharacter(char32_t ch, bool alt) {
   switch (ch) {
-    case 9: return Special(Key::Tab, false, alt);
+    case 9:
+      return Special(Key::Tab, false, alt);
     case 10:  // Enter in terminals that send a line feed
-    case 13: return Event(InputEvent::Char(13, alt));
+    case 13:
+      return Event(InputEvent::Char(13, alt));
     case 8:
-    case 127: return Special(Key::Backspace, false, alt);
-    case 27: return Event(InputEvent::Char(27, alt));
-    case 0: return Ignored();
-    default: break;
+    case 127:
+      return Special(Key::Backspace, false, alt);
+    case 27:
+      return Event(InputEvent::Char(27, alt));
+    case 0:
+      return Ignored();
+    default:
+      break;
   }
   if (ch < 0x20) {
     // Ctrl+letter arrives as its control code, which the forms layer receives as the key's
@@ -52,24 +58,37 @@ struct KeyCode {
 };
 
 constexpr KeyCode kKeyCodes[] = {
-    {KEY_UP, Key::Up, false},          {KEY_DOWN, Key::Down, false},
-    {KEY_LEFT, Key::Left, false},      {KEY_RIGHT, Key::Right, false},
-    {KEY_HOME, Key::Home, false},      {KEY_END, Key::End, false},
-    {KEY_PPAGE, Key::PageUp, false},   {KEY_NPAGE, Key::PageDown, false},
-    {KEY_IC, Key::Insert, false},      {KEY_DC, Key::Delete, false},
+    {KEY_UP, Key::Up, false},
+    {KEY_DOWN, Key::Down, false},
+    {KEY_LEFT, Key::Left, false},
+    {KEY_RIGHT, Key::Right, false},
+    {KEY_HOME, Key::Home, false},
+    {KEY_END, Key::End, false},
+    {KEY_PPAGE, Key::PageUp, false},
+    {KEY_NPAGE, Key::PageDown, false},
+    {KEY_IC, Key::Insert, false},
+    {KEY_DC, Key::Delete, false},
     {KEY_BACKSPACE, Key::Backspace, false},
     {KEY_BTAB, Key::BackTab, true},
-    {KEY_SLEFT, Key::Left, true},      {KEY_SRIGHT, Key::Right, true},
-    {KEY_SR, Key::Up, true},           {KEY_SF, Key::Down, true},
-    {KEY_SHOME, Key::Home, true},      {KEY_SEND, Key::End, true},
-    {KEY_SPREVIOUS, Key::PageUp, true}, {KEY_SNEXT, Key::PageDown, true},
-    {KEY_SIC, Key::Insert, true},      {KEY_SDC, Key::Delete, true},
-    {KEY_A1, Key::Home, false},        {KEY_A3, Key::PageUp, false},
-    {KEY_C1, Key::End, false},         {KEY_C3, Key::PageDown, false},
+    {KEY_SLEFT, Key::Left, true},
+    {KEY_SRIGHT, Key::Right, true},
+    {KEY_SR, Key::Up, true},
+    {KEY_SF, Key::Down, true},
+    {KEY_SHOME, Key::Home, true},
+    {KEY_SEND, Key::End, true},
+    {KEY_SPREVIOUS, Key::PageUp, true},
+    {KEY_SNEXT, Key::PageDown, true},
+    {KEY_SIC, Key::Insert, true},
+    {KEY_SDC, Key::Delete, true},
+    {KEY_A1, Key::Home, false},
+    {KEY_A3, Key::PageUp, false},
+    {KEY_C1, Key::End, false},
+    {KEY_C3, Key::PageDown, false},
 };
 
-constexpr std::array<Key, 12> kFunctionKeys = {Key::F1, Key::F2, Key::F3, Key::F4,  Key::F5,  Key::F6,
-                                               Key::F7, Key::F8, Key::F9, Key::F10, Key::F11, Key::F12};
+constexpr std::array<Key, 12> kFunctionKeys = {Key::F1, Key::F2,  Key::F3,  Key::F4,
+                                               Key::F5, Key::F6,  Key::F7,  Key::F8,
+                                               Key::F9, Key::F10, Key::F11, Key::F12};
 
 }  // namespace
 
@@ -97,8 +116,8 @@ DecodedKey DecodeKey(int wch, bool isKeyCode, bool escPrefix, std::string_view e
 
 DecodedKey DecodeExtendedKeyName(std::string_view name) {
   static constexpr std::pair<std::string_view, Key> kNames[] = {
-      {"kUP", Key::Up},     {"kDN", Key::Down},     {"kLFT", Key::Left},   {"kRIT", Key::Right},
-      {"kHOM", Key::Home},  {"kEND", Key::End},     {"kNXT", Key::PageDown}, {"kPRV", Key::PageUp},
+      {"kUP", Key::Up},     {"kDN", Key::Down},   {"kLFT", Key::Left},     {"kRIT", Key::Right},
+      {"kHOM", Key::Home},  {"kEND", Key::End},   {"kNXT", Key::PageDown}, {"kPRV", Key::PageUp},
       {"kIC", Key::Insert}, {"kDC", Key::Delete},
   };
   for (const auto& [prefix, key] : kNames) {

@@ -22,9 +22,9 @@ using brix::forms::MouseAction;
 
 const char* KeyName(Key k) {
   static const char* const names[] = {
-      "None", "Char",   "Tab",    "BackTab", "Left",     "Right",  "Up",        "Down", "Home", "End",
-      "PageUp", "PageDown", "Insert", "Delete", "Backspace", "F1", "F2", "F3", "F4", "F5", "F6", "F7",
-      "F8",   "F9",     "F10",    "F11",     "F12"};
+      "None", "Char",   "Tab",      "BackTab", "Left",   "Right",     "Up",  "Down", "Home",
+      "End",  "PageUp", "PageDown", "Insert",  "Delete", "Backspace", "F1",  "F2",   "F3",
+      "F4",   "F5",     "F6",       "F7",      "F8",     "F9",        "F10", "F11",  "F12"};
   return names[static_cast<int>(k)];
 }
 
@@ -37,20 +37,24 @@ std::string Describe(const InputEvent& e) {
       } else {
         std::snprintf(buf, sizeof buf, "Key %s", KeyName(e.key));
       }
-      return std::string(buf) + (e.shift ? " shift" : "") + (e.alt ? " alt" : "") + (e.ctrl ? " ctrl" : "");
+      return std::string(buf) + (e.shift ? " shift" : "") + (e.alt ? " alt" : "") +
+             (e.ctrl ? " ctrl" : "");
     case InputEvent::Kind::Mouse: {
-      static const char* const actions[] = {"Press", "Release", "Click", "DoubleClick", "WheelUp", "WheelDown"};
+      static const char* const actions[] = {"Press",       "Release", "Click",
+                                            "DoubleClick", "WheelUp", "WheelDown"};
       std::snprintf(buf, sizeof buf, "%s %d,%d", actions[static_cast<int>(e.mouse)], e.x, e.y);
       return buf;
     }
-    case InputEvent::Kind::Resize: return "Resize";
-    case InputEvent::Kind::Closed: return "Closed";
+    case InputEvent::Kind::Resize:
+      return "Resize";
+    case InputEvent::Kind::Closed:
+      return "Closed";
   }
   return "?";
 }
 
-void Draw(CellGrid& grid, const std::string& last, int count, const std::deque<std::string>& history,
-          int columns, int rows) {
+void Draw(CellGrid& grid, const std::string& last, int count,
+          const std::deque<std::string>& history, int columns, int rows) {
   grid.Fill(0, 0, grid.Width(), grid.Height(), brix::forms::Cell{});
   // Glyphs, including bytes that are control codes elsewhere: ESC must show as an arrow.
   grid.PutText(0, 0, "Glyphs:\x01\x82\xB3\xDB\x0D\x07\xFF|\x1B[2J|\x9B", 7, 0);
@@ -59,8 +63,9 @@ void Draw(CellGrid& grid, const std::string& last, int count, const std::deque<s
   grid.PutText(0, 2, "\xC0\xC4\xD9\xC8\xCD\xBC", 7, 0);
   // Palette: column 10 + c has background c and foreground 15 - c.
   for (int c = 0; c < 16; ++c) {
-    grid.Put(10 + c, 1, brix::forms::Cell{static_cast<std::uint8_t>('A' + c), static_cast<std::uint8_t>(15 - c),
-                                         static_cast<std::uint8_t>(c)});
+    grid.Put(10 + c, 1,
+             brix::forms::Cell{static_cast<std::uint8_t>('A' + c),
+                               static_cast<std::uint8_t>(15 - c), static_cast<std::uint8_t>(c)});
   }
   // Colours already swapped by the forms layer, flagged for terminals without colours.
   brix::forms::Cell selected{'R', 0, 7};
@@ -73,7 +78,8 @@ void Draw(CellGrid& grid, const std::string& last, int count, const std::deque<s
   grid.PutText(0, 7, "Size: " + std::to_string(columns) + "x" + std::to_string(rows), 7, 0);
   // Drawn last, since curses sends the rows in order: once it shows, the whole frame is there.
   grid.PutText(0, rows - 1, "Bottom row, event #" + std::to_string(count) + ".", 14, 1);
-  grid.Put(columns - 1, rows - 1, brix::forms::Cell{'Z', 14, 1});  // the cell that can scroll a terminal
+  grid.Put(columns - 1, rows - 1,
+           brix::forms::Cell{'Z', 14, 1});  // the cell that can scroll a terminal
 }
 
 }  // namespace

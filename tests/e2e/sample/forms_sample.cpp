@@ -18,8 +18,8 @@ using brix::forms::WindowTemplate;
 
 constexpr int kQuitExitCode = 42;
 
-ControlTemplate Make(std::string name, ControlKind kind, std::string caption, int left, int top, int width,
-                     int height, int tabIndex) {
+ControlTemplate Make(std::string name, ControlKind kind, std::string caption, int left, int top,
+                     int width, int height, int tabIndex) {
   ControlTemplate c;
   c.name = std::move(name);
   c.kind = kind;

@@ -14,6 +14,9 @@ namespace {
 
 using Outcome = DecodedKey::Outcome;
 
+constexpr bool kCode = true, kChar = false;  // wch is a key code / a character
+constexpr bool kEsc = true, kNoEsc = false;  // an ESC came just before
+
 struct Case {
   const char* name;
   int wch;
@@ -23,54 +26,56 @@ struct Case {
   Outcome outcome;
   Key key;
   int ch;
-  bool alt, shift, ctrl;
+  const char* mods;  // A Alt, S Shift, C Ctrl
 };
 
 TEST(DecodeKey, Table) {
+  // clang-format off
   const Case cases[] = {
-      {"letter", 'a', false, false, "", Outcome::Event, Key::Char, 'a', false, false, false},
-      {"Alt+letter", 'q', false, true, "", Outcome::Event, Key::Char, 'q', true, false, false},
-      {"Alt+capital", 'Q', false, true, "", Outcome::Event, Key::Char, 'Q', true, false, false},
-      {"e acute", 0x00E9, false, false, "", Outcome::Event, Key::Char, 0x82, false, false, false},
-      {"frame glyph", 0x2502, false, false, "", Outcome::Event, Key::Char, 0xB3, false, false, false},
-      {"no-break space", 0x00A0, false, false, "", Outcome::Event, Key::Char, 0xFF, false, false, false},
-      {"euro refused", 0x20AC, false, false, "", Outcome::Refused, Key::None, 0, false, false, false},
-      {"CJK refused", 0x4E2D, false, false, "", Outcome::Refused, Key::None, 0, false, false, false},
-      {"emoji refused", 0x1F600, false, false, "", Outcome::Refused, Key::None, 0, false, false, false},
-      {"C1 control refused", 0x009B, false, false, "", Outcome::Refused, Key::None, 0, false, false, false},
-      {"Enter as CR", 13, false, false, "", Outcome::Event, Key::Char, 13, false, false, false},
-      {"Enter as LF", 10, false, false, "", Outcome::Event, Key::Char, 13, false, false, false},
-      {"KEY_ENTER", KEY_ENTER, true, false, "", Outcome::Event, Key::Char, 13, false, false, false},
-      {"Esc", 27, false, false, "", Outcome::Event, Key::Char, 27, false, false, false},
-      {"Tab", 9, false, false, "", Outcome::Event, Key::Tab, 0, false, false, false},
-      {"Shift+Tab", KEY_BTAB, true, false, "", Outcome::Event, Key::BackTab, 0, false, true, false},
-      {"Backspace DEL", 127, false, false, "", Outcome::Event, Key::Backspace, 0, false, false, false},
-      {"Backspace BS", 8, false, false, "", Outcome::Event, Key::Backspace, 0, false, false, false},
-      {"KEY_BACKSPACE", KEY_BACKSPACE, true, false, "", Outcome::Event, Key::Backspace, 0, false, false, false},
-      {"Ctrl+A", 1, false, false, "", Outcome::Event, Key::Char, 1, false, false, true},
-      {"Ctrl+Z", 26, false, false, "", Outcome::Event, Key::Char, 26, false, false, true},
-      {"Ctrl+Space ignored", 0, false, false, "", Outcome::Ignored, Key::None, 0, false, false, false},
-      {"Up", KEY_UP, true, false, "", Outcome::Event, Key::Up, 0, false, false, false},
-      {"Alt+Down by prefix", KEY_DOWN, true, true, "", Outcome::Event, Key::Down, 0, true, false, false},
-      {"Delete", KEY_DC, true, false, "", Outcome::Event, Key::Delete, 0, false, false, false},
-      {"Shift+Delete", KEY_SDC, true, false, "", Outcome::Event, Key::Delete, 0, false, true, false},
-      {"PageDown", KEY_NPAGE, true, false, "", Outcome::Event, Key::PageDown, 0, false, false, false},
-      {"Shift+Left", KEY_SLEFT, true, false, "", Outcome::Event, Key::Left, 0, false, true, false},
-      {"F1", KEY_F(1), true, false, "", Outcome::Event, Key::F1, 0, false, false, false},
-      {"F4", KEY_F(4), true, false, "", Outcome::Event, Key::F4, 0, false, false, false},
-      {"F12", KEY_F(12), true, false, "", Outcome::Event, Key::F12, 0, false, false, false},
-      {"Shift+F3 as F15", KEY_F(15), true, false, "", Outcome::Event, Key::F3, 0, false, true, false},
-      {"Ctrl+F5 as F29", KEY_F(29), true, false, "", Outcome::Event, Key::F5, 0, false, false, true},
-      {"Alt+F4 by prefix", KEY_F(4), true, true, "", Outcome::Event, Key::F4, 0, true, false, false},
-      {"F40 ignored", KEY_F(40), true, false, "", Outcome::Ignored, Key::None, 0, false, false, false},
-      {"Alt+Down extended", KEY_MAX + 5, true, false, "kDN3", Outcome::Event, Key::Down, 0, true, false, false},
-      {"Ctrl+Right extended", KEY_MAX + 6, true, false, "kRIT5", Outcome::Event, Key::Right, 0, false, false, true},
-      {"Shift+Alt+Up", KEY_MAX + 7, true, false, "kUP4", Outcome::Event, Key::Up, 0, true, true, false},
-      {"Ctrl+Alt+Delete", KEY_MAX + 8, true, false, "kDC7", Outcome::Event, Key::Delete, 0, true, false, true},
-      {"unknown extended", KEY_MAX + 9, true, false, "kxIN", Outcome::Ignored, Key::None, 0, false, false, false},
-      {"extended without digit", KEY_MAX + 9, true, false, "kDN", Outcome::Ignored, Key::None, 0, false, false, false},
-      {"unknown key code", KEY_SUSPEND, true, false, "", Outcome::Ignored, Key::None, 0, false, false, false},
+      {"letter", 'a', kChar, kNoEsc, "", Outcome::Event, Key::Char, 'a', ""},
+      {"Alt+letter", 'q', kChar, kEsc, "", Outcome::Event, Key::Char, 'q', "A"},
+      {"Alt+capital", 'Q', kChar, kEsc, "", Outcome::Event, Key::Char, 'Q', "A"},
+      {"e acute", 0x00E9, kChar, kNoEsc, "", Outcome::Event, Key::Char, 0x82, ""},
+      {"frame glyph", 0x2502, kChar, kNoEsc, "", Outcome::Event, Key::Char, 0xB3, ""},
+      {"no-break space", 0x00A0, kChar, kNoEsc, "", Outcome::Event, Key::Char, 0xFF, ""},
+      {"euro refused", 0x20AC, kChar, kNoEsc, "", Outcome::Refused, Key::None, 0, ""},
+      {"CJK refused", 0x4E2D, kChar, kNoEsc, "", Outcome::Refused, Key::None, 0, ""},
+      {"emoji refused", 0x1F600, kChar, kNoEsc, "", Outcome::Refused, Key::None, 0, ""},
+      {"C1 control refused", 0x009B, kChar, kNoEsc, "", Outcome::Refused, Key::None, 0, ""},
+      {"Enter as CR", 13, kChar, kNoEsc, "", Outcome::Event, Key::Char, 13, ""},
+      {"Enter as LF", 10, kChar, kNoEsc, "", Outcome::Event, Key::Char, 13, ""},
+      {"KEY_ENTER", KEY_ENTER, kCode, kNoEsc, "", Outcome::Event, Key::Char, 13, ""},
+      {"Esc", 27, kChar, kNoEsc, "", Outcome::Event, Key::Char, 27, ""},
+      {"Tab", 9, kChar, kNoEsc, "", Outcome::Event, Key::Tab, 0, ""},
+      {"Shift+Tab", KEY_BTAB, kCode, kNoEsc, "", Outcome::Event, Key::BackTab, 0, "S"},
+      {"Backspace DEL", 127, kChar, kNoEsc, "", Outcome::Event, Key::Backspace, 0, ""},
+      {"Backspace BS", 8, kChar, kNoEsc, "", Outcome::Event, Key::Backspace, 0, ""},
+      {"KEY_BACKSPACE", KEY_BACKSPACE, kCode, kNoEsc, "", Outcome::Event, Key::Backspace, 0, ""},
+      {"Ctrl+A", 1, kChar, kNoEsc, "", Outcome::Event, Key::Char, 1, "C"},
+      {"Ctrl+Z", 26, kChar, kNoEsc, "", Outcome::Event, Key::Char, 26, "C"},
+      {"Ctrl+Space ignored", 0, kChar, kNoEsc, "", Outcome::Ignored, Key::None, 0, ""},
+      {"Up", KEY_UP, kCode, kNoEsc, "", Outcome::Event, Key::Up, 0, ""},
+      {"Alt+Down by prefix", KEY_DOWN, kCode, kEsc, "", Outcome::Event, Key::Down, 0, "A"},
+      {"Delete", KEY_DC, kCode, kNoEsc, "", Outcome::Event, Key::Delete, 0, ""},
+      {"Shift+Delete", KEY_SDC, kCode, kNoEsc, "", Outcome::Event, Key::Delete, 0, "S"},
+      {"PageDown", KEY_NPAGE, kCode, kNoEsc, "", Outcome::Event, Key::PageDown, 0, ""},
+      {"Shift+Left", KEY_SLEFT, kCode, kNoEsc, "", Outcome::Event, Key::Left, 0, "S"},
+      {"F1", KEY_F(1), kCode, kNoEsc, "", Outcome::Event, Key::F1, 0, ""},
+      {"F4", KEY_F(4), kCode, kNoEsc, "", Outcome::Event, Key::F4, 0, ""},
+      {"F12", KEY_F(12), kCode, kNoEsc, "", Outcome::Event, Key::F12, 0, ""},
+      {"Shift+F3 as F15", KEY_F(15), kCode, kNoEsc, "", Outcome::Event, Key::F3, 0, "S"},
+      {"Ctrl+F5 as F29", KEY_F(29), kCode, kNoEsc, "", Outcome::Event, Key::F5, 0, "C"},
+      {"Alt+F4 by prefix", KEY_F(4), kCode, kEsc, "", Outcome::Event, Key::F4, 0, "A"},
+      {"F40 ignored", KEY_F(40), kCode, kNoEsc, "", Outcome::Ignored, Key::None, 0, ""},
+      {"Alt+Down extended", KEY_MAX + 5, kCode, kNoEsc, "kDN3", Outcome::Event, Key::Down, 0, "A"},
+      {"Ctrl+Right ext", KEY_MAX + 6, kCode, kNoEsc, "kRIT5", Outcome::Event, Key::Right, 0, "C"},
+      {"Shift+Alt+Up", KEY_MAX + 7, kCode, kNoEsc, "kUP4", Outcome::Event, Key::Up, 0, "AS"},
+      {"Ctrl+Alt+Delete", KEY_MAX + 8, kCode, kNoEsc, "kDC7", Outcome::Event, Key::Delete, 0, "AC"},
+      {"unknown extended", KEY_MAX + 9, kCode, kNoEsc, "kxIN", Outcome::Ignored, Key::None, 0, ""},
+      {"ext without digit", KEY_MAX + 9, kCode, kNoEsc, "kDN", Outcome::Ignored, Key::None, 0, ""},
+      {"unknown key code", KEY_SUSPEND, kCode, kNoEsc, "", Outcome::Ignored, Key::None, 0, ""},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const DecodedKey d = DecodeKey(c.wch, c.isKeyCode, c.escPrefix, c.extendedName);
@@ -81,9 +86,10 @@ TEST(DecodeKey, Table) {
     if (c.key == Key::Char) {
       EXPECT_EQ(d.event.ch, c.ch);
     }
-    EXPECT_EQ(d.event.alt, c.alt);
-    EXPECT_EQ(d.event.shift, c.shift);
-    EXPECT_EQ(d.event.ctrl, c.ctrl);
+    const std::string mods = c.mods;
+    EXPECT_EQ(d.event.alt, mods.find('A') != std::string::npos);
+    EXPECT_EQ(d.event.shift, mods.find('S') != std::string::npos);
+    EXPECT_EQ(d.event.ctrl, mods.find('C') != std::string::npos);
   }
 }
 

@@ -19,8 +19,10 @@ struct Step {
 
 std::string Describe(const std::optional<InputEvent>& e) {
   if (!e) return "-";
-  static const char* const names[] = {"Press", "Release", "Click", "DoubleClick", "WheelUp", "WheelDown"};
-  return std::string(names[static_cast<int>(e->mouse)]) + " " + std::to_string(e->x) + "," + std::to_string(e->y);
+  static const char* const names[] = {"Press",       "Release", "Click",
+                                      "DoubleClick", "WheelUp", "WheelDown"};
+  return std::string(names[static_cast<int>(e->mouse)]) + " " + std::to_string(e->x) + "," +
+         std::to_string(e->y);
 }
 
 TEST(MouseTracker, PairsPressesAndReleases) {
@@ -32,27 +34,47 @@ TEST(MouseTracker, PairsPressesAndReleases) {
   const Case cases[] = {
       {"click", {{B::LeftPress, 3, 4, 0}, {B::LeftRelease, 3, 4, 10}}, {"Press 3,4", "Click 3,4"}},
       {"double click",
-       {{B::LeftPress, 3, 4, 0}, {B::LeftRelease, 3, 4, 10}, {B::LeftPress, 3, 4, 100}, {B::LeftRelease, 3, 4, 120}},
+       {{B::LeftPress, 3, 4, 0},
+        {B::LeftRelease, 3, 4, 10},
+        {B::LeftPress, 3, 4, 100},
+        {B::LeftRelease, 3, 4, 120}},
        {"Press 3,4", "Click 3,4", "Press 3,4", "DoubleClick 3,4"}},
       {"second click too late",
-       {{B::LeftPress, 3, 4, 0}, {B::LeftRelease, 3, 4, 10}, {B::LeftPress, 3, 4, 500}, {B::LeftRelease, 3, 4, 520}},
+       {{B::LeftPress, 3, 4, 0},
+        {B::LeftRelease, 3, 4, 10},
+        {B::LeftPress, 3, 4, 500},
+        {B::LeftRelease, 3, 4, 520}},
        {"Press 3,4", "Click 3,4", "Press 3,4", "Click 3,4"}},
       {"second click elsewhere",
-       {{B::LeftPress, 3, 4, 0}, {B::LeftRelease, 3, 4, 10}, {B::LeftPress, 9, 4, 50}, {B::LeftRelease, 9, 4, 60}},
+       {{B::LeftPress, 3, 4, 0},
+        {B::LeftRelease, 3, 4, 10},
+        {B::LeftPress, 9, 4, 50},
+        {B::LeftRelease, 9, 4, 60}},
        {"Press 3,4", "Click 3,4", "Press 9,4", "Click 9,4"}},
       {"triple click",
        {{B::LeftRelease, 1, 1, 0}, {B::LeftRelease, 1, 1, 50}, {B::LeftRelease, 1, 1, 100}},
        {"Release 1,1", "Release 1,1", "Release 1,1"}},
       {"triple click with presses",
-       {{B::LeftPress, 1, 1, 0}, {B::LeftRelease, 1, 1, 10}, {B::LeftPress, 1, 1, 50}, {B::LeftRelease, 1, 1, 60},
-        {B::LeftPress, 1, 1, 100}, {B::LeftRelease, 1, 1, 110}},
+       {{B::LeftPress, 1, 1, 0},
+        {B::LeftRelease, 1, 1, 10},
+        {B::LeftPress, 1, 1, 50},
+        {B::LeftRelease, 1, 1, 60},
+        {B::LeftPress, 1, 1, 100},
+        {B::LeftRelease, 1, 1, 110}},
        {"Press 1,1", "Click 1,1", "Press 1,1", "DoubleClick 1,1", "Press 1,1", "Click 1,1"}},
-      {"drag is no click", {{B::LeftPress, 3, 4, 0}, {B::LeftRelease, 8, 4, 10}}, {"Press 3,4", "Release 8,4"}},
+      {"drag is no click",
+       {{B::LeftPress, 3, 4, 0}, {B::LeftRelease, 8, 4, 10}},
+       {"Press 3,4", "Release 8,4"}},
       {"drag breaks a pending double click",
-       {{B::LeftPress, 3, 4, 0}, {B::LeftRelease, 3, 4, 10}, {B::LeftPress, 3, 4, 50}, {B::LeftRelease, 5, 4, 60},
-        {B::LeftPress, 3, 4, 90}, {B::LeftRelease, 3, 4, 100}},
+       {{B::LeftPress, 3, 4, 0},
+        {B::LeftRelease, 3, 4, 10},
+        {B::LeftPress, 3, 4, 50},
+        {B::LeftRelease, 5, 4, 60},
+        {B::LeftPress, 3, 4, 90},
+        {B::LeftRelease, 3, 4, 100}},
        {"Press 3,4", "Click 3,4", "Press 3,4", "Release 5,4", "Press 3,4", "Click 3,4"}},
-      {"curses-paired click then double", {{B::LeftClick, 2, 2, 0}, {B::LeftDoubleClick, 2, 2, 300}},
+      {"curses-paired click then double",
+       {{B::LeftClick, 2, 2, 0}, {B::LeftDoubleClick, 2, 2, 300}},
        {"Click 2,2", "DoubleClick 2,2"}},
       {"wheel", {{B::WheelUp, 5, 6, 0}, {B::WheelDown, 5, 6, 1}}, {"WheelUp 5,6", "WheelDown 5,6"}},
   };
@@ -61,7 +83,8 @@ TEST(MouseTracker, PairsPressesAndReleases) {
     MouseTracker tracker;
     const auto start = MouseTracker::Clock::time_point{} + std::chrono::hours(1);
     std::vector<std::string> got;
-    for (const Step& s : c.steps) got.push_back(Describe(tracker.Feed(s.button, s.x, s.y, start + milliseconds(s.atMs))));
+    for (const Step& s : c.steps)
+      got.push_back(Describe(tracker.Feed(s.button, s.x, s.y, start + milliseconds(s.atMs))));
     EXPECT_EQ(got, c.expected);
   }
 }
