@@ -104,6 +104,27 @@ TEST(CursesBackend, KeysArriveAsTheFormsLayerExpects) {
   }
 }
 
+TEST(CursesBackend, AltAsAnEscapePrefix) {
+  // Terminals without xterm's modifier codes send Alt+key as ESC and the key.
+  struct Case {
+    const char* bytes;
+    const char* event;
+  };
+  const Case cases[] = {
+      {"\x1b\x1bOB", "Key Down alt"},  // ESC, then Down in application cursor mode
+      {"\x1b\x1bOP", "Key F1 alt"},
+      {"\x1b\xc3\xa9", "Char 82 alt"},  // ESC, then e acute in UTF-8
+      {"\x1b\t", "Key Tab alt"},
+  };
+  Probe probe(ProbeOptions());
+  ASSERT_TRUE(probe.Started());
+  int count = 0;
+  for (const Case& c : cases) {
+    probe.session.SendBytes(c.bytes);
+    EXPECT_EQ(probe.LastAfter(++count), c.event) << "case " << count;
+  }
+}
+
 TEST(CursesBackend, TwoEscapesAreTwoEscKeys) {
   Probe probe(ProbeOptions());
   ASSERT_TRUE(probe.Started());
