@@ -324,6 +324,20 @@ TEST(CursesBackend, UnknownTerminalTypeMeansNoDisplay) {
   EXPECT_TRUE((modes.c_lflag & ECHO) && (modes.c_lflag & ICANON)) << "terminal modes changed";
 }
 
+TEST(CursesBackend, SignalsHeldBackWhileAFileIsWritten) {
+  Probe probe(ProbeOptions());
+  ASSERT_TRUE(probe.Started());
+  VtermSession& s = probe.session;
+  s.SendKeys("{C-d}");
+  ASSERT_EQ(probe.LastAfter(1), "Signals held");
+  s.Signal(SIGTERM);
+  s.SendKeys("k");
+  EXPECT_EQ(probe.LastAfter(2), "Signals held, got Char 6B") << "the held signal ended the program";
+  s.SendKeys("m");  // the section ends: the held signal takes effect
+  EXPECT_EQ(s.WaitExit(), 128 + SIGTERM);
+  ExpectRestored(s);
+}
+
 TEST(CursesBackend, NoTerminalMeansNoDisplay) {
   const std::string command = std::string(BRIX_CURSES_PROBE) + " </dev/null >/dev/null 2>&1";
   const int status = std::system(command.c_str());

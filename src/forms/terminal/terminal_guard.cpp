@@ -1,5 +1,6 @@
 #include "forms/terminal/terminal_guard.hpp"
 
+#include <pthread.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -91,5 +92,16 @@ void SetSignalRestoreBytes(std::string_view restoreBytes) {
 }
 
 void DisarmTerminalGuard() { g_armed = 0; }
+
+DeferTerminationSignals::DeferTerminationSignals() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (int s : kSignals) sigaddset(&held, s);
+  pthread_sigmask(SIG_BLOCK, &held, &previous_);
+}
+
+DeferTerminationSignals::~DeferTerminationSignals() {
+  pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+}
 
 }  // namespace brix::forms::terminal

@@ -2,6 +2,8 @@
 // Puts the terminal back the way it was found on every way out of the program: a normal
 // end, exit() from inside a routine, an uncaught exception, SIGTERM, SIGHUP and SIGINT.
 
+#include <signal.h>
+
 #include <string_view>
 
 namespace brix::forms::terminal {
@@ -17,5 +19,18 @@ void SetSignalRestoreBytes(std::string_view restoreBytes);
 
 // The terminal is back in its own mode: nothing left to restore.
 void DisarmTerminalGuard();
+
+// Holds SIGTERM, SIGHUP and SIGINT back for its lifetime, so that a file being written is
+// written whole; one that came meanwhile takes effect when the outermost one ends.
+class DeferTerminationSignals {
+ public:
+  DeferTerminationSignals();
+  ~DeferTerminationSignals();
+  DeferTerminationSignals(const DeferTerminationSignals&) = delete;
+  DeferTerminationSignals& operator=(const DeferTerminationSignals&) = delete;
+
+ private:
+  sigset_t previous_;
+};
 
 }  // namespace brix::forms::terminal

@@ -2,7 +2,8 @@
 // shows every input event it receives as text, so a test in a terminal emulator can check
 // glyphs, colours, key and mouse decoding, resizing and every way out.
 //   Alt+X returns from main (exit 7), Ctrl+E calls std::exit(5), Ctrl+T throws out of main,
-//   a closed terminal exits 4; no terminal at all exits 2.
+//   a closed terminal exits 4; no terminal at all exits 2. Ctrl+D holds termination signals
+//   back for two more keys, as a file save does.
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 
 #include "forms/cell_grid.hpp"
 #include "forms/terminal/curses_display.hpp"
+#include "forms/terminal/terminal_guard.hpp"
 
 namespace {
 
@@ -100,6 +102,16 @@ int main() {
       if (e.alt && e.ch == 'x') return 7;
       if (e.ctrl && e.ch == 5) std::exit(5);
       if (e.ctrl && e.ch == 20) throw std::runtime_error("thrown out of main");
+      if (e.ctrl && e.ch == 4) {
+        brix::forms::terminal::DeferTerminationSignals deferred;
+        std::string note = "Signals held";
+        for (int i = 0; i < 2; ++i) {
+          Draw(grid, note, ++count, history, display->Columns(), display->Rows());
+          display->Present(grid, brix::forms::CursorPos{5, 10});
+          note = "Signals held, got " + Describe(display->WaitEvent());
+        }
+        continue;
+      }
     }
     last = Describe(e);
     ++count;
