@@ -1,6 +1,5 @@
 #include "startup/program.hpp"
 
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,20 +22,6 @@ constexpr int kUsageExit = 2;
 
 using forms::terminal::CursesDisplay;
 
-// The terminal's size as the kernel reports it, asked before curses takes the terminal so
-// that a terminal too small is refused before any file is touched.
-bool TerminalSize(int& columns, int& rows) {
-  winsize size{};
-  for (int fd : {STDOUT_FILENO, STDIN_FILENO}) {
-    if (::isatty(fd) != 0 && ::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
-      columns = size.ws_col;
-      rows = size.ws_row;
-      return true;
-    }
-  }
-  return false;
-}
-
 // Drive directories are taken relative to where the program was started, before -C.
 int ApplyDirectoryOptions(const Options& options, const char* program) {
   std::error_code error;
@@ -54,9 +39,10 @@ int ApplyDirectoryOptions(const Options& options, const char* program) {
 }
 
 int RunInTerminal(const char* program) {
-  int columns = 0;
-  int rows = 0;
-  if (!TerminalSize(columns, rows)) {
+  // Asked before curses takes the terminal, so that one too small is refused before any file
+  // is touched.
+  const auto [columns, rows] = forms::terminal::TerminalSize();
+  if (columns == 0) {
     std::cerr << program << ": needs a terminal (use --dump for a report without one)\n";
     return kUsageExit;
   }
