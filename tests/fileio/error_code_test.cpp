@@ -23,15 +23,7 @@ namespace {
 
 using namespace std::string_literals;
 
-// The code an action raises, as a small number a forked child can return; 0 for no error.
-int RaisedCode(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const FileError& error) {
-    return static_cast<int>(error.Code());
-  }
-  return 0;
-}
+using test::RaisedCode;
 
 TEST(ErrorCodeTest, MeaningsAndMessages) {
   const std::vector<std::pair<ErrorCode, std::string>> cases = {

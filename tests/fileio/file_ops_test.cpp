@@ -18,14 +18,7 @@ namespace {
 
 using namespace std::string_literals;
 
-int RaisedCode(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const FileError& error) {
-    return static_cast<int>(error.Code());
-  }
-  return 0;
-}
+using test::RaisedCode;
 
 // Sets the umask for one test and puts the old one back.
 class UmaskGuard {

@@ -11,6 +11,10 @@
 
 #include <cerrno>
 #include <exception>
+#include <functional>
+#include <utility>
+
+#include "fileio/error_code.hpp"
 
 namespace brix::test {
 
@@ -21,14 +25,16 @@ constexpr int kChildDied = -1;
 
 constexpr unsigned kUnprivilegedId = 65534;
 
-// `action` returns an int 0..253, which becomes the result. kChildDied when the child was
-// killed or could not be started.
+namespace detail {
+
+// Forks; the child drops its privileges first when asked to, runs `action` and exits with its
+// result; the parent waits for that result.
 template <typename Action>
-int RunUnprivileged(Action&& action) {
+int RunForked(Action&& action, bool dropPrivileges) {
   const pid_t pid = ::fork();
   if (pid < 0) return kChildDied;
   if (pid == 0) {
-    if (::geteuid() == 0) {
+    if (dropPrivileges && ::geteuid() == 0) {
       if (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivilegedId) != 0 ||
           ::setuid(kUnprivilegedId) != 0) {
         ::_exit(kCouldNotDrop);
@@ -48,25 +54,31 @@ int RunUnprivileged(Action&& action) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : kChildDied;
 }
 
+}  // namespace detail
+
+// `action` returns an int 0..253, which becomes the result. kChildDied when the child was
+// killed or could not be started.
+template <typename Action>
+int RunUnprivileged(Action&& action) {
+  return detail::RunForked(std::forward<Action>(action), true);
+}
+
 // Runs `action` in a forked child as the same account (for changing process limits without
 // touching the test process). Same results as RunUnprivileged.
 template <typename Action>
 int RunInChild(Action&& action) {
-  const pid_t pid = ::fork();
-  if (pid < 0) return kChildDied;
-  if (pid == 0) {
-    int result = kActionThrew;
-    try {
-      result = action();
-    } catch (...) {
-    }
-    ::_exit(result & 0xFF);
+  return detail::RunForked(std::forward<Action>(action), false);
+}
+
+// The code of the file error an action raises, as a small number a child can return; 0 when
+// it raises none.
+inline int RaisedCode(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const fileio::FileError& error) {
+    return static_cast<int>(error.Code());
   }
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return kChildDied;
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : kChildDied;
+  return 0;
 }
 
 }  // namespace brix::test
