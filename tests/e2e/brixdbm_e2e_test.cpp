@@ -17,6 +17,7 @@
 namespace brix::e2e {
 namespace {
 
+using testing::Changed;
 using testing::FullBase;
 using testing::MakeGroup;
 using testing::RecordBytes;
@@ -126,15 +127,14 @@ TEST(BrixdbmE2e, FileBaseEditedSavedAndConfirmed) {
   s.Alt('q');
   EXPECT_EQ(s.WaitExit(), 0);
 
-  records::MessageBaseRecord expected;
-  const std::string before = f.OriginalRecord(2);
-  std::copy(before.begin(), before.end(), expected.Raw().begin());
-  expected.SetFileName("NEWFILE");
-  expected.SetPath("D:\\NEW");
-  expected.SetReadSL(33);
-  expected.SetMaxNo(250);
-  expected.SetHdCd(8224);
-  EXPECT_EQ(Visible(f.Record(2)), Visible(std::string(expected.Raw().begin(), expected.Raw().end())));
+  const std::string expected = Changed(f.OriginalRecord(2), [](records::MessageBaseRecord& r) {
+    r.SetFileName("NEWFILE");
+    r.SetPath("D:\\NEW");
+    r.SetReadSL(33);
+    r.SetMaxNo(250);
+    r.SetHdCd(8224);
+  });
+  EXPECT_EQ(Visible(f.Record(2)), Visible(expected));
   for (int n : {1, 3, 4}) EXPECT_EQ(f.Record(n), f.OriginalRecord(n)) << n;
   EXPECT_EQ(f.board.Read("NETS/NEWFILE.NET"), "NET1\r\nNET2\r\n");
   EXPECT_EQ(f.board.Read("NETS/UPLOADS.NET"), "OLD1\r\nOLD2\r\n");
@@ -153,12 +153,11 @@ TEST(BrixdbmE2e, PassthruBaseSavedUnchangedBlanksOnlyPathAndFreq) {
   s.Press(TermKey::Enter);
   s.Alt('q');
   EXPECT_EQ(s.WaitExit(), 0);
-  records::MessageBaseRecord expected;
-  const std::string before = f.OriginalRecord(4);
-  std::copy(before.begin(), before.end(), expected.Raw().begin());
-  expected.SetPath("");
-  expected.SetFreq(0);
-  EXPECT_EQ(Visible(f.Record(4)), Visible(std::string(expected.Raw().begin(), expected.Raw().end())));
+  const std::string expected = Changed(f.OriginalRecord(4), [](records::MessageBaseRecord& r) {
+    r.SetPath("");
+    r.SetFreq(0);
+  });
+  EXPECT_EQ(Visible(f.Record(4)), Visible(expected));
   EXPECT_FALSE(f.board.Exists("NETS/FIDO.NET"));
 }
 

@@ -11,6 +11,7 @@
 
 #include "fileio/error_code.hpp"
 #include "test_support/temp_dir.hpp"
+#include "test_support/raised_code.hpp"
 #include "test_support/unprivileged.hpp"
 
 namespace brix::fileio {

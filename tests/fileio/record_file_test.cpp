@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fileio/error_code.hpp"
+#include "test_support/raised_code.hpp"
 #include "test_support/temp_dir.hpp"
 
 namespace brix::fileio {
@@ -19,15 +20,7 @@ std::string PatternBytes(std::size_t size) {
   return bytes;
 }
 
-ErrorCode CodeOfFailure(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const FileError& error) {
-    return error.Code();
-  }
-  ADD_FAILURE() << "no error raised";
-  return ErrorCode{};
-}
+using test::CodeOfFailure;
 
 class RecordFileTest : public ::testing::Test {
  protected:

@@ -12,6 +12,7 @@
 
 #include "fileio/error_code.hpp"
 #include "fileio/number_text.hpp"
+#include "test_support/raised_code.hpp"
 #include "test_support/temp_dir.hpp"
 
 namespace brix::fileio {
@@ -19,15 +20,7 @@ namespace {
 
 using namespace std::string_literals;
 
-ErrorCode CodeOfFailure(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const FileError& error) {
-    return error.Code();
-  }
-  ADD_FAILURE() << "no error raised";
-  return ErrorCode{};
-}
+using test::CodeOfFailure;
 
 // The bytes shown with control bytes escaped, so a failing case is readable.
 std::string Shown(const std::string& bytes) {

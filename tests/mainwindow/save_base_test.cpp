@@ -62,11 +62,7 @@ TEST_F(SaveBaseTest, UnchangedSavesKeepEveryByteButWhatTheKindBlanks) {
     f.ShowItem(kFile, 0);  // a File base first: its fields must not leak into the next
     f.ShowItem(c.group, c.item);
     EXPECT_NE(f.Save().find("Database updated."), std::string::npos) << c.what;
-    records::MessageBaseRecord expected;
-    const std::string before = RecordOf(bases, c.record);
-    std::copy(before.begin(), before.end(), expected.Raw().begin());
-    c.change(expected);
-    std::string expectedBytes(expected.Raw().begin(), expected.Raw().end());
+    const std::string expectedBytes = Changed(RecordOf(bases, c.record), c.change);
     std::string now = f.Board().Read("database.cfg");
     EXPECT_EQ(Visible(RecordOf(now, c.record)), Visible(expectedBytes)) << c.what;
     bases = With(c.record, expectedBytes);

@@ -2,6 +2,7 @@
 // Bases with every field set and system paths with a chosen network list directory, for
 // fixture boards.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -39,6 +40,16 @@ inline records::MessageBaseRecord FullBase(const Fields& f) {
   r.SetFreq(f.freq);
   r.SetHdCd(f.hdCd);
   return r;
+}
+
+// The bytes of a stored record after `change`: what a save that changes only those fields
+// must leave on disk.
+template <typename Change>
+std::string Changed(const std::string& storedRecord, Change change) {
+  records::MessageBaseRecord record;
+  std::copy(storedRecord.begin(), storedRecord.end(), record.Raw().begin());
+  change(record);
+  return std::string(record.Raw().begin(), record.Raw().end());
 }
 
 // A syspaths.cfg whose network list directory is `dir` (blank-filled like the board's own).

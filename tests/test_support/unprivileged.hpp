@@ -11,10 +11,8 @@
 
 #include <cerrno>
 #include <exception>
-#include <functional>
 #include <utility>
 
-#include "fileio/error_code.hpp"
 
 namespace brix::test {
 
@@ -68,17 +66,6 @@ int RunUnprivileged(Action&& action) {
 template <typename Action>
 int RunInChild(Action&& action) {
   return detail::RunForked(std::forward<Action>(action), false);
-}
-
-// The code of the file error an action raises, as a small number a child can return; 0 when
-// it raises none.
-inline int RaisedCode(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const fileio::FileError& error) {
-    return static_cast<int>(error.Code());
-  }
-  return 0;
 }
 
 }  // namespace brix::test
