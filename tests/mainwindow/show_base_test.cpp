@@ -24,6 +24,7 @@ class ShowBaseTest : public ::testing::Test {
                   .qwk = 4, .freq = 1, .hdCd = 1}),
         FullBase({.group = 'F', .fileName = "CDROM", .path = "E:\\", .longName = "CD base",
                   .hdCd = 0}),
+        FullBase({.group = 'F', .fileName = "DISK", .longName = "Disk base", .hdCd = 8224}),
     });
     f.Board().Write("NETS/GENERAL.NET", "A\r\nB\r\n");
     ASSERT_EQ(f.Start(), std::nullopt);
@@ -97,6 +98,8 @@ TEST_F(ShowBaseTest, FieldsShowTheRecordDecoded) {
 
   f.ShowItem(kFile, 1);  // HdCd 0 shows HD
   EXPECT_EQ(f.Ctl("Combo2").Text(), "HD");
+  f.ShowItem(kFile, 2);  // and so does 8224, two blanks
+  EXPECT_EQ(f.Ctl("Combo2").Text(), "HD");
   EXPECT_EQ(f.Ctl("Combo3").Text(), "NO");  // Freq stored as 0
   f.ShowItem(kPassthru, 0);
   EXPECT_EQ(f.Ctl("Text1").Text(), "-3");
@@ -140,7 +143,7 @@ TEST_F(ShowBaseTest, ADoubleClickShowsTheBaseUnderThePointer) {
   EXPECT_EQ(f.Ctl("Text2").Text(), "CDROM   ");
 }
 
-TEST(ShowBaseEdgeTest, UnusableNetworkListNamesCountAsAbsent) {
+TEST(ShowBaseEdgeTest, UnusableNetworkListNamesCountAsAbsentAndSaveWritesTheRecordAlone) {
   struct Case {
     const char* what;
     std::optional<std::string> sysPaths;  // nullopt: none, so the directory is 40 zero bytes
@@ -153,19 +156,29 @@ TEST(ShowBaseEdgeTest, UnusableNetworkListNamesCountAsAbsent) {
       {"file name with a slash", SysPathsWith("NETS"), "a/b"},
   };
   for (const Case& c : cases) {
-    EditorFixture f;
-    if (c.sysPaths) f.Board().Write("syspaths.cfg", *c.sysPaths);
+    ShowSaveFixture f;
+    if (c.sysPaths) {
+      f.Board().Write("syspaths.cfg", *c.sysPaths);
+    } else {
+      std::filesystem::remove(f.Board().Dir() / "syspaths.cfg");
+    }
     f.Board().Write("NETS/X.NET", "secret\r\n");
     f.Board().Write("NETS/GENERAL.NET", "A\r\n");
     f.WriteGroups({MakeGroup('M', 'M', "Messages")});
     f.WriteBases({FullBase({.fileName = c.fileName})});
     ASSERT_EQ(f.Start(), std::nullopt) << c.what;
-    f.Ctl("List1").SetFocus();
-    f.Ctl("List1").SetListIndex(0);
-    f.Char(13);
+    f.ShowItem(0, 0);
     EXPECT_TRUE(f.Editor().Main().Shown().has_value()) << c.what;
     EXPECT_FALSE(f.Ctl("Text12").Enabled()) << c.what;
     EXPECT_EQ(f.Ctl("Text12").Text(), "") << c.what;
+
+    const std::vector<std::string> before = f.Board().Entries("NETS");
+    f.Ctl("Text7").SetText("77");
+    EXPECT_NE(f.Save().find("Database updated."), std::string::npos) << c.what;
+    EXPECT_EQ(f.Board().Read("database.cfg")[77], 77) << c.what;
+    EXPECT_EQ(f.Board().Entries("NETS"), before) << c.what;
+    EXPECT_EQ(f.Board().Read("NETS/X.NET"), "secret\r\n") << c.what;
+    EXPECT_EQ(f.Board().Read("NETS/GENERAL.NET"), "A\r\n") << c.what;
   }
 }
 
