@@ -21,7 +21,9 @@ enum class Key : std::uint8_t {
   Insert,
   Delete,
   Backspace,
+  // clang-format off
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  // clang-format on
 };
 
 enum class MouseAction : std::uint8_t { Press, Release, Click, DoubleClick, WheelUp, WheelDown };

@@ -31,8 +31,8 @@ struct ControlTemplate {
   bool tabStop = true;  // labels and menus never take the focus, whatever this says
   Color backColor = 7;
   Color foreColor = 0;
-  int borderStyle = kBorderNone;  // text boxes: 0 or 1
-  bool multiLine = false;         // text boxes
+  int borderStyle = kBorderNone;          // text boxes: 0 or 1
+  bool multiLine = false;                 // text boxes
   Alignment alignment = Alignment::Left;  // labels
 };
 

@@ -39,7 +39,9 @@ void StoreNumber(forms::Window& form1, const NumberField& field, MessageBaseReco
 
 }  // namespace
 
-std::string DecimalText(std::int16_t value) { return fileio::TrimLeft(fileio::IntegerToText(value)); }
+std::string DecimalText(std::int16_t value) {
+  return fileio::TrimLeft(fileio::IntegerToText(value));
+}
 
 void FillCommonFields(forms::Window& form1, const MessageBaseRecord& record) {
   for (const NumberField& field : kNumbers) {

@@ -13,8 +13,7 @@ void FillCommonFields(forms::Window& form1, const records::MessageBaseRecord& re
 
 // `record` with every field replaced from the window's boxes. Every conversion happens here,
 // before anything is written: a number that does not fit throws error 6 naming the field.
-records::MessageBaseRecord FieldsToRecord(forms::Window& form1,
-                                          records::MessageBaseRecord record);
+records::MessageBaseRecord FieldsToRecord(forms::Window& form1, records::MessageBaseRecord record);
 
 // A 16-bit value as the boxes show it: its digits, a minus sign when negative, no blank.
 std::string DecimalText(std::int16_t value);

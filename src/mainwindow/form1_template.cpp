@@ -18,8 +18,8 @@ constexpr Alignment L = Alignment::Left;
 constexpr Alignment R = Alignment::Right;
 
 // Options of a row, beside the columns every control has.
-constexpr int kFrame = 1;     // single-line frame
-constexpr int kMulti = 2;     // multi-line text box
+constexpr int kFrame = 1;  // single-line frame
+constexpr int kMulti = 2;  // multi-line text box
 
 struct Row {
   const char* name;
@@ -34,6 +34,7 @@ struct Row {
 
 // Columns: name, kind, caption, left, top, width, height, tab index, visible, enabled,
 // background, text colour, options, alignment. Buttons have no text colour of their own (0).
+// clang-format off
 constexpr Row kRows[] = {
     {"Combo1", kCombo, "", 2, 0, 42, 1, 0, true, true, 7, 15, 0, L},
     {"Command2", kButton, "&Quit", 44, 0, 13, 3, 4, true, true, 7, 0, 0, L},
@@ -82,6 +83,7 @@ constexpr Row kRows[] = {
     {"Label21", kLabel, "", 0, 40, 10, 1, 43, true, true, 5, 0, 0, L},
     {"Text10", kText, "", 0, 42, 10, 3, 44, true, false, 5, 0, 0, L},
 };
+// clang-format on
 
 forms::ControlTemplate ToControl(const Row& row) {
   forms::ControlTemplate c;

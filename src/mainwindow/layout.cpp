@@ -13,6 +13,7 @@ struct Placement {
 };
 
 // The lower block, row by row from its top; columns and sizes never change.
+// clang-format off
 constexpr Placement kLowerBlock[] = {
     {"Label6", 12},  {"Text6", 12},   {"Label11", 12}, {"Text11", 12}, {"Label5", 12},
     {"Text5", 12},   {"Label2", 11},  {"Text2", 11},   {"Label3", 11}, {"Text3", 11},
@@ -23,6 +24,7 @@ constexpr Placement kLowerBlock[] = {
     {"Combo4", 7},   {"Label17", 7},  {"Combo3", 7},   {"Label18", 7}, {"Combo2", 7},
     {"Label20", 7},  {"Label21", 6},  {"Text12", 6},   {"Label12", 5}, {"Text10", 4},
 };
+// clang-format on
 
 // The differences are taken in floating point, as the window's design computes them, and
 // rounded half to even; for whole screen heights the result is exact.

@@ -90,8 +90,7 @@ void MainWindow::ListGroup() {
   if (list.ListCount() > 0) list.SetListIndex(0);
 }
 
-void MainWindow::DescribeNetworkList(forms::Window& form, const std::string& name,
-                                     bool present) {
+void MainWindow::DescribeNetworkList(forms::Window& form, const std::string& name, bool present) {
   form["Text2"].SetHelp(std::string("File Name: 8 characters; ") +
                         (present ? "network list " + name : "no network list") +
                         (name.empty() || present ? "" : " (" + name + ")"));

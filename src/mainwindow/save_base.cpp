@@ -14,8 +14,9 @@ namespace brix::mainwindow {
 void MainWindow::SaveBase() {
   forms::Window& form = Form();
   if (!shown_) {
-    app_.MessageBox("No base is shown, so nothing was saved.\r\nChoose a base in the list and "
-                    "press Enter first.");
+    app_.MessageBox(
+        "No base is shown, so nothing was saved.\r\nChoose a base in the list and "
+        "press Enter first.");
     return;
   }
   // What has been written so far, to tell the operator exactly where a failure left things.
@@ -41,12 +42,12 @@ void MainWindow::SaveBase() {
     }
     bases.Write(shown_->recordNumber, updated.Raw());
   } catch (const fileio::FileError& error) {
-    const char* notWritten = listWritten
-                                 ? "The network list was saved; the base was not."
-                                 : "Nothing was saved: the base and its network list are as before.";
-    app_.MessageBox(DescribeError(error) + "\r\n" + notWritten +
-                        "\r\nYour changes are still in the window.",
-                    0, " Not saved ");
+    const char* notWritten =
+        listWritten ? "The network list was saved; the base was not."
+                    : "Nothing was saved: the base and its network list are as before.";
+    app_.MessageBox(
+        DescribeError(error) + "\r\n" + notWritten + "\r\nYour changes are still in the window.", 0,
+        " Not saved ");
     return;
   }
   app_.MessageBox("Database updated.");

@@ -23,10 +23,14 @@ bool SameEntry(const records::IndexEntry& a, const records::IndexEntry& b) {
 
 const char* KindName(BaseKind kind) {
   switch (kind) {
-    case BaseKind::Passthru: return "Passthru";
-    case BaseKind::Message: return "Message";
-    case BaseKind::File: return "File";
-    case BaseKind::None: break;
+    case BaseKind::Passthru:
+      return "Passthru";
+    case BaseKind::Message:
+      return "Message";
+    case BaseKind::File:
+      return "File";
+    case BaseKind::None:
+      break;
   }
   return "";
 }

@@ -11,18 +11,14 @@ namespace {
 enum LongOnly { kHelp = 256, kVersion, kDump, kDrive };
 
 const option kLongOptions[] = {
-    {"help", no_argument, nullptr, kHelp},
-    {"version", no_argument, nullptr, kVersion},
-    {"dump", no_argument, nullptr, kDump},
-    {"drive", required_argument, nullptr, kDrive},
-    {"directory", required_argument, nullptr, 'C'},
-    {nullptr, 0, nullptr, 0},
+    {"help", no_argument, nullptr, kHelp},          {"version", no_argument, nullptr, kVersion},
+    {"dump", no_argument, nullptr, kDump},          {"drive", required_argument, nullptr, kDrive},
+    {"directory", required_argument, nullptr, 'C'}, {nullptr, 0, nullptr, 0},
 };
 
 // "X=DIR" with X a letter and DIR not empty.
 bool ParseDrive(const std::string& text, std::pair<char, std::string>& drive) {
-  if (text.size() < 3 || text[1] != '=' ||
-      std::isalpha(static_cast<unsigned char>(text[0])) == 0) {
+  if (text.size() < 3 || text[1] != '=' || std::isalpha(static_cast<unsigned char>(text[0])) == 0) {
     return false;
   }
   drive = {static_cast<char>(std::toupper(static_cast<unsigned char>(text[0]))), text.substr(2)};
@@ -38,10 +34,18 @@ std::variant<Options, UsageError> ParseOptions(int argc, char** argv) {
   int c = 0;
   while ((c = getopt_long(argc, argv, "+:C:", kLongOptions, nullptr)) != -1) {
     switch (c) {
-      case kHelp: options.help = true; break;
-      case kVersion: options.version = true; break;
-      case kDump: options.dump = true; break;
-      case 'C': options.directory = optarg; break;
+      case kHelp:
+        options.help = true;
+        break;
+      case kVersion:
+        options.version = true;
+        break;
+      case kDump:
+        options.dump = true;
+        break;
+      case 'C':
+        options.directory = optarg;
+        break;
       case kDrive: {
         std::pair<char, std::string> drive;
         if (!ParseDrive(optarg, drive)) {
@@ -51,8 +55,8 @@ std::variant<Options, UsageError> ParseOptions(int argc, char** argv) {
         break;
       }
       case ':':
-        return UsageError{std::string("option ") +
-                          (optopt == 'C' ? "-C" : argv[optind - 1]) + " needs a value"};
+        return UsageError{std::string("option ") + (optopt == 'C' ? "-C" : argv[optind - 1]) +
+                          " needs a value"};
       default:
         return UsageError{std::string("unknown option ") +
                           (optopt != 0 ? std::string("-") + static_cast<char>(optopt)

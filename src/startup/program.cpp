@@ -31,8 +31,8 @@ int ApplyDirectoryOptions(const Options& options, const char* program) {
     fileio::BoardNames().MapDrive(letter, absolute.string());
   }
   if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) {
-    std::cerr << program << ": cannot work in " << options.directory << ": "
-              << std::strerror(errno) << "\n";
+    std::cerr << program << ": cannot work in " << options.directory << ": " << std::strerror(errno)
+              << "\n";
     return kUsageExit;
   }
   return 0;
@@ -47,9 +47,9 @@ int RunInTerminal(const char* program) {
     return kUsageExit;
   }
   if (columns < CursesDisplay::kMinColumns || rows < CursesDisplay::kMinRows) {
-    std::cerr << program << ": the terminal is " << columns << " x " << rows << "; it needs at least "
-              << CursesDisplay::kMinColumns << " columns and " << CursesDisplay::kMinRows
-              << " rows\n";
+    std::cerr << program << ": the terminal is " << columns << " x " << rows
+              << "; it needs at least " << CursesDisplay::kMinColumns << " columns and "
+              << CursesDisplay::kMinRows << " rows\n";
     return kUsageExit;
   }
   std::unique_ptr<CursesDisplay> display = CursesDisplay::Open();

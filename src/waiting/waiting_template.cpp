@@ -19,8 +19,7 @@ const forms::WindowTemplate& WaitingTemplate() {
     w.hasMenuBar = false;
     w.backColor = 3;
     w.foreColor = 0;
-    auto label = [](const char* name, const char* caption, int left, int top, int width,
-                    int tab) {
+    auto label = [](const char* name, const char* caption, int left, int top, int width, int tab) {
       ControlTemplate c;
       c.name = name;
       c.kind = ControlKind::Label;

@@ -10,8 +10,8 @@
 
 #include "e2e/vterm_session.hpp"
 #include "records/board_builder.hpp"
-#include "test_support/temp_board.hpp"
 #include "test_support/board_records.hpp"
+#include "test_support/temp_board.hpp"
 #include "test_support/temp_dir.hpp"
 
 namespace brix::e2e {
@@ -40,11 +40,19 @@ struct FixtureBoard {
     board.Write("database.cfg",
                 RecordBytes(std::vector{
                     FullBase({.group = 'A', .fileName = "GENERAL", .longName = "General Chat"}),
-                    FullBase({.group = 'F', .fileName = "UPLOADS", .path = "C:\\UP",
-                              .longName = "Uploads", .freq = 1, .hdCd = 1}),
+                    FullBase({.group = 'F',
+                              .fileName = "UPLOADS",
+                              .path = "C:\\UP",
+                              .longName = "Uploads",
+                              .freq = 1,
+                              .hdCd = 1}),
                     FullBase({.group = 'A', .fileName = "SYSOP", .longName = "Sysop Corner"}),
-                    FullBase({.group = 255, .fileName = "FIDO", .path = "OLDPATH",
-                              .longName = "Fidonet Echoes", .freq = 1, .hdCd = 1}),
+                    FullBase({.group = 255,
+                              .fileName = "FIDO",
+                              .path = "OLDPATH",
+                              .longName = "Fidonet Echoes",
+                              .freq = 1,
+                              .hdCd = 1}),
                 }));
     board.Write("syspaths.cfg", SysPathsWith("NETS"));
     board.MakeDir("NETS", 0777);
@@ -79,7 +87,8 @@ TEST(BrixdbmE2e, OpensTheBoardAtEveryHeightChoosesAGroupAndQuits) {
     EXPECT_NE(s.Row(6).find("Sysop Corner"), std::string::npos) << rows;
     // The lower block ends at the window's foot: its first row is 12 rows above it.
     const int firstField = 4 + rows - 17;
-    EXPECT_NE(s.Row(firstField).find("Group:"), std::string::npos) << rows << "\n" << s.ScreenText();
+    EXPECT_NE(s.Row(firstField).find("Group:"), std::string::npos) << rows << "\n"
+                                                                   << s.ScreenText();
     EXPECT_NE(s.Row(firstField + 1).find("File Name:"), std::string::npos) << rows;
     EXPECT_NE(s.Row(firstField + 4).find("QWK Number:"), std::string::npos) << rows;
     EXPECT_NE(s.Row(firstField + 5).find("Validate?:"), std::string::npos) << rows;
@@ -123,7 +132,8 @@ TEST(BrixdbmE2e, FileBaseEditedSavedAndConfirmed) {
   s.Alt('v');
   ASSERT_TRUE(s.WaitForText("Database updated.")) << s.ScreenText();
   s.Press(TermKey::Enter);
-  ASSERT_TRUE(s.WaitFor([&] { return s.ScreenText().find("Database updated.") == std::string::npos; }));
+  ASSERT_TRUE(
+      s.WaitFor([&] { return s.ScreenText().find("Database updated.") == std::string::npos; }));
   s.Alt('q');
   EXPECT_EQ(s.WaitExit(), 0);
 
@@ -167,8 +177,8 @@ TEST(BrixdbmE2e, AFailedSaveReportsAndKeepsTheEdits) {
   std::vector<std::string> prefix;
   if (::geteuid() == 0) {
     prefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-    for (const char* name : {"", "database.cfg", "DBGROUP.CFG", "syspaths.cfg", "NETS",
-                             "NETS/UPLOADS.NET"}) {
+    for (const char* name :
+         {"", "database.cfg", "DBGROUP.CFG", "syspaths.cfg", "NETS", "NETS/UPLOADS.NET"}) {
       ASSERT_EQ(::chown((f.board / name).c_str(), 65534, 65534), 0) << name;
     }
   }
@@ -193,6 +203,42 @@ TEST(BrixdbmE2e, AFailedSaveReportsAndKeepsTheEdits) {
   s.Alt('q');
   EXPECT_EQ(s.WaitExit(), 0);
   f.board.Chmod("NETS", 0777);
+}
+
+TEST(BrixdbmE2e, TheMouseShowsABaseSavesItAndClosesTheConfirmation) {
+  FixtureBoard f;
+  VtermSession s(Brixdbm(f));
+  ASSERT_TRUE(s.WaitForText("General Chat"));
+  // "Sysop Corner" is the second base of the first group, on screen row 6.
+  ASSERT_TRUE(s.DoubleClick(12, 6));
+  ASSERT_TRUE(s.WaitFor([&] { return s.Row(13).find("SYSOP") != std::string::npos; }))
+      << s.ScreenText();
+  ASSERT_TRUE(s.Click(56, 8));  // the Save button
+  ASSERT_TRUE(s.WaitForText("Database updated.")) << s.ScreenText();
+  int okX = -1, okY = -1;
+  for (int y = 0; y < s.Rows() && okY < 0; ++y) {
+    const std::size_t at = s.Row(y).find("OK");
+    if (at != std::string::npos && s.Row(y).find("[") != std::string::npos) {
+      okY = y;
+      // Columns count cells, the row is UTF-8: count the code points before "OK".
+      okX = 0;
+      for (std::size_t i = 0; i < at; ++i)
+        okX += (static_cast<unsigned char>(s.Row(y)[i]) & 0xC0) != 0x80;
+    }
+  }
+  ASSERT_GE(okY, 0) << s.ScreenText();
+  ASSERT_TRUE(s.Click(okX, okY));
+  ASSERT_TRUE(
+      s.WaitFor([&] { return s.ScreenText().find("Database updated.") == std::string::npos; }));
+  s.Alt('q');
+  EXPECT_EQ(s.WaitExit(), 0);
+  // A Message base saved as shown: only its Path and Freq are written blank and 0.
+  EXPECT_EQ(Visible(f.Record(3)),
+            Visible(Changed(f.OriginalRecord(3), [](records::MessageBaseRecord& r) {
+              r.SetPath("");
+              r.SetFreq(0);
+            })));
+  for (int n : {1, 2, 4}) EXPECT_EQ(f.Record(n), f.OriginalRecord(n)) << n;
 }
 
 TEST(BrixdbmE2e, AResizedTerminalIsLaidOutAgainKeepingTheBaseShown) {

@@ -15,8 +15,8 @@
 #include "fileio/posix_error.hpp"
 #include "fileio/record_file.hpp"
 #include "fileio/text_line_file.hpp"
-#include "test_support/temp_dir.hpp"
 #include "test_support/raised_code.hpp"
+#include "test_support/temp_dir.hpp"
 #include "test_support/unprivileged.hpp"
 
 namespace brix::fileio {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "fileio/error_code.hpp"
-#include "test_support/temp_dir.hpp"
 #include "test_support/raised_code.hpp"
+#include "test_support/temp_dir.hpp"
 #include "test_support/unprivileged.hpp"
 
 namespace brix::fileio {

@@ -1,6 +1,7 @@
+#include "forms/combo_box.hpp"
+
 #include <gtest/gtest.h>
 
-#include "forms/combo_box.hpp"
 #include "forms_support.hpp"
 
 namespace brix::forms::testing {
@@ -56,9 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ComboOpening,
                                            OpenCase{"click on the arrow",
                                                     InputEvent::Mouse(MouseAction::Click, 12, 2)}));
 
-TEST_F(ComboTest, ArrowCellShowsTheDownArrow) {
-  EXPECT_EQ(ScreenText(12, 2, 1), "↓");
-}
+TEST_F(ComboTest, ArrowCellShowsTheDownArrow) { EXPECT_EQ(ScreenText(12, 2, 1), "↓"); }
 
 TEST_F(ComboTest, EnterChoosesTheHighlightedItemAndRaisesClick) {
   Key(Key::F4);

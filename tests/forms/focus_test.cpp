@@ -50,16 +50,23 @@ TEST_P(TabOrder, VisitsTheControlsThatTakeTheFocus) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TabOrder,
-    ::testing::Values(
-        TabCase{"Tab skips the label, hidden, disabled and no-stop ones and wraps", nullptr, false,
-                {"A", "E", "B", "A"}},
-        TabCase{"Shift+Tab goes backwards", nullptr, true, {"E", "A", "B", "E"}},
-        TabCase{"a control made visible joins", [](Window& w) { w["C"].SetVisible(true); }, false,
-                {"A", "C", "E", "B"}},
-        TabCase{"a control enabled joins", [](Window& w) { w["D"].SetEnabled(true); }, false,
-                {"A", "D", "E", "B"}},
-        TabCase{"a control hidden leaves", [](Window& w) { w["A"].SetVisible(false); }, false,
-                {"E", "B"}}));
+    ::testing::Values(TabCase{"Tab skips the label, hidden, disabled and no-stop ones and wraps",
+                              nullptr,
+                              false,
+                              {"A", "E", "B", "A"}},
+                      TabCase{"Shift+Tab goes backwards", nullptr, true, {"E", "A", "B", "E"}},
+                      TabCase{"a control made visible joins",
+                              [](Window& w) { w["C"].SetVisible(true); },
+                              false,
+                              {"A", "C", "E", "B"}},
+                      TabCase{"a control enabled joins",
+                              [](Window& w) { w["D"].SetEnabled(true); },
+                              false,
+                              {"A", "D", "E", "B"}},
+                      TabCase{"a control hidden leaves",
+                              [](Window& w) { w["A"].SetVisible(false); },
+                              false,
+                              {"E", "B"}}));
 
 TEST_F(FormsTest, TabWithShiftHeldGoesBackwards) {
   Window& w = ShowWindow(TabWindow());

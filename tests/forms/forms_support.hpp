@@ -13,9 +13,8 @@
 
 namespace brix::forms::testing {
 
-inline ControlTemplate MakeControl(std::string name, ControlKind kind, int left, int top,
-                                   int width, int height, int tabIndex,
-                                   std::string caption = {}) {
+inline ControlTemplate MakeControl(std::string name, ControlKind kind, int left, int top, int width,
+                                   int height, int tabIndex, std::string caption = {}) {
   ControlTemplate c;
   c.name = std::move(name);
   c.kind = kind;

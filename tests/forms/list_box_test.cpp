@@ -1,6 +1,7 @@
+#include "forms/list_box.hpp"
+
 #include <gtest/gtest.h>
 
-#include "forms/list_box.hpp"
 #include "forms_support.hpp"
 
 namespace brix::forms::testing {

@@ -36,12 +36,8 @@ TEST_F(MessageBoxTest, CentredWithAnEmptyTitleAndOk) {
   const CellGrid& shown = display.waitedFrames[0];
   // 17 characters, 2 blanks each side, the frame: 23 wide, 6 high, at (28, 9).
   const std::vector<std::string> expected = {
-      "╔═════════════════════╗",
-      "║                     ║",
-      "║  Database updated.  ║",
-      "║                     ║",
-      "║       [ OK ]        ║",
-      "╚═════════════════════╝",
+      "╔═════════════════════╗", "║                     ║", "║  Database updated.  ║",
+      "║                     ║", "║       [ OK ]        ║", "╚═════════════════════╝",
   };
   for (int row = 0; row < 6; ++row) {
     EXPECT_EQ(CellsText(shown, 28, 9 + row, 23), expected[static_cast<std::size_t>(row)]) << row;

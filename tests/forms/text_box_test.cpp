@@ -1,6 +1,7 @@
+#include "forms/text_box.hpp"
+
 #include <gtest/gtest.h>
 
-#include "forms/text_box.hpp"
 #include "forms_support.hpp"
 
 namespace brix::forms::testing {
@@ -51,22 +52,37 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"End then Backspace", "abc", {K(Key::End), K(Key::Backspace)}, "ab", 2},
         EditCase{"Home then Delete", "abc", {K(Key::End), K(Key::Home), K(Key::Delete)}, "bc", 0},
         EditCase{"Right then insert", "abc", {K(Key::Right), C('X')}, "aXbc", 2},
-        EditCase{"Left twice from the end, Backspace", "abc",
-                 {K(Key::End), K(Key::Left), K(Key::Left), K(Key::Backspace)}, "bc", 0},
+        EditCase{"Left twice from the end, Backspace",
+                 "abc",
+                 {K(Key::End), K(Key::Left), K(Key::Left), K(Key::Backspace)},
+                 "bc",
+                 0},
         EditCase{"Backspace at the start does nothing", "abc", {K(Key::Backspace)}, "abc", 0},
         EditCase{"Delete at the end does nothing", "abc", {K(Key::End), K(Key::Delete)}, "abc", 3},
         EditCase{"Left at the start stays", "ab", {K(Key::Left), K(Key::Left)}, "ab", 0},
-        EditCase{"Right past the end stays", "ab", {K(Key::Right), K(Key::Right), K(Key::Right)},
-                 "ab", 2},
+        EditCase{"Right past the end stays",
+                 "ab",
+                 {K(Key::Right), K(Key::Right), K(Key::Right)},
+                 "ab",
+                 2},
         EditCase{"Insert toggles overwrite", "abc", {K(Key::Insert), C('X'), C('Y')}, "XYc", 2},
-        EditCase{"overwrite at the end appends", "abc", {K(Key::End), K(Key::Insert), C('Z')},
-                 "abcZ", 4},
-        EditCase{"Insert twice is insert mode again", "abc",
-                 {K(Key::Insert), K(Key::Insert), C('X')}, "Xabc", 1},
+        EditCase{"overwrite at the end appends",
+                 "abc",
+                 {K(Key::End), K(Key::Insert), C('Z')},
+                 "abcZ",
+                 4},
+        EditCase{"Insert twice is insert mode again",
+                 "abc",
+                 {K(Key::Insert), K(Key::Insert), C('X')},
+                 "Xabc",
+                 1},
         EditCase{"Enter and Esc do not edit a single-line box", "abc", {C('\r'), C(27)}, "abc", 0},
         EditCase{"code page bytes are typed as they are", "", {C(0x82), C(0xE1)}, "\x82\xE1", 2},
-        EditCase{"a CR LF in a single-line box is two ordinary bytes", "a\r\nb",
-                 {K(Key::Right), K(Key::Right), K(Key::Delete)}, "a\rb", 2}));
+        EditCase{"a CR LF in a single-line box is two ordinary bytes",
+                 "a\r\nb",
+                 {K(Key::Right), K(Key::Right), K(Key::Delete)},
+                 "a\rb",
+                 2}));
 
 TEST_F(FormsTest, TabEntrySelectsTheWholeTextAndTypingReplacesIt) {
   Window& w = ShowWindow(EditWindow());

@@ -10,11 +10,10 @@ struct RowOf {
   const char* control;
   int k;
 };
-constexpr RowOf kBlock[] = {{"Text6", 12},  {"Label11", 12}, {"Text2", 11},  {"Label3", 11},
-                            {"Text4", 10},  {"Label19", 10}, {"Text13", 9},  {"Label9", 9},
-                            {"Combo5", 8},  {"Text1", 8},    {"Text16", 8},  {"Combo4", 7},
-                            {"Label20", 7}, {"Text12", 6},   {"Label21", 6}, {"Label12", 5},
-                            {"Text10", 4}};
+constexpr RowOf kBlock[] = {
+    {"Text6", 12},  {"Label11", 12}, {"Text2", 11},  {"Label3", 11}, {"Text4", 10}, {"Label19", 10},
+    {"Text13", 9},  {"Label9", 9},   {"Combo5", 8},  {"Text1", 8},   {"Text16", 8}, {"Combo4", 7},
+    {"Label20", 7}, {"Text12", 6},   {"Label21", 6}, {"Label12", 5}, {"Text10", 4}};
 
 TEST(LayoutTest, LowerBlockSitsAtTheFootOfEveryScreen) {
   struct Case {
@@ -90,17 +89,18 @@ TEST(LayoutTest, ScreenAfterOpeningShowsCaptionLabelsAndLists) {
   const forms::Cell& d = f.App().Screen().At(dbresColumn, inner + 8);
   EXPECT_EQ(d.ch, 'd');
   EXPECT_EQ(d.fg, d.bg);
-  if (getenv("BRIX_SHOW_SCREEN")) for (int y = 0; y < 25; ++y) std::printf("%s\n", f.Row(y).c_str());
+  if (getenv("BRIX_SHOW_SCREEN"))
+    for (int y = 0; y < 25; ++y) std::printf("%s\n", f.Row(y).c_str());
 }
 
 TEST(LayoutTest, TabOrderFollowsTheDesignSkippingDisabledAndHidden) {
   EditorFixture f(25);
   ASSERT_EQ(f.Start(), std::nullopt);
   // Command4 (Save) is disabled, List2 hidden, Text11 and Text10 disabled.
-  const std::vector<std::string> expected = {
-      "List1",  "Text1",  "Command2", "Text2",  "Text3",  "Text4",  "Text5",  "Text6",
-      "Text7",  "Text8",  "Text9",    "Text12", "Text13", "Text14", "Combo2", "Combo3",
-      "Combo4", "Combo5", "Text16",   "Combo1"};
+  const std::vector<std::string> expected = {"List1",  "Text1",  "Command2", "Text2",  "Text3",
+                                             "Text4",  "Text5",  "Text6",    "Text7",  "Text8",
+                                             "Text9",  "Text12", "Text13",   "Text14", "Combo2",
+                                             "Combo3", "Combo4", "Combo5",   "Text16", "Combo1"};
   std::vector<std::string> seen;
   for (std::size_t i = 0; i < expected.size(); ++i) {
     f.Key(forms::Key::Tab);

@@ -17,8 +17,8 @@ MessageBaseRecord Base(std::uint8_t group, const std::string& name, std::int16_t
 TEST(OpenForm1Test, FillsGroupBoxListsFirstGroupAndWritesIndex) {
   EditorFixture f;
   f.WriteGroups({MakeGroup('B', 'M', "Bees"), MakeGroup('A', 'F', "Ants")});
-  f.WriteBases({Base('X', "Lost"), Base('A', "Three", 3), Base('B', "Five", -5),
-                Base('A', "Seven", 7)});
+  f.WriteBases(
+      {Base('X', "Lost"), Base('A', "Three", 3), Base('B', "Five", -5), Base('A', "Seven", 7)});
   ASSERT_EQ(f.Start(), std::nullopt);
 
   forms::Control& groups = f.Ctl("Combo1");
@@ -30,9 +30,9 @@ TEST(OpenForm1Test, FillsGroupBoxListsFirstGroupAndWritesIndex) {
 
   // Group B (first in the group file) with base 2, then group A with bases 1 and 3;
   // base 0's group matches none and is left out.
-  const std::string expected = "B\r\nM\r\n" + Padded("Five") + "\r\n 3 \r\n-5 \r\n" +
-                               "A\r\nF\r\n" + Padded("Three") + "\r\n 2 \r\n 3 \r\n" +
-                               "A\r\nF\r\n" + Padded("Seven") + "\r\n 4 \r\n 7 \r\n";
+  const std::string expected = "B\r\nM\r\n" + Padded("Five") + "\r\n 3 \r\n-5 \r\n" + "A\r\nF\r\n" +
+                               Padded("Three") + "\r\n 2 \r\n 3 \r\n" + "A\r\nF\r\n" +
+                               Padded("Seven") + "\r\n 4 \r\n 7 \r\n";
   EXPECT_EQ(Visible(f.Board().Read("nettemp.dat")), Visible(expected));
 
   EXPECT_FALSE(f.App().IsLoaded("Waiting"));
@@ -42,11 +42,11 @@ TEST(OpenForm1Test, FillsGroupBoxListsFirstGroupAndWritesIndex) {
   EXPECT_TRUE(f.Ctl("Text1").Visible());
   EXPECT_FALSE(f.Ctl("List2").Visible());
   EXPECT_EQ(f.Form().Focused(), &groups);
-  for (auto [combo, items] : std::vector<std::pair<const char*, std::vector<std::string>>>{
-           {"Combo2", {"HD", "CD"}},
-           {"Combo3", {"YES", "NO"}},
-           {"Combo4", {"YES", "NO"}},
-           {"Combo5", {"H", "R", "A"}}}) {
+  for (auto [combo, items] :
+       std::vector<std::pair<const char*, std::vector<std::string>>>{{"Combo2", {"HD", "CD"}},
+                                                                     {"Combo3", {"YES", "NO"}},
+                                                                     {"Combo4", {"YES", "NO"}},
+                                                                     {"Combo5", {"H", "R", "A"}}}) {
     forms::Control& c = f.Ctl(combo);
     ASSERT_EQ(c.ListCount(), static_cast<int>(items.size())) << combo;
     for (int i = 0; i < c.ListCount(); ++i) EXPECT_EQ(c.List(i), items[i]) << combo;

@@ -18,12 +18,25 @@ class SaveBaseTest : public ::testing::Test {
     f.WriteGroups(EveryKindOfGroup());
     f.WriteBases({
         FullBase({.group = 'M', .fileName = "GENERAL", .longName = "General Chat"}),
-        FullBase({.group = 'F', .fileName = "UPLOADS", .path = "C:\\UP", .longName = "Uploads",
-                  .freq = 1, .hdCd = 1}),
-        FullBase({.group = 255, .fileName = "FIDO", .path = "KEPT?", .longName = "Fidonet",
-                  .qwk = 12, .freq = 1, .hdCd = 77}),
-        FullBase({.group = 'N', .fileName = "ODD", .path = "D:\\ODD", .longName = "Odd one",
-                  .freq = 1, .hdCd = 1}),
+        FullBase({.group = 'F',
+                  .fileName = "UPLOADS",
+                  .path = "C:\\UP",
+                  .longName = "Uploads",
+                  .freq = 1,
+                  .hdCd = 1}),
+        FullBase({.group = 255,
+                  .fileName = "FIDO",
+                  .path = "KEPT?",
+                  .longName = "Fidonet",
+                  .qwk = 12,
+                  .freq = 1,
+                  .hdCd = 77}),
+        FullBase({.group = 'N',
+                  .fileName = "ODD",
+                  .path = "D:\\ODD",
+                  .longName = "Odd one",
+                  .freq = 1,
+                  .hdCd = 1}),
         FullBase({.group = 'M', .fileName = "TWIN", .longName = "General Chat", .qwk = 2}),
     });
     f.Board().Write("NETS/GENERAL.NET", "A\r\nB\r\n");
@@ -52,10 +65,17 @@ TEST_F(SaveBaseTest, UnchangedSavesKeepEveryByteButWhatTheKindBlanks) {
     std::function<void(records::MessageBaseRecord&)> change;  // what the save must change
   };
   const std::vector<Case> cases = {
-      {kMessage, 0, 1, "Message: Path blank, Freq 0", [](auto& r) { r.SetPath(""); r.SetFreq(0); }},
+      {kMessage, 0, 1, "Message: Path blank, Freq 0",
+       [](auto& r) {
+         r.SetPath("");
+         r.SetFreq(0);
+       }},
       {kFile, 0, 2, "File: nothing", [](auto&) {}},
       {kPassthru, 0, 3, "Passthru: Path blank, Freq 0, HdCd kept",
-       [](auto& r) { r.SetPath(""); r.SetFreq(0); }},
+       [](auto& r) {
+         r.SetPath("");
+         r.SetFreq(0);
+       }},
       {kNoKind, 0, 4, "no kind after a File base: nothing", [](auto&) {}},
   };
   for (const Case& c : cases) {
@@ -201,10 +221,7 @@ TEST_F(SaveBaseTest, ABaseWithoutAListGetsNone) {
 
 TEST(SaveBaseListTest, NetworkListShapesRoundTripByteForByte) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"A\r\nB\r\n", "A\r\nB\r\n"},
-      {"A\r\nB", "A\r\nB\r\n"},
-      {"", "\r\n"},
-      {"\r\n", "\r\n"},
+      {"A\r\nB\r\n", "A\r\nB\r\n"}, {"A\r\nB", "A\r\nB\r\n"}, {"", "\r\n"}, {"\r\n", "\r\n"},
       {"A\r\n\r\n", "A\r\n\r\n"},
   };
   for (const auto& [before, after] : cases) {
@@ -232,7 +249,7 @@ TEST(SaveBaseFailureTest, AReadOnlyListDirectoryKeepsEverythingAndTheEdits) {
     if (f.Start()) return 1;
     f.ShowItem(0, 0);
     std::filesystem::permissions(f.Board().Dir() / "NETS", std::filesystem::perms::owner_read |
-                                                             std::filesystem::perms::owner_exec);
+                                                               std::filesystem::perms::owner_exec);
     f.Ctl("Text12").SetText("B");
     f.Ctl("Text7").SetText("55");
     const std::string box = f.Save();

@@ -13,17 +13,39 @@ class ShowBaseTest : public ::testing::Test {
   void SetUp() override {
     f.WriteGroups(EveryKindOfGroup());
     f.WriteBases({
-        FullBase({.group = 'M', .fileName = "GENERAL", .longName = "General Chat", .maxNo = -3,
-                  .hra = 5, .qwk = 7, .validate = -1, .freq = -1}),
-        FullBase({.group = 'F', .fileName = "UPLOADS", .path = "C:\\FILES\\UP",
-                  .longName = "Uploads", .hra = 1, .qwk = 9, .validate = 0, .freq = 1,
+        FullBase({.group = 'M',
+                  .fileName = "GENERAL",
+                  .longName = "General Chat",
+                  .maxNo = -3,
+                  .hra = 5,
+                  .qwk = 7,
+                  .validate = -1,
+                  .freq = -1}),
+        FullBase({.group = 'F',
+                  .fileName = "UPLOADS",
+                  .path = "C:\\FILES\\UP",
+                  .longName = "Uploads",
+                  .hra = 1,
+                  .qwk = 9,
+                  .validate = 0,
+                  .freq = 1,
                   .hdCd = 1}),
-        FullBase({.group = 255, .fileName = "FIDO", .path = "IGNORED", .longName = "Fidonet",
-                  .hra = 2, .qwk = -3, .hdCd = 1}),
-        FullBase({.group = 'N', .fileName = "ODD", .path = "D:\\ODD", .longName = "Odd one",
-                  .qwk = 4, .freq = 1, .hdCd = 1}),
-        FullBase({.group = 'F', .fileName = "CDROM", .path = "E:\\", .longName = "CD base",
-                  .hdCd = 0}),
+        FullBase({.group = 255,
+                  .fileName = "FIDO",
+                  .path = "IGNORED",
+                  .longName = "Fidonet",
+                  .hra = 2,
+                  .qwk = -3,
+                  .hdCd = 1}),
+        FullBase({.group = 'N',
+                  .fileName = "ODD",
+                  .path = "D:\\ODD",
+                  .longName = "Odd one",
+                  .qwk = 4,
+                  .freq = 1,
+                  .hdCd = 1}),
+        FullBase(
+            {.group = 'F', .fileName = "CDROM", .path = "E:\\", .longName = "CD base", .hdCd = 0}),
         FullBase({.group = 'F', .fileName = "DISK", .longName = "Disk base", .hdCd = 8224}),
     });
     f.Board().Write("NETS/GENERAL.NET", "A\r\nB\r\n");
@@ -83,13 +105,13 @@ TEST_F(ShowBaseTest, KindDependentControlsInSequence) {
 TEST_F(ShowBaseTest, FieldsShowTheRecordDecoded) {
   f.ShowItem(kMessage, 0);
   const std::vector<std::pair<const char*, std::string>> fields = {
-      {"Text2", "GENERAL "},        {"Text4", Padded("General Chat")},
-      {"Text6", "M"},               {"Text13", "-3"},
-      {"Text7", "10"},              {"Text8", "20"},
-      {"Text9", "0"},               {"Text14", "0"},
-      {"Text16", "0"},              {"Text5", "0"},
-      {"Text1", "7"},               {"Combo5", "H"},  // HRA 5
-      {"Combo4", "YES"},            // Validate -1
+      {"Text2", "GENERAL "}, {"Text4", Padded("General Chat")},
+      {"Text6", "M"},        {"Text13", "-3"},
+      {"Text7", "10"},       {"Text8", "20"},
+      {"Text9", "0"},        {"Text14", "0"},
+      {"Text16", "0"},       {"Text5", "0"},
+      {"Text1", "7"},        {"Combo5", "H"},  // HRA 5
+      {"Combo4", "YES"},                       // Validate -1
       {"Text12", "A\r\nB"},
   };
   for (const auto& [control, text] : fields) EXPECT_EQ(f.Ctl(control).Text(), text) << control;

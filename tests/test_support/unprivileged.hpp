@@ -13,7 +13,6 @@
 #include <exception>
 #include <utility>
 
-
 namespace brix::test {
 
 // Exit statuses the helper itself uses; keep actions' results below them.
