@@ -2,6 +2,7 @@
 
 #include "fileio/fixed_text.hpp"
 #include "fileio/record_file.hpp"
+#include "fileio/termination_hold.hpp"
 #include "forms/application.hpp"
 #include "forms/window.hpp"
 #include "mainwindow/base_fields.hpp"
@@ -34,6 +35,8 @@ void MainWindow::SaveBase() {
     // Every field is converted before anything is written.
     const records::MessageBaseRecord updated = FieldsToRecord(form, fresh);
 
+    // A signal to end the program waits until the list and the record are both written.
+    const fileio::TerminationHold hold;
     if (form["Text12"].Enabled()) {
       // The list goes to the name Show reads it from: the file name without its blanks.
       records::NetworkListFile list(paths_.NetworkListDir(), fileio::Trim(updated.FileName()));

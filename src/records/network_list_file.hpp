@@ -11,8 +11,8 @@ class NetworkListFile {
  public:
   // `networkListDir` is the whole field (trimmed here); `fileName` is trimmed by the caller
   // as it needs (both sides when showing, trailing blanks only when saving). Throws
-  // FileError 64 when the file name is empty after trimming or holds "/", "\" or "..": a
-  // base's name must not lead out of the directory.
+  // FileError 64 when the file name holds "/", "\" or "..": a base's name must not lead out
+  // of the directory.
   NetworkListFile(std::string_view networkListDir, std::string_view fileName);
 
   // The board name: directory, "\", file name, ".NET".

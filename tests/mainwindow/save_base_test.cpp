@@ -189,6 +189,7 @@ TEST_F(SaveBaseTest, NetworkListsGoToTheNameShowReads) {
   const std::vector<Case> cases = {
       {"renamed", "RENAMED", "NETS/RENAMED.NET"},
       {"leading blanks are not part of the list's name", "  SPACED", "NETS/SPACED.NET"},
+      {"a blank file name is saved, the list beside it", "", "NETS/.NET"},
   };
   for (const Case& c : cases) {
     f.ShowItem(kMessage, 0);

@@ -34,6 +34,7 @@ TEST(NetworkListFileTest, NameIsTrimmedDirBackslashFileNameAndExtension) {
       {"  NETS  ", "GENERAL", "NETS\\GENERAL.NET"},
       {"NETS", "  GENERAL", "NETS\\  GENERAL.NET"},  // leading blanks kept as given
       {"", "SYSOP", "\\SYSOP.NET"},
+      {"NETS", "", "NETS\\.NET"},  // a blank file name is still a name, not a way out
   };
   for (const auto& c : cases) {
     EXPECT_EQ(NetworkListFile(c.dir, c.fileName).Name(), c.name)
@@ -42,8 +43,8 @@ TEST(NetworkListFileTest, NameIsTrimmedDirBackslashFileNameAndExtension) {
 }
 
 TEST(NetworkListFileTest, NamesThatCouldLeaveTheDirectoryAreBadFileNames) {
-  const char* const cases[] = {"",     "   ",    "..",   "..\\OTHER", "../OTHER", "A/B",
-                               "A\\B", "\\ROOT", "/etc", "X..Y",      "..   "};
+  const char* const cases[] = {"..",    "..\\OTHER", "../OTHER", "A/B",
+                               "A\\B", "\\ROOT",   "/etc",     "X..Y", "..   "};
   for (const char* fileName : cases) {
     EXPECT_EQ(CodeOf([&] { NetworkListFile("NETS", fileName); }), fileio::ErrorCode::BadFileName)
         << "<" << fileName << ">";
@@ -82,12 +83,14 @@ TEST(NetworkListFileTest, ReadJoinsLinesAndWriteAddsOneLineBreak) {
   }
 }
 
-TEST(NetworkListFileTest, BytesFromAnEndOfFileMarkOnAreKeptThroughASave) {
+// Byte 26 ends the file for every reader of the list; a save writes exactly the box text and
+// one CR LF, nothing from the old file.
+TEST(NetworkListFileTest, AnEndOfFileMarkEndsTheListAndASaveWritesOnlyTheText) {
   const RoundTripCase cases[] = {
-      {"marker after the last line", "A\r\nB\r\n\x1A", "A\r\nB", "A\r\nB\r\n\x1A"},
-      {"marker after a last line without break", "A\x1A", "A", "A\r\n\x1A"},
-      {"bytes hidden after the marker", "A\r\n\x1Aold\r\nB\x1A", "A", "A\r\n\x1Aold\r\nB\x1A"},
-      {"marker alone", "\x1A", "", "\r\n\x1A"},
+      {"marker after the last line", "A\r\nB\r\n\x1A", "A\r\nB", "A\r\nB\r\n"},
+      {"marker after a last line without break", "A\x1A", "A", "A\r\n"},
+      {"bytes after the marker", "A\r\n\x1Aold\r\nB\x1A", "A", "A\r\n"},
+      {"marker alone", "\x1A", "", "\r\n"},
   };
   for (const RoundTripCase& c : cases) {
     TempBoard board;
@@ -98,11 +101,6 @@ TEST(NetworkListFileTest, BytesFromAnEndOfFileMarkOnAreKeptThroughASave) {
     list.Write(text);
     EXPECT_EQ(Visible(board.Read("NETS/GENERAL.NET")), Visible(c.written)) << c.what;
   }
-  // An edited list keeps the hidden bytes behind the new text.
-  TempBoard board;
-  board.Write("NETS/GENERAL.NET", "A\r\n\x1Aold");
-  NetworkListFile("NETS", "GENERAL").Write("X\r\nY");
-  EXPECT_EQ(Visible(board.Read("NETS/GENERAL.NET")), Visible("X\r\nY\r\n\x1Aold"));
 }
 
 TEST(NetworkListFileTest, NamesResolveIgnoringCaseAndBackslashes) {

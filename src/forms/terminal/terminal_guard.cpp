@@ -93,15 +93,4 @@ void SetSignalRestoreBytes(std::string_view restoreBytes) {
 
 void DisarmTerminalGuard() { g_armed = 0; }
 
-DeferTerminationSignals::DeferTerminationSignals() {
-  sigset_t held;
-  sigemptyset(&held);
-  for (int s : kSignals) sigaddset(&held, s);
-  pthread_sigmask(SIG_BLOCK, &held, &previous_);
-}
-
-DeferTerminationSignals::~DeferTerminationSignals() {
-  pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-}
-
 }  // namespace brix::forms::terminal

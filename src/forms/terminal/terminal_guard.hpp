@@ -20,17 +20,5 @@ void SetSignalRestoreBytes(std::string_view restoreBytes);
 // The terminal is back in its own mode: nothing left to restore.
 void DisarmTerminalGuard();
 
-// Holds SIGTERM, SIGHUP and SIGINT back for its lifetime, so that a file being written is
-// written whole; one that came meanwhile takes effect when the outermost one ends.
-class DeferTerminationSignals {
- public:
-  DeferTerminationSignals();
-  ~DeferTerminationSignals();
-  DeferTerminationSignals(const DeferTerminationSignals&) = delete;
-  DeferTerminationSignals& operator=(const DeferTerminationSignals&) = delete;
-
- private:
-  sigset_t previous_;
-};
 
 }  // namespace brix::forms::terminal

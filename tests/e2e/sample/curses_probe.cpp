@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "fileio/termination_hold.hpp"
 #include "forms/cell_grid.hpp"
 #include "forms/terminal/curses_display.hpp"
 #include "forms/terminal/terminal_guard.hpp"
@@ -103,7 +104,7 @@ int main() {
       if (e.ctrl && e.ch == 5) std::exit(5);
       if (e.ctrl && e.ch == 20) throw std::runtime_error("thrown out of main");
       if (e.ctrl && e.ch == 4) {
-        brix::forms::terminal::DeferTerminationSignals deferred;
+        brix::fileio::TerminationHold held;
         std::string note = "Signals held";
         for (int i = 0; i < 2; ++i) {
           Draw(grid, note, ++count, history, display->Columns(), display->Rows());
