@@ -75,26 +75,37 @@ SessionOptions Brixdbm(const FixtureBoard& f, int rows = 25, std::vector<std::st
   return o;
 }
 
+// Waits until every row shows its text. A frame can reach the terminal in several writes, so
+// a test waits for everything it is about to look at, not for one part of it.
+bool ShowsRows(VtermSession& s, const std::vector<std::pair<int, std::string>>& rows) {
+  return s.WaitFor([&] {
+    for (const auto& [y, text] : rows) {
+      if (s.Row(y).find(text) == std::string::npos) return false;
+    }
+    return true;
+  });
+}
+
 TEST(BrixdbmE2e, OpensTheBoardAtEveryHeightChoosesAGroupAndQuits) {
   for (int rows : {25, 43, 50}) {
     FixtureBoard f;
     VtermSession s(Brixdbm(f, rows));
-    ASSERT_TRUE(s.WaitForText("General Chat")) << rows << "\n" << s.ScreenText();
-    EXPECT_NE(s.Row(2).find("╔═"), std::string::npos) << rows;
-    EXPECT_NE(s.Row(2).find(" Brix Database Manager "), std::string::npos) << rows;
-    EXPECT_NE(s.Row(4).find("A - Alpha Messages"), std::string::npos) << rows;
-    EXPECT_NE(s.Row(5).find("General Chat"), std::string::npos) << rows;
-    EXPECT_NE(s.Row(6).find("Sysop Corner"), std::string::npos) << rows;
     // The lower block ends at the window's foot: its first row is 12 rows above it.
     const int firstField = 4 + rows - 17;
-    EXPECT_NE(s.Row(firstField).find("Group:"), std::string::npos) << rows << "\n"
-                                                                   << s.ScreenText();
-    EXPECT_NE(s.Row(firstField + 1).find("File Name:"), std::string::npos) << rows;
-    EXPECT_NE(s.Row(firstField + 4).find("QWK Number:"), std::string::npos) << rows;
-    EXPECT_NE(s.Row(firstField + 5).find("Validate?:"), std::string::npos) << rows;
-    EXPECT_NE(s.Row(firstField + 7).find("Networks:"), std::string::npos) << rows;
-    EXPECT_NE(s.Row(rows - 2).find("╚═"), std::string::npos) << rows;
-    EXPECT_NE(s.Row(rows - 1).find("Alt+Q Quit"), std::string::npos) << rows;
+    ASSERT_TRUE(ShowsRows(s, {{2, "╔═"},
+                              {2, " Brix Database Manager "},
+                              {4, "A - Alpha Messages"},
+                              {5, "General Chat"},
+                              {6, "Sysop Corner"},
+                              {firstField, "Group:"},
+                              {firstField + 1, "File Name:"},
+                              {firstField + 4, "QWK Number:"},
+                              {firstField + 5, "Validate?:"},
+                              {firstField + 7, "Networks:"},
+                              {rows - 2, "╚═"},
+                              {rows - 1, "Alt+Q Quit"}}))
+        << rows << "\n"
+        << s.ScreenText();
 
     // The index stands on disk while the window is up.
     const std::string index = "A\r\nM\r\n" + Padded("General Chat") + "\r\n 1 \r\n 7 \r\n" +
@@ -105,8 +116,13 @@ TEST(BrixdbmE2e, OpensTheBoardAtEveryHeightChoosesAGroupAndQuits) {
 
     s.Press(TermKey::Down);  // the group box has the focus: the next group
     ASSERT_TRUE(s.WaitForText("F - File Areas")) << rows;
-    ASSERT_TRUE(s.WaitFor([&] { return s.Row(5).find("Uploads") != std::string::npos; }));
-    EXPECT_EQ(s.Row(6).find("Sysop Corner"), std::string::npos) << rows;
+    // The list holds the File group's one base, and nothing of the first group is left.
+    EXPECT_TRUE(s.WaitFor([&] {
+      return s.Row(5).find("Uploads") != std::string::npos &&
+             s.Row(6).find("Sysop Corner") == std::string::npos;
+    })) << rows
+        << "\n"
+        << s.ScreenText();
 
     s.Alt('q');
     EXPECT_EQ(s.WaitExit(), 0) << rows;
@@ -124,7 +140,7 @@ TEST(BrixdbmE2e, FileBaseEditedSavedAndConfirmed) {
   s.Press(TermKey::Tab);  // the base list, its first base ready
   s.Press(TermKey::Enter);
   ASSERT_TRUE(s.WaitForText("OLD2")) << s.ScreenText();
-  EXPECT_NE(s.ScreenText().find("C:\\UP"), std::string::npos);
+  EXPECT_TRUE(s.WaitForText("C:\\UP")) << s.ScreenText();
   // From the list: QWK Number (disabled for File bases), Save, Quit, then the fields.
   s.SendKeys("{Tab}{Tab}{Tab}NEWFILE{Tab}D:\\NEW{Tab}{Tab}{Tab}{Tab}33{Tab}{Tab}{Tab}");
   s.SendKeys("NET1{Enter}NET2{Tab}250{Tab}{Tab}{Up}");  // Max No, Tag, then HD/CD: CD -> HD
@@ -193,10 +209,10 @@ TEST(BrixdbmE2e, AFailedSaveReportsAndKeepsTheEdits) {
   ASSERT_TRUE(s.WaitForText("CHANGED LIST"));
   s.Alt('v');
   ASSERT_TRUE(s.WaitForText("Error 75")) << s.ScreenText();
-  EXPECT_NE(s.ScreenText().find("Nothing was saved"), std::string::npos) << s.ScreenText();
+  EXPECT_TRUE(s.WaitForText("Nothing was saved")) << s.ScreenText();
   s.Press(TermKey::Enter);
   ASSERT_TRUE(s.WaitFor([&] { return s.ScreenText().find("Error 75") == std::string::npos; }));
-  EXPECT_NE(s.ScreenText().find("CHANGED LIST"), std::string::npos) << s.ScreenText();
+  EXPECT_TRUE(s.WaitForText("CHANGED LIST")) << s.ScreenText();
   EXPECT_EQ(f.board.Read("database.cfg"), f.bases);
   EXPECT_EQ(f.board.Read("NETS/UPLOADS.NET"), "OLD1\r\nOLD2\r\n");
   EXPECT_EQ(f.board.Entries("NETS"), (std::vector<std::string>{"UPLOADS.NET"}));
@@ -215,18 +231,21 @@ TEST(BrixdbmE2e, TheMouseShowsABaseSavesItAndClosesTheConfirmation) {
       << s.ScreenText();
   ASSERT_TRUE(s.Click(56, 8));  // the Save button
   ASSERT_TRUE(s.WaitForText("Database updated.")) << s.ScreenText();
+  // The OK button of the box, once it is on the screen (columns count cells, rows are UTF-8).
   int okX = -1, okY = -1;
-  for (int y = 0; y < s.Rows() && okY < 0; ++y) {
-    const std::size_t at = s.Row(y).find("OK");
-    if (at != std::string::npos && s.Row(y).find("[") != std::string::npos) {
+  ASSERT_TRUE(s.WaitFor([&] {
+    for (int y = 0; y < s.Rows(); ++y) {
+      const std::string row = s.Row(y);
+      const std::size_t at = row.find("[ OK ]");
+      if (at == std::string::npos) continue;
       okY = y;
-      // Columns count cells, the row is UTF-8: count the code points before "OK".
-      okX = 0;
+      okX = 2;
       for (std::size_t i = 0; i < at; ++i)
-        okX += (static_cast<unsigned char>(s.Row(y)[i]) & 0xC0) != 0x80;
+        okX += (static_cast<unsigned char>(row[i]) & 0xC0) != 0x80;
+      return true;
     }
-  }
-  ASSERT_GE(okY, 0) << s.ScreenText();
+    return false;
+  })) << s.ScreenText();
   ASSERT_TRUE(s.Click(okX, okY));
   ASSERT_TRUE(
       s.WaitFor([&] { return s.ScreenText().find("Database updated.") == std::string::npos; }));
@@ -249,10 +268,8 @@ TEST(BrixdbmE2e, AResizedTerminalIsLaidOutAgainKeepingTheBaseShown) {
   ASSERT_TRUE(s.WaitFor([&] { return s.Row(13).find("GENERAL") != std::string::npos; }))
       << s.ScreenText();
   s.Resize(80, 43);
-  ASSERT_TRUE(s.WaitFor([&] { return s.Row(4 + 43 - 17).find("Group:") != std::string::npos; }))
+  ASSERT_TRUE(ShowsRows(s, {{4 + 43 - 17, "Group:"}, {4 + 43 - 16, "GENERAL"}, {41, "╚═"}}))
       << s.ScreenText();
-  EXPECT_NE(s.Row(4 + 43 - 16).find("GENERAL"), std::string::npos) << s.ScreenText();
-  EXPECT_NE(s.Row(41).find("╚═"), std::string::npos) << s.ScreenText();
   s.Resize(80, 15);  // too small: a notice, and the program waits
   ASSERT_TRUE(s.WaitForText("too small")) << s.ScreenText();
   s.Resize(80, 25);
