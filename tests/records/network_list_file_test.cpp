@@ -68,25 +68,7 @@ TEST(NetworkListFileTest, ReadJoinsLinesAndWriteAddsOneLineBreak) {
       {"final empty line", "A\r\n\r\n", "A\r\n", "A\r\n\r\n"},
       {"one line", "FIDONET 1:234/5\r\n", "FIDONET 1:234/5", "FIDONET 1:234/5\r\n"},
       {"blanks and commas kept", "  a, \"b\"  \r\n", "  a, \"b\"  ", "  a, \"b\"  \r\n"},
-  };
-  for (const RoundTripCase& c : cases) {
-    TempBoard board;
-    board.Write("NETS/GENERAL.NET", c.file);
-    const NetworkListFile list("NETS", "GENERAL");
-    const std::string text = list.Read();
-    EXPECT_EQ(Visible(text), Visible(c.text)) << c.what;
-    list.Write(text);
-    EXPECT_EQ(Visible(board.Read("NETS/GENERAL.NET")), Visible(c.written)) << c.what;
-    // A second show and save changes nothing more.
-    list.Write(list.Read());
-    EXPECT_EQ(Visible(board.Read("NETS/GENERAL.NET")), Visible(c.written)) << c.what;
-  }
-}
-
-// Byte 26 ends the file for every reader of the list; a save writes exactly the box text and
-// one CR LF, nothing from the old file.
-TEST(NetworkListFileTest, AnEndOfFileMarkEndsTheListAndASaveWritesOnlyTheText) {
-  const RoundTripCase cases[] = {
+      // Byte 26 ends the file for every reader; a save writes the text and CR LF, no more.
       {"marker after the last line", "A\r\nB\r\n\x1A", "A\r\nB", "A\r\nB\r\n"},
       {"marker after a last line without break", "A\x1A", "A", "A\r\n"},
       {"bytes after the marker", "A\r\n\x1Aold\r\nB\x1A", "A", "A\r\n"},
@@ -99,6 +81,9 @@ TEST(NetworkListFileTest, AnEndOfFileMarkEndsTheListAndASaveWritesOnlyTheText) {
     const std::string text = list.Read();
     EXPECT_EQ(Visible(text), Visible(c.text)) << c.what;
     list.Write(text);
+    EXPECT_EQ(Visible(board.Read("NETS/GENERAL.NET")), Visible(c.written)) << c.what;
+    // A second show and save changes nothing more.
+    list.Write(list.Read());
     EXPECT_EQ(Visible(board.Read("NETS/GENERAL.NET")), Visible(c.written)) << c.what;
   }
 }
