@@ -8,6 +8,7 @@
 #include "mainwindow/layout.hpp"
 #include "mainwindow/status_help.hpp"
 #include "records/group_record.hpp"
+#include "records/message_base_record.hpp"
 
 namespace brix::mainwindow {
 
@@ -48,16 +49,12 @@ void MainWindow::Open() {
   form["Label11"].SetEnabled(false);
   form["Command4"].SetEnabled(false);
 
-  fileio::RecordFile& groups = Opened(files_.groups, files_.groupsError, "DBGROUP.CFG");
-  fileio::RecordFile& bases = Opened(files_.bases, files_.basesError, "database.cfg");
-  fileio::TextLineFile& index = Opened(files_.index, files_.indexError, "nettemp.dat");
-  const std::uint32_t groupCount = groups.RecordCount();
-  for (std::uint32_t i = 1; i <= groupCount; ++i) {
-    records::GroupRecord group;
-    groups.Read(static_cast<std::int32_t>(i), group.Raw());
-    form["Combo1"].AddItem(group.BoxItem());
-  }
-  records::WriteIndex(index, groups, bases);
+  // The groups are read once, for the group box and for the index.
+  const std::vector<records::GroupRecord> groups =
+      records::ReadGroups(Opened(files_.groups, files_.groupsError, records::kGroupsFileName));
+  for (const records::GroupRecord& group : groups) form["Combo1"].AddItem(group.BoxItem());
+  records::WriteIndex(Opened(files_.index, files_.indexError, records::kIndexFileName), groups,
+                      Opened(files_.bases, files_.basesError, records::kBasesFileName));
   files_.CloseAll();
 
   // An empty group box has no first item to choose: the base list simply stays empty.

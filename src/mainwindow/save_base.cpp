@@ -24,11 +24,12 @@ void MainWindow::SaveBase() {
   bool listWritten = false;
   try {
     fileio::RecordFile bases = fileio::RecordFile::Open(
-        "database.cfg", records::MessageBaseRecord::kSize, fileio::Access::ReadWrite);
+        records::kBasesFileName, records::MessageBaseRecord::kSize, fileio::Access::ReadWrite);
     // Only a record that exists is rewritten: a file cut short behind the program's back must
     // not be extended with a record at a position nobody chose.
     if (static_cast<std::uint32_t>(shown_->recordNumber) > bases.RecordCount()) {
-      throw fileio::FileError(fileio::ErrorCode::BadRecordNumber, "database.cfg");
+      throw fileio::FileError(fileio::ErrorCode::BadRecordNumber,
+                              std::string(records::kBasesFileName));
     }
     records::MessageBaseRecord fresh;
     bases.Read(shown_->recordNumber, fresh.Raw());

@@ -90,7 +90,7 @@ void MainWindow::ShowBase() {
   records::MessageBaseRecord record;
   if (fileio::Attempt([&] {
         fileio::RecordFile bases = fileio::RecordFile::Open(
-            "database.cfg", records::MessageBaseRecord::kSize, fileio::Access::ReadWrite);
+            records::kBasesFileName, records::MessageBaseRecord::kSize, fileio::Access::ReadWrite);
         bases.Read(found->recordNumber, record.Raw());
       })) {
     // Without the record, the fields would show another base's values under this one's name.

@@ -6,10 +6,10 @@ namespace {
 
 template <typename File>
 File& OpenedOrThrow(std::optional<File>& file, const std::optional<fileio::FileError>& whyNot,
-                    const char* name) {
+                    std::string_view name) {
   if (file && file->IsOpen()) return *file;
   if (whyNot) throw *whyNot;
-  throw fileio::FileError(fileio::ErrorCode::BadChannelNumber, name);
+  throw fileio::FileError(fileio::ErrorCode::BadChannelNumber, std::string(name));
 }
 
 }  // namespace
@@ -22,12 +22,13 @@ void StartupFiles::CloseAll() {
 }
 
 fileio::RecordFile& Opened(std::optional<fileio::RecordFile>& file,
-                           const std::optional<fileio::FileError>& whyNot, const char* name) {
+                           const std::optional<fileio::FileError>& whyNot, std::string_view name) {
   return OpenedOrThrow(file, whyNot, name);
 }
 
 fileio::TextLineFile& Opened(std::optional<fileio::TextLineFile>& file,
-                             const std::optional<fileio::FileError>& whyNot, const char* name) {
+                             const std::optional<fileio::FileError>& whyNot,
+                             std::string_view name) {
   return OpenedOrThrow(file, whyNot, name);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "fileio/error_code.hpp"
 #include "fileio/record_file.hpp"
@@ -23,8 +24,8 @@ struct StartupFiles {
 
 // The open file, or the error that kept it closed (error 52 when none was recorded).
 fileio::RecordFile& Opened(std::optional<fileio::RecordFile>& file,
-                           const std::optional<fileio::FileError>& whyNot, const char* name);
+                           const std::optional<fileio::FileError>& whyNot, std::string_view name);
 fileio::TextLineFile& Opened(std::optional<fileio::TextLineFile>& file,
-                             const std::optional<fileio::FileError>& whyNot, const char* name);
+                             const std::optional<fileio::FileError>& whyNot, std::string_view name);
 
 }  // namespace brix::mainwindow

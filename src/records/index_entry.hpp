@@ -52,6 +52,12 @@ void WriteIndexEntry(fileio::TextLineFile& out, std::uint8_t code, std::uint8_t 
 // Every base under every group it belongs to: groups in record order, within a group its
 // bases in record order. database.cfg is read once.
 void WriteIndex(fileio::TextLineFile& out, fileio::RecordFile& groups, fileio::RecordFile& bases);
+// The same, from the group records already read.
+void WriteIndex(fileio::TextLineFile& out, std::span<const GroupRecord> groups,
+                fileio::RecordFile& bases);
+
+// Every group record in file order.
+std::vector<GroupRecord> ReadGroups(fileio::RecordFile& groups);
 
 // The whole index in file order. A missing file throws 53; an entry cut short throws 62.
 std::vector<IndexEntry> ReadIndex(std::string_view name = kIndexFileName);

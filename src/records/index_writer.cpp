@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,12 +26,21 @@ struct IndexedBase {
 
 }  // namespace
 
-void WriteIndex(fileio::TextLineFile& out, fileio::RecordFile& groups, fileio::RecordFile& bases) {
+std::vector<GroupRecord> ReadGroups(fileio::RecordFile& groups) {
   const auto groupCount = static_cast<std::int32_t>(groups.RecordCount());
   std::vector<GroupRecord> groupRecords(static_cast<std::size_t>(groupCount));
   for (std::int32_t i = 1; i <= groupCount; ++i) {
     groups.Read(i, groupRecords[static_cast<std::size_t>(i - 1)].Raw());
   }
+  return groupRecords;
+}
+
+void WriteIndex(fileio::TextLineFile& out, fileio::RecordFile& groups, fileio::RecordFile& bases) {
+  WriteIndex(out, ReadGroups(groups), bases);
+}
+
+void WriteIndex(fileio::TextLineFile& out, std::span<const GroupRecord> groupRecords,
+                fileio::RecordFile& bases) {
   if (groupRecords.empty()) return;
 
   std::array<std::vector<IndexedBase>, 256> byCode;

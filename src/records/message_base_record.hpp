@@ -11,6 +11,9 @@
 
 namespace brix::records {
 
+// The board's file of bases, a plain name in the board's directory.
+inline constexpr std::string_view kBasesFileName = "database.cfg";
+
 class MessageBaseRecord {
  public:
   static constexpr std::size_t kSize = 131;

@@ -7,12 +7,16 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace brix::fileio {
 class RecordFile;
 }
 
 namespace brix::records {
+
+// The board's file of system paths, a plain name in the board's directory.
+inline constexpr std::string_view kSystemPathsFileName = "syspaths.cfg";
 
 class SystemPaths {
  public:

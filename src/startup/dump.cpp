@@ -59,7 +59,7 @@ void ForEachRecord(std::string_view name, Visit visit) {
 
 json Groups() {
   json groups = json::array();
-  ForEachRecord<records::GroupRecord>("DBGROUP.CFG",
+  ForEachRecord<records::GroupRecord>(records::kGroupsFileName,
                                       [&](std::int32_t n, const records::GroupRecord& group) {
                                         groups.push_back({{"record", n},
                                                           {"code", group.Code()},
@@ -73,7 +73,7 @@ json Groups() {
 json Bases() {
   json bases = json::array();
   ForEachRecord<records::MessageBaseRecord>(
-      "database.cfg", [&](std::int32_t n, const records::MessageBaseRecord& base) {
+      records::kBasesFileName, [&](std::int32_t n, const records::MessageBaseRecord& base) {
         bases.push_back({{"record", n},
                          {"fileName", Shown(base.FileName())},
                          {"path", Shown(base.Path())},

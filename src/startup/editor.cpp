@@ -6,6 +6,7 @@
 #include "records/group_record.hpp"
 #include "records/index_entry.hpp"
 #include "records/message_base_record.hpp"
+#include "records/system_paths.hpp"
 #include "waiting/waiting_window.hpp"
 
 namespace brix::startup {
@@ -24,18 +25,19 @@ Editor::Editor(forms::Display& display) : app_(display), main_(app_, paths_, fil
 // through its own file operations.
 void Editor::OpenBoardFiles() {
   files_.basesError = Attempt([&] {
-    files_.bases =
-        RecordFile::Open("database.cfg", records::MessageBaseRecord::kSize, Access::ReadWrite);
+    files_.bases = RecordFile::Open(records::kBasesFileName, records::MessageBaseRecord::kSize,
+                                    Access::ReadWrite);
   });
   files_.groupsError = Attempt([&] {
-    files_.groups = RecordFile::Open("DBGROUP.CFG", records::GroupRecord::kSize, Access::ReadWrite);
+    files_.groups =
+        RecordFile::Open(records::kGroupsFileName, records::GroupRecord::kSize, Access::ReadWrite);
   });
   Attempt([] { fileio::DeleteFile(records::kIndexFileName); });
   files_.indexError =
       Attempt([&] { files_.index = TextLineFile::OpenOutput(records::kIndexFileName); });
   Attempt([&] {
-    RecordFile systemPaths =
-        RecordFile::Open("syspaths.cfg", records::SystemPaths::kSize, Access::ReadOnly);
+    RecordFile systemPaths = RecordFile::Open(records::kSystemPathsFileName,
+                                              records::SystemPaths::kSize, Access::ReadOnly);
     paths_.ReadFrom(systemPaths);
   });
 }
