@@ -53,8 +53,9 @@ void MainWindow::Open() {
   const std::vector<records::GroupRecord> groups =
       records::ReadGroups(Opened(files_.groups, files_.groupsError, records::kGroupsFileName));
   for (const records::GroupRecord& group : groups) form["Combo1"].AddItem(group.BoxItem());
-  records::WriteIndex(Opened(files_.index, files_.indexError, records::kIndexFileName), groups,
-                      Opened(files_.bases, files_.basesError, records::kBasesFileName));
+  fileio::RecordFile& bases = Opened(files_.bases, files_.basesError, records::kBasesFileName);
+  fileio::TextLineFile& index = Opened(files_.index, files_.indexError, records::kIndexFileName);
+  records::WriteIndex(index, groups, bases);
   files_.CloseAll();
 
   // An empty group box has no first item to choose: the base list simply stays empty.
@@ -85,6 +86,10 @@ void MainWindow::ListGroup() {
   }
   // The first base stands ready, so that Enter in the list opens it; nothing is shown yet.
   if (list.ListCount() > 0) list.SetListIndex(0);
+}
+
+records::NetworkListFile MainWindow::NetworkListOf(const records::MessageBaseRecord& base) const {
+  return records::NetworkListFile(paths_.NetworkListDir(), fileio::Trim(base.FileName()));
 }
 
 void MainWindow::DescribeNetworkList(forms::Window& form, const std::string& name, bool present) {

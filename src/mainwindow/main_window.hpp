@@ -6,6 +6,8 @@
 
 #include "mainwindow/startup_files.hpp"
 #include "records/index_entry.hpp"
+#include "records/message_base_record.hpp"
+#include "records/network_list_file.hpp"
 #include "records/system_paths.hpp"
 
 namespace brix::forms {
@@ -38,6 +40,9 @@ class MainWindow {
   void SaveBase();           // Command4's click
   [[noreturn]] void Quit();  // Command2's click
   void LayOut();             // the window fitted to the screen's height
+  // The base's network list file. Show reads and Save writes the same name: the file name
+  // without its leading and trailing blanks.
+  records::NetworkListFile NetworkListOf(const records::MessageBaseRecord& base) const;
   void DescribeNetworkList(forms::Window& form, const std::string& name, bool present);
 
   forms::Application& app_;

@@ -1,6 +1,5 @@
 // Saving the fields of the window into the base shown.
 
-#include "fileio/fixed_text.hpp"
 #include "fileio/record_file.hpp"
 #include "fileio/termination_hold.hpp"
 #include "forms/application.hpp"
@@ -39,9 +38,7 @@ void MainWindow::SaveBase() {
     // A signal to end the program waits until the list and the record are both written.
     const fileio::TerminationHold hold;
     if (form["Text12"].Enabled()) {
-      // The list goes to the name Show reads it from: the file name without its blanks.
-      records::NetworkListFile list(paths_.NetworkListDir(), fileio::Trim(updated.FileName()));
-      list.Write(form["Text12"].Text());
+      NetworkListOf(updated).Write(form["Text12"].Text());
       listWritten = true;
     }
     bases.Write(shown_->recordNumber, updated.Raw());

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "fileio/attempt.hpp"
-#include "fileio/fixed_text.hpp"
 #include "fileio/record_file.hpp"
 #include "forms/window.hpp"
 #include "mainwindow/base_fields.hpp"
@@ -107,7 +106,7 @@ void MainWindow::ShowBase() {
   std::string listName;
   std::string text;
   const bool present = !fileio::Attempt([&] {
-    records::NetworkListFile list(paths_.NetworkListDir(), fileio::Trim(record.FileName()));
+    const records::NetworkListFile list = NetworkListOf(record);
     listName = list.Name();
     text = list.Read();
   });

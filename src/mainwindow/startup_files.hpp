@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "fileio/error_code.hpp"
@@ -23,9 +24,12 @@ struct StartupFiles {
 };
 
 // The open file, or the error that kept it closed (error 52 when none was recorded).
-fileio::RecordFile& Opened(std::optional<fileio::RecordFile>& file,
-                           const std::optional<fileio::FileError>& whyNot, std::string_view name);
-fileio::TextLineFile& Opened(std::optional<fileio::TextLineFile>& file,
-                             const std::optional<fileio::FileError>& whyNot, std::string_view name);
+template <typename File>
+File& Opened(std::optional<File>& file, const std::optional<fileio::FileError>& whyNot,
+             std::string_view name) {
+  if (file && file->IsOpen()) return *file;
+  if (whyNot) throw *whyNot;
+  throw fileio::FileError(fileio::ErrorCode::BadChannelNumber, std::string(name));
+}
 
 }  // namespace brix::mainwindow
