@@ -25,9 +25,7 @@ std::function<void()> Guarded(forms::Application& app, std::function<void()> rou
   return [&app, routine = std::move(routine)] {
     try {
       routine();
-    } catch (const forms::ProgramEnd&) {
-      throw;
-    } catch (const std::exception& error) {
+    } catch (const std::exception& error) {  // an End (not an exception type) passes through
       ReportAndEnd(app, error);
     }
   };
