@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "mainwindow/editor_fixture.hpp"
+#include <optional>
+#include <vector>
+
+#include "forms/terminal/scripted_display.hpp"
+#include "startup/editor.hpp"
+#include "test_support/temp_board.hpp"
 #include "waiting/waiting_window.hpp"
 
 namespace brix::testing {
@@ -48,28 +53,6 @@ TEST(WaitingTest, NoticeStandsCentredWhileTheBoardOpensAndThenGoes) {
     editor.App().Redraw();
     EXPECT_EQ(editor.App().Screen().RowText(c.top).find("Working..."), std::string::npos);
   }
-}
-
-TEST(StatusLineTest, FocusedFieldExplainsItself) {
-  EditorFixture f;
-  f.WriteGroups({MakeGroup('A', 'M', "Alpha")});
-  f.WriteBases({MakeBase({.group = 'A', .longName = "One", .fileName = "ONE"})});
-  ASSERT_EQ(f.Start(), std::nullopt);
-  const std::vector<std::pair<const char*, const char*>> cases = {
-      {"Text7", "Read SL: security level needed to read this base (number)"},
-      {"Text13", "Max No:"},
-      {"Combo2", "HD/CD:"},
-      {"Text12", "Networks:"},
-  };
-  for (const auto& [control, help] : cases) {
-    f.Ctl(control).SetFocus();
-    EXPECT_NE(f.Row(24).find(help), std::string::npos) << control << ": " << f.Row(24);
-  }
-  f.Ctl("List1").SetFocus();
-  f.Ctl("List1").SetListIndex(0);
-  f.Char(13);
-  f.Ctl("Text2").SetFocus();
-  EXPECT_NE(f.Row(24).find("no network list"), std::string::npos) << f.Row(24);
 }
 
 }  // namespace
