@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "forms/cp437.hpp"
+#include "codepage/cp437.hpp"
 
 namespace brix::forms {
 
@@ -48,7 +48,7 @@ std::string CellGrid::RowText(int y) const {
   for (int x = 0; x < width_; ++x) {
     const std::uint8_t ch = At(x, y).ch;
     // The backends show byte 0 as a blank; so does the text form.
-    AppendUtf8(out, ch == 0 ? U' ' : Cp437ToUnicode(ch));
+    codepage::AppendUtf8(out, ch == 0 ? U' ' : codepage::Cp437ToUnicode(ch));
   }
   return out;
 }

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "codepage/cp437.hpp"
 #include "fileio/error_code.hpp"
 #include "fileio/fixed_text.hpp"
 #include "fileio/record_file.hpp"
-#include "forms/cp437.hpp"
 #include "records/group_record.hpp"
 #include "records/message_base_record.hpp"
 
@@ -22,11 +22,13 @@ using json = nlohmann::ordered_json;
 
 // The board's bytes as their code page 437 glyphs, so that the report is valid UTF-8 whatever
 // the files hold.
-std::string Shown(std::string_view bytes) { return forms::Cp437ToUtf8(fileio::TrimRight(bytes)); }
+std::string Shown(std::string_view bytes) {
+  return codepage::Cp437ToUtf8(fileio::TrimRight(bytes));
+}
 
 std::string ShownByte(std::uint8_t byte) {
   const char c = static_cast<char>(byte);
-  return forms::Cp437ToUtf8(std::string_view(&c, 1));
+  return codepage::Cp437ToUtf8(std::string_view(&c, 1));
 }
 
 json KindName(records::BaseKind kind) {

@@ -15,7 +15,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "forms/cp437.hpp"
+#include "codepage/cp437.hpp"
 
 namespace brix::e2e {
 
@@ -168,7 +168,7 @@ void VtermSession::Flush() {
 }
 
 void VtermSession::Type(std::string_view utf8) {
-  for (char32_t c : forms::DecodeUtf8(utf8)) vterm_keyboard_unichar(vt_, c, VTERM_MOD_NONE);
+  for (char32_t c : codepage::DecodeUtf8(utf8)) vterm_keyboard_unichar(vt_, c, VTERM_MOD_NONE);
   Flush();
 }
 
@@ -273,7 +273,7 @@ void VtermSession::SendKeys(std::string_view script) {
       }
     }
     if (found) continue;
-    const std::u32string chars = forms::DecodeUtf8(name);
+    const std::u32string chars = codepage::DecodeUtf8(name);
     if (chars.size() != 1 || !(mods.alt || mods.ctrl)) {
       throw std::invalid_argument("SendKeys: unknown key {" + std::string(name) + "}");
     }
@@ -324,7 +324,7 @@ void VtermSession::Resize(int columns, int rows) {
 std::string VtermSession::Row(int y) {
   Pump(0);
   std::string out;
-  for (int x = 0; x < columns_; ++x) forms::AppendUtf8(out, CharAt(x, y));
+  for (int x = 0; x < columns_; ++x) codepage::AppendUtf8(out, CharAt(x, y));
   return out;
 }
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "forms/cp437.hpp"
+#include "codepage/cp437.hpp"
 #include "forms/terminal/line_drawing.hpp"
 #include "forms/terminal/resize_watch.hpp"
 #include "forms/terminal/terminal_guard.hpp"
@@ -199,14 +199,14 @@ void CursesDisplay::DrawCell(int x, int y, const Cell& cell) {
     if (cell.dim) attrs |= A_DIM;
   }
   if (utf8_) {
-    const char32_t glyph = cell.ch == 0 ? U' ' : Cp437ToUnicode(cell.ch);
+    const char32_t glyph = cell.ch == 0 ? U' ' : codepage::Cp437ToUnicode(cell.ch);
     const wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
     cchar_t cc;
     setcchar(&cc, text, attrs, pair, nullptr);
     mvadd_wch(y, x, &cc);
   } else {
     chtype ch = AcsOf(LineGlyphOf(cell.ch));
-    if (ch == 0) ch = static_cast<unsigned char>(AsciiStandIn(cell.ch));
+    if (ch == 0) ch = static_cast<unsigned char>(codepage::AsciiStandIn(cell.ch));
     mvaddch(y, x, ch | attrs | COLOR_PAIR(pair));
   }
 }

@@ -6,7 +6,7 @@
 #include <array>
 #include <utility>
 
-#include "forms/cp437.hpp"
+#include "codepage/cp437.hpp"
 
 namespace brix::forms::terminal {
 namespace {
@@ -46,7 +46,7 @@ DecodedKey DecodeCharacter(char32_t ch, bool alt) {
     e.ctrl = true;
     return Event(e);
   }
-  const auto byte = UnicodeToCp437(ch);
+  const auto byte = codepage::UnicodeToCp437(ch);
   if (!byte) return Refused();
   return Event(InputEvent::Char(*byte, alt));
 }

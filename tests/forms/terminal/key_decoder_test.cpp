@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "forms/cp437.hpp"
+#include "codepage/cp437.hpp"
 
 namespace brix::forms::terminal {
 namespace {
@@ -97,7 +97,7 @@ TEST(DecodeKey, EveryCp437GlyphTypedBecomesItsByte) {
   // Glyphs of the bytes below 0x20 (U+263A for 0x01) arrive as those bytes, without ctrl:
   // typed, not control keys.
   for (int b = 1; b < 256; ++b) {
-    const char32_t glyph = Cp437ToUnicode(static_cast<std::uint8_t>(b));
+    const char32_t glyph = codepage::Cp437ToUnicode(static_cast<std::uint8_t>(b));
     if (glyph < 0x80) continue;  // ASCII and its control codes are tested above
     const DecodedKey d = DecodeKey(static_cast<int>(glyph), false, false);
     ASSERT_EQ(d.outcome, Outcome::Event) << "byte " << b;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "forms/cp437.hpp"
+#include "codepage/cp437.hpp"
 
 namespace brix::forms::terminal {
 namespace {
@@ -33,7 +33,7 @@ TEST(LineGlyphOf, FramesFoldOntoTheSingleLineSet) {
 TEST(LineGlyphOf, AgreesWithTheAsciiStandIns) {
   for (int b = 0xB3; b <= 0xDA; ++b) {
     const LineGlyph g = LineGlyphOf(static_cast<std::uint8_t>(b));
-    const char standIn = AsciiStandIn(static_cast<std::uint8_t>(b));
+    const char standIn = codepage::AsciiStandIn(static_cast<std::uint8_t>(b));
     const char expected = g == LineGlyph::VLine ? '|' : g == LineGlyph::HLine ? '-' : '+';
     EXPECT_EQ(standIn, expected) << "byte " << b;
   }

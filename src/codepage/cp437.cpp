@@ -1,9 +1,9 @@
-#include "forms/cp437.hpp"
+#include "codepage/cp437.hpp"
 
 #include <array>
 #include <unordered_map>
 
-namespace brix::forms {
+namespace brix::codepage {
 namespace {
 
 constexpr std::array<char32_t, 256> kGlyphs = [] {
@@ -105,6 +105,23 @@ std::string Cp437ToUtf8(std::string_view bytes) {
   return out;
 }
 
+Cp437Text Utf8ToCp437(std::string_view utf8) {
+  Cp437Text result;
+  const std::u32string chars = DecodeUtf8(utf8);
+  result.bytes.reserve(chars.size());
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const auto byte = UnicodeToCp437(chars[i]);
+    if (!byte) {
+      result.complete = false;
+      result.refused = chars[i];
+      result.refusedIndex = i;
+      return result;
+    }
+    result.bytes.push_back(static_cast<char>(*byte));
+  }
+  return result;
+}
+
 char AsciiStandIn(std::uint8_t byte) { return kStandIns[byte]; }
 
 void Utf8Decoder::Feed(std::uint8_t byte, std::u32string& out) {
@@ -154,4 +171,4 @@ std::u32string DecodeUtf8(std::string_view utf8) {
   return out;
 }
 
-}  // namespace brix::forms
+}  // namespace brix::codepage

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace brix::forms {
+namespace brix::codepage {
 
 // The glyph of each byte. 0x00 is U+0000 (shown as a blank by the backends); 0x01..0x1F and
 // 0x7F are the glyphs the text-mode screen shows for them, never control characters.
@@ -16,6 +16,17 @@ char32_t Cp437ToUnicode(std::uint8_t byte);
 // The byte that shows `cp`, or nothing when code page 437 has none. A few look-alikes
 // (Greek beta, micro sign, ohm sign, n-ary sum) map to the glyph that stands for them.
 std::optional<std::uint8_t> UnicodeToCp437(char32_t cp);
+
+// A UTF-8 text as code page bytes. A character with no byte (and malformed UTF-8, which
+// decodes to U+FFFD) is refused: the conversion stops there and names it, so that nothing
+// the operator did not write can reach a board file.
+struct Cp437Text {
+  std::string bytes;             // the whole text, or the bytes before the refused character
+  bool complete = true;          // false when a character was refused
+  char32_t refused = 0;          // the refused character
+  std::size_t refusedIndex = 0;  // its place in the text, counted in characters from 0
+};
+Cp437Text Utf8ToCp437(std::string_view utf8);
 
 // Appends `cp` as UTF-8; an invalid code point (surrogate, above U+10FFFF) becomes U+FFFD.
 void AppendUtf8(std::string& out, char32_t cp);
@@ -48,4 +59,4 @@ class Utf8Decoder {
 // Decodes a whole UTF-8 string, malformed parts as U+FFFD.
 std::u32string DecodeUtf8(std::string_view utf8);
 
-}  // namespace brix::forms
+}  // namespace brix::codepage

@@ -1,10 +1,10 @@
-#include "forms/cp437.hpp"
+#include "codepage/cp437.hpp"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-namespace brix::forms {
+namespace brix::codepage {
 namespace {
 
 TEST(Cp437, EveryByteRoundTripsThroughItsGlyph) {
@@ -114,6 +114,48 @@ TEST(Cp437, Utf8Decoding) {
   for (const Case& c : cases) EXPECT_EQ(DecodeUtf8(c.utf8), c.expected) << c.name;
 }
 
+TEST(Cp437, EveryByteComesBackFromItsUtf8) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+  const Cp437Text back = Utf8ToCp437(Cp437ToUtf8(all));
+  EXPECT_TRUE(back.complete);
+  EXPECT_EQ(back.bytes, all);
+}
+
+TEST(Cp437, Utf8TextToBytes) {
+  struct Case {
+    const char* name;
+    std::string utf8;
+    bool complete;
+    std::string bytes;  // all of them, or those before the refused character
+    char32_t refused;
+    std::size_t refusedIndex;
+  };
+  const Case cases[] = {
+      {"empty", "", true, "", 0, 0},
+      {"ascii", "Main Board", true, "Main Board", 0, 0},
+      {"accents and frames", "Caf\u00E9 \u2502\u2588", true, "Caf\x82 \xB3\xDB", 0, 0},
+      {"control glyphs", "\u263A\u266A\u2190", true, "\x01\x0D\x1B", 0, 0},
+      {"look-alike", "\u03BC", true, "\xE6", 0, 0},
+      {"nul", std::string("a\0b", 3), true, std::string("a\0b", 3), 0, 0},
+      {"euro refused", "ab\u20ACc", false, "ab", 0x20AC, 2},
+      {"refused after a wide char", "\u00E9\u4E2D", false, "\x82", 0x4E2D, 1},
+      {"raw escape refused", "x\x1B[2J", false, "x", 0x1B, 1},
+      {"raw CR refused", "a\rb", false, "a", 0x0D, 1},
+      {"malformed refused", "ok\xC3", false, "ok", 0xFFFD, 2},
+      {"emoji refused first", "\U0001F600", false, "", 0x1F600, 0},
+  };
+  for (const Case& c : cases) {
+    const Cp437Text got = Utf8ToCp437(c.utf8);
+    EXPECT_EQ(got.complete, c.complete) << c.name;
+    EXPECT_EQ(got.bytes, c.bytes) << c.name;
+    if (!c.complete) {
+      EXPECT_EQ(got.refused, c.refused) << c.name;
+      EXPECT_EQ(got.refusedIndex, c.refusedIndex) << c.name;
+    }
+  }
+}
+
 TEST(Cp437, AppendUtf8ReplacesInvalidCodePoints) {
   const char32_t invalid[] = {0xD800, 0xDFFF, 0x110000};
   for (char32_t cp : invalid) {
@@ -124,4 +166,4 @@ TEST(Cp437, AppendUtf8ReplacesInvalidCodePoints) {
 }
 
 }  // namespace
-}  // namespace brix::forms
+}  // namespace brix::codepage
