@@ -64,8 +64,11 @@ class Application : private ControlHost {
   void SetAppearance(int entry, Color value);
   Color Appearance(int entry) const;
 
-  // Modal; returns when closed. Button set 0 is a single "OK" (the only set).
-  void MessageBox(std::string_view message, int buttons = 0, std::string_view title = "");
+  // Modal; returns the button pressed when it closes. Should the terminal go away meanwhile
+  // (or be gone already), the answer is Esc's: OK, or No.
+  MessageBoxResult MessageBox(std::string_view message,
+                              MessageBoxButtons buttons = MessageBoxButtons::Ok,
+                              std::string_view title = "");
 
   // Ends the program at once from inside a handler.
   [[noreturn]] void End(int exitCode);

@@ -127,12 +127,12 @@ bool ComboBox::HandleDroppedKey(const InputEvent& event) {
       break;
     case Key::Char:
       if (event.alt) return false;
-      if (event.ch == '\r') {
+      if (event.ch == kKeyEnter) {
         dropped_ = false;
         if (drop_.Index() >= 0) Choose(drop_.Index());
         return true;
       }
-      if (event.ch == 27) break;
+      if (event.ch == kKeyEscape) break;
       if (event.ch > ' ') return highlight(drop_.NextWithInitial(event.ch));
       return true;
     default:

@@ -27,7 +27,7 @@ void CommandButton::Draw(Canvas& canvas, bool focused) const {
 }
 
 bool CommandButton::HandleKey(const InputEvent& event) {
-  if (event.key == Key::Char && !event.alt && (event.ch == '\r' || event.ch == ' ')) {
+  if (event.key == Key::Char && !event.alt && (event.ch == kKeyEnter || event.ch == ' ')) {
     Raise(Event::Click);
     return true;
   }

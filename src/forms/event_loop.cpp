@@ -73,7 +73,8 @@ void Application::DispatchKey(const InputEvent& event) {
   if (control != nullptr && control->OverlayOpen() && control->HandleKey(event)) return;
   if (event.key == Key::Tab || event.key == Key::BackTab) {
     CloseOverlay();
-    window->FocusNext(event.key == Key::BackTab || event.shift);
+    const bool backwards = event.key == Key::BackTab || event.shift;
+    window->FocusNext(backwards ? TabDirection::Backward : TabDirection::Forward);
     return;
   }
   if (event.key == Key::Char && event.alt) {
@@ -87,10 +88,10 @@ void Application::DispatchKey(const InputEvent& event) {
     return;
   }
   // Every character key raises KeyPress first; the handler may change or swallow the code.
-  const int code = event.key == Key::Backspace ? 8 : event.ch;
+  const int code = event.key == Key::Backspace ? kKeyBackspace : event.ch;
   const int after = RaiseKeyPress(*window, *control, code);
   if (after == 0 || !window->Loaded()) return;
-  if (after == 8) {
+  if (after == kKeyBackspace) {
     control->HandleKey(InputEvent::Special(Key::Backspace));
   } else {
     control->HandleKey(InputEvent::Char(static_cast<std::uint8_t>(after & 0xFF)));
@@ -168,10 +169,11 @@ void Application::Redraw() {
   display_.Present(screen_, caret);
 }
 
-void Application::MessageBox(std::string_view message, int /*buttons*/, std::string_view title) {
-  if (closed_) return;
+MessageBoxResult Application::MessageBox(std::string_view message, MessageBoxButtons buttons,
+                                         std::string_view title) {
+  MessageBoxView view(message, title, buttons);
+  if (closed_) return view.CancelResult();
   CloseOverlay();
-  const MessageBoxView view(message, title);
   const MessageBoxView* outer = messageBox_;
   messageBox_ = &view;
   struct Restore {
@@ -180,28 +182,30 @@ void Application::MessageBox(std::string_view message, int /*buttons*/, std::str
     ~Restore() { app.messageBox_ = outer; }
   } restore{*this, outer};
   Redraw();
-  for (;;) {
+  std::optional<MessageBoxResult> answer;
+  while (!answer) {
     const InputEvent event = display_.WaitEvent();
-    if (event.kind == InputEvent::Kind::Closed) {
-      closed_ = true;
-      return;
+    switch (event.kind) {
+      case InputEvent::Kind::Closed:
+        closed_ = true;
+        return view.CancelResult();
+      case InputEvent::Kind::Resize:
+        HandleResize();
+        break;
+      case InputEvent::Kind::Key:
+        answer = view.HandleKey(event);
+        break;
+      case InputEvent::Kind::Mouse:
+        if (event.mouse == MouseAction::Click || event.mouse == MouseAction::DoubleClick) {
+          answer = view.HandleClick(event.x, event.y, screen_.Width(), screen_.Height());
+        }
+        break;
     }
-    if (event.kind == InputEvent::Kind::Resize) {
-      HandleResize();
-      Redraw();
-      continue;
-    }
-    bool done = false;
-    if (event.kind == InputEvent::Kind::Key) {
-      done = event.key == Key::Char && !event.alt &&
-             (event.ch == '\r' || event.ch == ' ' || event.ch == 27);
-    } else if (event.mouse == MouseAction::Click || event.mouse == MouseAction::DoubleClick) {
-      done = view.OkButton(screen_.Width(), screen_.Height()).Contains(event.x, event.y);
-    }
-    if (done) break;
+    if (!answer) Redraw();
   }
   messageBox_ = outer;
   Redraw();
+  return *answer;
 }
 
 }  // namespace brix::forms

@@ -7,7 +7,7 @@ namespace brix::forms {
 
 enum class Key : std::uint8_t {
   None,
-  Char,  // a character key; InputEvent::ch holds its code page 437 byte (Enter is 13, Esc is 27)
+  Char,  // a character key; InputEvent::ch holds its code page 437 byte (Enter is kKeyEnter ...)
   Tab,
   BackTab,
   Left,
@@ -25,6 +25,11 @@ enum class Key : std::uint8_t {
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
   // clang-format on
 };
+
+// The codes that Enter, Backspace and Esc have as character keys and in KeyPress handlers.
+inline constexpr std::uint8_t kKeyEnter = 13;
+inline constexpr std::uint8_t kKeyBackspace = 8;
+inline constexpr std::uint8_t kKeyEscape = 27;
 
 enum class MouseAction : std::uint8_t { Press, Release, Click, DoubleClick, WheelUp, WheelDown };
 

@@ -18,7 +18,7 @@ void Label::Draw(Canvas& canvas, bool /*focused*/) const {
 char Label::AccessKey() const { return ParseCaption(text_).key; }
 
 void Label::PressAccessKey() {
-  if (Control* next = Parent().NextInTabOrder(*this, false, false)) {
+  if (Control* next = Parent().NextFocusable(*this)) {
     if (Parent().FocusControl(*next, FocusReason::Tab) && Parent().Visible()) {
       Parent().Host().Activate(Parent());
     }

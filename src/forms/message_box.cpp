@@ -2,22 +2,31 @@
 
 #include <algorithm>
 
+#include "forms/access_key.hpp"
 #include "forms/style.hpp"
 
 namespace brix::forms {
 
 namespace {
 
-constexpr std::string_view kOk = "[ OK ]";
 constexpr Color kBack = 7;
 constexpr Color kFore = 0;
 
 // Text between the frame and the message on each side.
 constexpr int kPadding = 2;
+// Blanks between two buttons.
+constexpr int kButtonGap = 3;
+
+// A button is drawn as "[ caption ]".
+int ButtonWidth(std::string_view caption) {
+  return static_cast<int>(ParseCaption(caption).shown.size()) + 4;
+}
 
 }  // namespace
 
-MessageBoxView::MessageBoxView(std::string_view message, std::string_view title) : title_(title) {
+MessageBoxView::MessageBoxView(std::string_view message, std::string_view title,
+                               MessageBoxButtons buttons)
+    : title_(title) {
   std::string line;
   for (std::size_t i = 0; i < message.size(); ++i) {
     const char ch = message[i];
@@ -30,6 +39,16 @@ MessageBoxView::MessageBoxView(std::string_view message, std::string_view title)
     }
   }
   lines_.push_back(line);
+  switch (buttons) {
+    case MessageBoxButtons::Ok:
+      buttons_ = {{"OK", MessageBoxResult::Ok}};
+      break;
+    case MessageBoxButtons::YesNo:
+      // No is the default: a stray Enter must not answer yes.
+      buttons_ = {{"&Yes", MessageBoxResult::Yes}, {"&No", MessageBoxResult::No}};
+      focused_ = 1;
+      break;
+  }
 }
 
 std::vector<std::string> MessageBoxView::Wrapped(int room) const {
@@ -49,9 +68,15 @@ std::vector<std::string> MessageBoxView::Wrapped(int room) const {
   return out;
 }
 
+int MessageBoxView::ButtonRowWidth() const {
+  int width = kButtonGap * static_cast<int>(buttons_.size() - 1);
+  for (const ButtonDesign& button : buttons_) width += ButtonWidth(button.caption);
+  return width;
+}
+
 Rect MessageBoxView::Frame(int columns, int rows) const {
   const int maxInner = std::max(columns - 2 - 2 * kPadding, 1);
-  int widest = std::max(static_cast<int>(kOk.size()), static_cast<int>(title_.size()));
+  int widest = std::max(ButtonRowWidth(), static_cast<int>(title_.size()));
   for (const std::string& line : Wrapped(maxInner)) {
     widest = std::max(widest, static_cast<int>(line.size()));
   }
@@ -60,10 +85,14 @@ Rect MessageBoxView::Frame(int columns, int rows) const {
   return Rect{std::max((columns - width) / 2, 0), std::max((rows - height) / 2, 0), width, height};
 }
 
-Rect MessageBoxView::OkButton(int columns, int rows) const {
+Rect MessageBoxView::Button(std::size_t index, int columns, int rows) const {
   const Rect frame = Frame(columns, rows);
-  const int length = static_cast<int>(kOk.size());
-  return Rect{frame.x + (frame.w - length) / 2, frame.y + frame.h - 2, length, 1};
+  int x = frame.x + (frame.w - ButtonRowWidth()) / 2;
+  for (std::size_t i = 0; i < index && i < buttons_.size(); ++i) {
+    x += ButtonWidth(buttons_[i].caption) + kButtonGap;
+  }
+  const int width = index < buttons_.size() ? ButtonWidth(buttons_[index].caption) : 0;
+  return Rect{x, frame.y + frame.h - 2, width, 1};
 }
 
 void MessageBoxView::Draw(CellGrid& grid, Color frameBack, Color frameFore) const {
@@ -86,8 +115,54 @@ void MessageBoxView::Draw(CellGrid& grid, Color frameBack, Color frameFore) cons
     const int length = static_cast<int>(lines[i].size());
     text.Text(lines.size() == 1 ? (room - length) / 2 : 0, static_cast<int>(i), lines[i], plain);
   }
-  const Rect ok = OkButton(grid.Width(), grid.Height());
-  Canvas(grid).Text(ok.x, ok.y, kOk, SelectedStyle(true));
+  for (std::size_t i = 0; i < buttons_.size(); ++i) {
+    const Rect place = Button(i, grid.Width(), grid.Height());
+    const Cell style = i == focused_ ? SelectedStyle(true) : plain;
+    Canvas button = Canvas(grid).Sub(place.x, place.y, place.w, 1);
+    button.Text(0, 0, "[ ", style);
+    DrawCaption(button, 2, 0, ParseCaption(buttons_[i].caption), style, AccessKeyStyle(style));
+    button.Text(place.w - 2, 0, " ]", style);
+  }
+}
+
+std::optional<MessageBoxResult> MessageBoxView::HandleKey(const InputEvent& event) {
+  const std::size_t count = buttons_.size();
+  switch (event.key) {
+    case Key::Tab:
+    case Key::BackTab: {
+      const bool backwards = event.key == Key::BackTab || event.shift;
+      focused_ = (focused_ + (backwards ? count - 1 : 1)) % count;
+      return std::nullopt;
+    }
+    case Key::Left:
+    case Key::Up:
+      focused_ = (focused_ + count - 1) % count;
+      return std::nullopt;
+    case Key::Right:
+    case Key::Down:
+      focused_ = (focused_ + 1) % count;
+      return std::nullopt;
+    case Key::Char:
+      break;
+    default:
+      return std::nullopt;
+  }
+  if (!event.alt && (event.ch == kKeyEnter || event.ch == ' ')) return buttons_[focused_].result;
+  if (!event.alt && event.ch == kKeyEscape) return CancelResult();
+  const char letter = FoldKey(event.ch);
+  for (const ButtonDesign& button : buttons_) {
+    const char key = ParseCaption(button.caption).key;
+    if (key != 0 && key == letter) return button.result;
+  }
+  return std::nullopt;
+}
+
+std::optional<MessageBoxResult> MessageBoxView::HandleClick(int x, int y, int columns,
+                                                            int rows) const {
+  for (std::size_t i = 0; i < buttons_.size(); ++i) {
+    if (Button(i, columns, rows).Contains(x, y)) return buttons_[i].result;
+  }
+  return std::nullopt;
 }
 
 }  // namespace brix::forms

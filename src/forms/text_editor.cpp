@@ -139,7 +139,7 @@ bool TextEditor::HandleKey(const InputEvent& event, int cols, int rows, bool& ch
       break;
     case Key::Char:
       if (event.alt || event.ctrl) return false;
-      if (event.ch == '\r') {
+      if (event.ch == kKeyEnter) {
         if (!multiLine_) return false;
         Insert("\r\n");
       } else if (event.ch < 0x20) {

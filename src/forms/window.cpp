@@ -89,7 +89,8 @@ std::vector<Control*> Window::TabOrder() {
   return order;
 }
 
-Control* Window::NextInTabOrder(const Control& after, bool backwards, bool tabStopsOnly) {
+Control* Window::NextInTabOrder(const Control& after, TabDirection direction, bool tabStopsOnly) {
+  const bool backwards = direction == TabDirection::Backward;
   const std::vector<Control*> order = TabOrder();
   const auto found = std::find(order.begin(), order.end(), &after);
   if (found == order.end()) return nullptr;
@@ -101,6 +102,14 @@ Control* Window::NextInTabOrder(const Control& after, bool backwards, bool tabSt
     if (candidate->CanFocus() && (!tabStopsOnly || candidate->TabStop())) return candidate;
   }
   return nullptr;
+}
+
+Control* Window::NextTabStop(const Control& after, TabDirection direction) {
+  return NextInTabOrder(after, direction, true);
+}
+
+Control* Window::NextFocusable(const Control& after) {
+  return NextInTabOrder(after, TabDirection::Forward, false);
 }
 
 bool Window::FocusControl(Control& control, FocusReason reason) {
@@ -119,8 +128,8 @@ void Window::EnsureFocus() {
   Control* next = nullptr;
   if (focused_ != nullptr) {
     // The focused control was hidden or disabled: the focus moves on as by Tab.
-    next = NextInTabOrder(*focused_, false, true);
-    if (next == nullptr) next = NextInTabOrder(*focused_, false, false);
+    next = NextTabStop(*focused_, TabDirection::Forward);
+    if (next == nullptr) next = NextFocusable(*focused_);
   } else {
     for (Control* control : TabOrder()) {
       if (control->CanFocus() && control->TabStop()) {
@@ -150,11 +159,12 @@ Control* Window::Focused() {
   return focused_;
 }
 
-void Window::FocusNext(bool backwards) {
+void Window::FocusNext(TabDirection direction) {
   EnsureFocus();
   if (focused_ == nullptr) return;
-  if (Control* next = NextInTabOrder(*focused_, backwards, true)) {
-    FocusControl(*next, backwards ? FocusReason::BackTab : FocusReason::Tab);
+  if (Control* next = NextTabStop(*focused_, direction)) {
+    FocusControl(*next,
+                 direction == TabDirection::Backward ? FocusReason::BackTab : FocusReason::Tab);
   }
 }
 

@@ -16,6 +16,8 @@ namespace brix::forms {
 
 class Menu;
 
+enum class TabDirection { Forward, Backward };
+
 // What controls call back into: the application's handler table and window order.
 class ControlHost {
  public:
@@ -74,10 +76,14 @@ class Window {
   bool FocusControl(Control& control, FocusReason reason);
   // The window receives the focus: the control that last had it, else the first in tab order.
   void EnsureFocus();
-  // Tab / Shift+Tab.
-  void FocusNext(bool backwards);
-  // The focusable control that follows `after` in tab order (labels hand the focus on).
-  Control* NextInTabOrder(const Control& after, bool backwards, bool tabStopsOnly);
+  // Tab (Forward) / Shift+Tab (Backward).
+  void FocusNext(TabDirection direction);
+  // The control that Tab or Shift+Tab moves to from `after`: one that can take the focus and
+  // is a tab stop. Wraps round; none when no other control qualifies.
+  Control* NextTabStop(const Control& after, TabDirection direction);
+  // The control after `after` in tab order that can take the focus, tab stop or not: where a
+  // label hands the focus on.
+  Control* NextFocusable(const Control& after);
 
   // Alt+letter: acts on the visible, enabled control whose caption marks the letter.
   bool PressAccessKey(char letter);
@@ -99,6 +105,7 @@ class Window {
 
  private:
   std::vector<Control*> TabOrder();
+  Control* NextInTabOrder(const Control& after, TabDirection direction, bool tabStopsOnly);
 
   ControlHost* host_;
   std::string name_;

@@ -17,7 +17,8 @@ std::string DescribeError(const std::exception& error) {
 }
 
 void ReportAndEnd(forms::Application& app, const std::exception& error) {
-  app.MessageBox(DescribeError(error) + "\r\nThe program ends.", 0, " Brix Database Manager ");
+  app.MessageBox(DescribeError(error) + "\r\nThe program ends.", forms::MessageBoxButtons::Ok,
+                 " Brix Database Manager ");
   app.End(1);
 }
 

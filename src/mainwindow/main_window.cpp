@@ -27,7 +27,7 @@ void MainWindow::Register() {
   std::function<void()> show = Guarded(app_, [this] { ShowBase(); });
   app_.On("Form1", "List1", forms::Event::DblClick, show);
   app_.OnKeyPress("Form1", "List1", [show](int& keyAscii) {
-    if (keyAscii == 13) show();
+    if (keyAscii == forms::kKeyEnter) show();
   });
   app_.OnResize([this] {
     if (app_.IsLoaded("Form1")) LayOut();

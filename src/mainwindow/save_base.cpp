@@ -47,8 +47,8 @@ void MainWindow::SaveBase() {
         listWritten ? "The network list was saved; the base was not."
                     : "Nothing was saved: the base and its network list are as before.";
     app_.MessageBox(
-        DescribeError(error) + "\r\n" + notWritten + "\r\nYour changes are still in the window.", 0,
-        " Not saved ");
+        DescribeError(error) + "\r\n" + notWritten + "\r\nYour changes are still in the window.",
+        forms::MessageBoxButtons::Ok, " Not saved ");
     return;
   }
   app_.MessageBox("Database updated.");

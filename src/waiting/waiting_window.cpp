@@ -9,12 +9,15 @@ namespace brix::waiting {
 
 namespace {
 
-constexpr float kTwo = 2.0f;  // single precision, as the notice's design computes its place
+// The notice stands two rows above the middle of the screen, computed in single precision as
+// its design computes the place.
+constexpr float kHalvingDivisor = 2.0f;
+constexpr float kRowsAboveMiddle = 2.0f;
 
 }  // namespace
 
 int WaitingTop(int screenRows) {
-  const float top = static_cast<float>(screenRows) / kTwo - kTwo;
+  const float top = static_cast<float>(screenRows) / kHalvingDivisor - kRowsAboveMiddle;
   // nearbyint rounds halves to the even neighbour in the default rounding mode.
   return static_cast<int>(std::nearbyint(top));
 }

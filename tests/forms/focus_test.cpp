@@ -68,6 +68,27 @@ INSTANTIATE_TEST_SUITE_P(
                               false,
                               {"E", "B"}}));
 
+TEST_F(FormsTest, NextTabStopAndNextFocusable) {
+  Window& w = ShowWindow(TabWindow());
+  // Tab order: B, L, A, C (hidden), D (disabled), E, F (no tab stop).
+  struct Case {
+    const char* from;
+    TabDirection direction;
+    const char* tabStop;    // NextTabStop
+    const char* focusable;  // NextFocusable, always forwards
+  };
+  const Case cases[] = {
+      {"B", TabDirection::Forward, "A", "A"},  {"L", TabDirection::Forward, "A", "A"},
+      {"E", TabDirection::Forward, "B", "F"},  {"F", TabDirection::Forward, "B", "B"},
+      {"A", TabDirection::Backward, "B", "E"}, {"B", TabDirection::Backward, "E", "A"},
+  };
+  auto name = [](const Control* c) { return c == nullptr ? std::string("(none)") : c->Name(); };
+  for (const Case& c : cases) {
+    EXPECT_EQ(name(w.NextTabStop(w[c.from], c.direction)), c.tabStop) << c.from;
+    EXPECT_EQ(name(w.NextFocusable(w[c.from])), c.focusable) << c.from;
+  }
+}
+
 TEST_F(FormsTest, TabWithShiftHeldGoesBackwards) {
   Window& w = ShowWindow(TabWindow());
   Key(Key::Tab, true);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "forms/style.hpp"
 #include "forms_support.hpp"
 
 namespace brix::forms::testing {
@@ -12,7 +15,7 @@ class MessageBoxTest : public FormsTest {
     auto save = MakeControl("Save", ControlKind::CommandButton, 2, 1, 13, 3, 0, "Sa&ve");
     window = &ShowWindow(MakeWindow("W", 0, 0, 60, 20, {save}));
     app.On("W", "Save", Event::Click, [this] {
-      app.MessageBox("Database updated.", 0, title);
+      app.MessageBox("Database updated.", MessageBoxButtons::Ok, title);
       wentOn = true;
     });
   }
@@ -47,6 +50,18 @@ TEST_F(MessageBoxTest, CentredWithAnEmptyTitleAndOk) {
   EXPECT_TRUE(wentOn);
   // Closed: the box is gone from the screen.
   EXPECT_EQ(display.FrameRows()[11].find("Database"), std::string::npos);
+}
+
+TEST_F(MessageBoxTest, OkAnswersOkAndIgnoresLetters) {
+  std::optional<MessageBoxResult> answer;
+  app.On("W", "Save", Event::Click, [&] { answer = app.MessageBox("Database updated."); });
+  display.Push(InputEvent::Char('y'));
+  display.Push(InputEvent::Char('n', true));
+  display.Push(InputEvent::Char('o'));
+  display.Push(InputEvent::Char(kKeyEnter));
+  Alt('v');
+  EXPECT_EQ(answer, MessageBoxResult::Ok);
+  EXPECT_EQ(display.waitedFrames.size(), 4u);
 }
 
 TEST_F(MessageBoxTest, TitleStandsInTheTopFrameRow) {
@@ -142,6 +157,141 @@ TEST_F(MessageBoxTest, LongMessagesWrapWithinTheScreen) {
     if (row.find("last") != std::string::npos) ++lines;
   }
   EXPECT_EQ(lines, 3);
+}
+
+// A Yes/No question asked from the Save button; the answer is kept.
+class YesNoBoxTest : public FormsTest {
+ protected:
+  void SetUp() override {
+    auto save = MakeControl("Save", ControlKind::CommandButton, 2, 1, 13, 3, 0, "Sa&ve");
+    ShowWindow(MakeWindow("W", 0, 0, 60, 20, {save}));
+    app.On("W", "Save", Event::Click,
+           [this] { answer = app.MessageBox("Save changes?", MessageBoxButtons::YesNo); });
+  }
+  // Presses Save, runs the queued input through the box, returns the answer.
+  std::optional<MessageBoxResult> Ask() {
+    Alt('v');
+    return answer;
+  }
+  std::optional<MessageBoxResult> answer;
+};
+
+// "Save changes?" is 13 characters, the buttons 16: 22 wide, 6 high, at (29, 9).
+constexpr int kBoxLeft = 29;
+constexpr int kBoxTop = 9;
+constexpr int kYesLeft = kBoxLeft + 3;  // "[ Yes ]", 7 cells
+constexpr int kNoLeft = kYesLeft + 10;  // "[ No ]", 6 cells, after 3 blanks
+constexpr int kButtonRow = kBoxTop + 4;
+
+TEST_F(YesNoBoxTest, PictureWithNoFocused) {
+  display.Push(InputEvent::Char(kKeyEnter));
+  ASSERT_EQ(Ask(), MessageBoxResult::No);
+  ASSERT_EQ(display.waitedFrames.size(), 1u);
+  const CellGrid& shown = display.waitedFrames[0];
+  const std::vector<std::string> expected = {
+      "╔════════════════════╗", "║                    ║", "║   Save changes?    ║",
+      "║                    ║", "║  [ Yes ]   [ No ]  ║", "╚════════════════════╝",
+  };
+  for (int row = 0; row < 6; ++row) {
+    EXPECT_EQ(CellsText(shown, kBoxLeft, kBoxTop + row, 22),
+              expected[static_cast<std::size_t>(row)])
+        << row;
+  }
+  // No has the focus: drawn selected, its letter marked; Yes plain, its letter marked.
+  const Cell selected = SelectedStyle(true);
+  for (int x = kNoLeft; x < kNoLeft + 6; ++x) {
+    EXPECT_EQ(shown.At(x, kButtonRow).bg, selected.bg) << x;
+    EXPECT_TRUE(shown.At(x, kButtonRow).reverse) << x;
+  }
+  EXPECT_EQ(shown.At(kNoLeft + 2, kButtonRow).fg, AccessKeyStyle(selected).fg);
+  for (int x = kYesLeft; x < kYesLeft + 7; ++x) {
+    EXPECT_EQ(shown.At(x, kButtonRow).bg, 7) << x;
+    EXPECT_FALSE(shown.At(x, kButtonRow).reverse) << x;
+  }
+  const Cell plain{' ', 0, 7};
+  EXPECT_EQ(shown.At(kYesLeft + 2, kButtonRow).fg, AccessKeyStyle(plain).fg);
+  EXPECT_NE(AccessKeyStyle(plain).fg, plain.fg);
+}
+
+TEST_F(YesNoBoxTest, TabMovesTheFocusToYes) {
+  display.PushKey(Key::Tab);
+  display.Push(InputEvent::Char(kKeyEscape));
+  Ask();
+  ASSERT_EQ(display.waitedFrames.size(), 2u);
+  const CellGrid& after = display.waitedFrames[1];
+  EXPECT_TRUE(after.At(kYesLeft, kButtonRow).reverse);
+  EXPECT_FALSE(after.At(kNoLeft, kButtonRow).reverse);
+}
+
+struct AnswerCase {
+  const char* label;
+  std::vector<InputEvent> input;
+  MessageBoxResult expected;
+};
+std::ostream& operator<<(std::ostream& out, const AnswerCase& c) { return out << c.label; }
+
+class YesNoAnswers : public YesNoBoxTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(YesNoAnswers, InputGivesTheAnswer) {
+  const AnswerCase& c = GetParam();
+  for (const InputEvent& event : c.input) display.Push(event);
+  EXPECT_EQ(Ask(), c.expected) << c.label;
+  EXPECT_EQ(display.Pending(), 0u) << c.label << ": the box closed before its input ended";
+  EXPECT_FALSE(app.Closed()) << c.label;
+}
+
+InputEvent Press(Key key, bool shift = false) { return InputEvent::Special(key, shift); }
+InputEvent Char(char ch, bool alt = false) {
+  return InputEvent::Char(static_cast<std::uint8_t>(ch), alt);
+}
+InputEvent ClickAt(int x, int y) { return InputEvent::Mouse(MouseAction::Click, x, y); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, YesNoAnswers,
+    ::testing::Values(
+        AnswerCase{"Enter presses No, the default", {Char(kKeyEnter)}, MessageBoxResult::No},
+        AnswerCase{"Space presses the focused No", {Char(' ')}, MessageBoxResult::No},
+        AnswerCase{"Esc answers No", {Char(kKeyEscape)}, MessageBoxResult::No},
+        AnswerCase{"Tab, Enter", {Press(Key::Tab), Char(kKeyEnter)}, MessageBoxResult::Yes},
+        AnswerCase{"Tab twice wraps back to No",
+                   {Press(Key::Tab), Press(Key::Tab), Char(kKeyEnter)},
+                   MessageBoxResult::No},
+        AnswerCase{
+            "Shift+Tab, Enter", {Press(Key::BackTab), Char(kKeyEnter)}, MessageBoxResult::Yes},
+        AnswerCase{"Left, Space", {Press(Key::Left), Char(' ')}, MessageBoxResult::Yes},
+        AnswerCase{"Left, Right, Enter",
+                   {Press(Key::Left), Press(Key::Right), Char(kKeyEnter)},
+                   MessageBoxResult::No},
+        AnswerCase{"Up, Enter", {Press(Key::Up), Char(kKeyEnter)}, MessageBoxResult::Yes},
+        AnswerCase{"Esc after moving to Yes still answers No",
+                   {Press(Key::Tab), Char(kKeyEscape)},
+                   MessageBoxResult::No},
+        AnswerCase{"y", {Char('y')}, MessageBoxResult::Yes},
+        AnswerCase{"Y", {Char('Y')}, MessageBoxResult::Yes},
+        AnswerCase{"Alt+Y", {Char('y', true)}, MessageBoxResult::Yes},
+        AnswerCase{"n after moving to Yes", {Press(Key::Tab), Char('n')}, MessageBoxResult::No},
+        AnswerCase{"Alt+N", {Char('N', true)}, MessageBoxResult::No},
+        AnswerCase{"other letters, F keys and Alt+Enter leave it open",
+                   {Char('x'), Char('o'), Press(Key::F1), Char(kKeyEnter, true), Char('y')},
+                   MessageBoxResult::Yes},
+        AnswerCase{"a click on Yes", {ClickAt(kYesLeft, kButtonRow)}, MessageBoxResult::Yes},
+        AnswerCase{"a click on the last cell of Yes",
+                   {ClickAt(kYesLeft + 6, kButtonRow)},
+                   MessageBoxResult::Yes},
+        AnswerCase{"a click on No", {ClickAt(kNoLeft + 5, kButtonRow)}, MessageBoxResult::No},
+        AnswerCase{"clicks between, beside and above the buttons leave it open",
+                   {ClickAt(kYesLeft + 7, kButtonRow), ClickAt(kNoLeft - 1, kButtonRow),
+                    ClickAt(kNoLeft + 6, kButtonRow), ClickAt(kYesLeft, kButtonRow - 1),
+                    ClickAt(5, 3), Char('y')},
+                   MessageBoxResult::Yes}));
+
+TEST_F(YesNoBoxTest, TerminalGoneMeansNo) {
+  // The scripted queue is empty: the box's wait reports the end of input.
+  EXPECT_EQ(Ask(), MessageBoxResult::No);
+  EXPECT_TRUE(app.Closed());
+  // Asked again with the terminal gone, it answers at once without waiting.
+  EXPECT_EQ(app.MessageBox("Again?", MessageBoxButtons::YesNo), MessageBoxResult::No);
+  EXPECT_EQ(display.waitedFrames.size(), 1u);
 }
 
 }  // namespace

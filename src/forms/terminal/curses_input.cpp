@@ -124,14 +124,14 @@ InputEvent CursesDisplay::WaitEvent() {
       continue;
     }
     std::optional<InputEvent> e;
-    if (!isKeyCode && key->code == 27) {
+    if (!isKeyCode && key->code == kKeyEscape) {
       // ESC then a key within the escape delay is how terminals send Alt+key.
       const std::optional<RawKey> next = ReadRaw(false);
       const bool plainKey = next && !(next->status == KEY_CODE_YES &&
                                       (next->code == KEY_RESIZE || next->code == KEY_MOUSE));
-      if (!plainKey || (next->status == OK && next->code == 27)) {
+      if (!plainKey || (next->status == OK && next->code == kKeyEscape)) {
         if (next) pending_ = next;
-        e = InputEvent::Char(27);
+        e = InputEvent::Char(kKeyEscape);
       } else {
         e = Translate(*next, true);
       }

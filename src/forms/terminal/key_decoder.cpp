@@ -28,12 +28,12 @@ DecodedKey DecodeCharacter(char32_t ch, bool alt) {
       return Special(Key::Tab, false, alt);
     case 10:  // Enter in terminals that send a line feed
     case 13:
-      return Event(InputEvent::Char(13, alt));
+      return Event(InputEvent::Char(kKeyEnter, alt));
     case 8:
     case 127:
       return Special(Key::Backspace, false, alt);
     case 27:
-      return Event(InputEvent::Char(27, alt));
+      return Event(InputEvent::Char(kKeyEscape, alt));
     case 0:
       return Ignored();
     default:
