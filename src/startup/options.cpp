@@ -8,12 +8,16 @@ namespace brix::startup {
 
 namespace {
 
-enum LongOnly { kHelp = 256, kVersion, kDump, kDrive };
+enum LongOnly { kHelp = 256, kVersion, kDump, kDrive, kCheck };
 
 const option kLongOptions[] = {
-    {"help", no_argument, nullptr, kHelp},          {"version", no_argument, nullptr, kVersion},
-    {"dump", no_argument, nullptr, kDump},          {"drive", required_argument, nullptr, kDrive},
-    {"directory", required_argument, nullptr, 'C'}, {nullptr, 0, nullptr, 0},
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {"dump", no_argument, nullptr, kDump},
+    {"drive", required_argument, nullptr, kDrive},
+    {"directory", required_argument, nullptr, 'C'},
+    {"check", no_argument, nullptr, kCheck},
+    {nullptr, 0, nullptr, 0},
 };
 
 // "X=DIR" with X a letter and DIR not empty.
@@ -43,6 +47,9 @@ std::variant<Options, UsageError> ParseOptions(int argc, char** argv) {
       case kDump:
         options.dump = true;
         break;
+      case kCheck:
+        options.check = true;
+        break;
       case 'C':
         options.directory = optarg;
         break;
@@ -64,12 +71,16 @@ std::variant<Options, UsageError> ParseOptions(int argc, char** argv) {
     }
   }
   if (optind < argc) return UsageError{std::string("unexpected argument ") + argv[optind]};
+  if (options.dump && options.check) {
+    return UsageError{"--dump and --check are separate modes; give one"};
+  }
   return options;
 }
 
 std::string UsageText(const char* programName) {
   return std::string("Usage: ") + programName +
-         " [-C DIR] [--drive X=DIR]... [--dump] [--help] [--version]\n"
+         " [-C DIR] [--drive X=DIR]... [--dump | --check]\n"
+         "       [--help] [--version]\n"
          "Edits the message-base definitions of the board in the current directory.\n"
          "\n"
          "  -C DIR, --directory DIR  work in DIR as if started there\n"
@@ -77,6 +88,8 @@ std::string UsageText(const char* programName) {
          " (repeatable)\n"
          "  --dump                   print the board's groups and bases as JSON and touch"
          " no file\n"
+         "  --check                  report what the board's files contradict; writes"
+         " nothing\n"
          "  --help                   show this text\n"
          "  --version                show the version\n";
 }

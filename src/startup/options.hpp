@@ -11,6 +11,7 @@ struct Options {
   bool help = false;
   bool version = false;
   bool dump = false;
+  bool check = false;
   std::string directory;                             // -C: work there as if started there
   std::vector<std::pair<char, std::string>> drives;  // --drive X=DIR, drive letters upper-case
 };

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "batch/check.hpp"
 #include "fileio/dos_names.hpp"
 #include "forms/terminal/curses_display.hpp"
 #include "startup/dump.hpp"
@@ -81,6 +82,7 @@ int Main(int argc, char** argv) {
   }
   if (int failed = ApplyDirectoryOptions(options, program); failed != 0) return failed;
   if (options.dump) return DumpBoard(std::cout);
+  if (options.check) return batch::CheckBoard(std::cout);
   return RunInTerminal(program);
 }
 

@@ -39,9 +39,10 @@ TEST(OptionsTest, EveryOptionIsRead) {
 
 TEST(OptionsTest, BadCommandLinesAreUsageErrors) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--frobnicate"},  {"-x"},           {"-C"},
-      {"--drive"},       {"--drive", "C"}, {"--drive", "1=/x"},
-      {"--drive", "C="}, {"stray"},        {"--dump", "extra"},
+      {"--frobnicate"},      {"-x"},           {"-C"},
+      {"--drive"},           {"--drive", "C"}, {"--drive", "1=/x"},
+      {"--drive", "C="},     {"stray"},        {"--dump", "extra"},
+      {"--dump", "--check"},
   };
   for (const auto& args : cases) {
     std::string shown;

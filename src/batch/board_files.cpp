@@ -1,0 +1,78 @@
+#include "batch/board_files.hpp"
+
+#include <filesystem>
+#include <system_error>
+
+#include "fileio/dos_names.hpp"
+#include "fileio/fixed_text.hpp"
+#include "fileio/record_file.hpp"
+#include "records/network_list_file.hpp"
+
+namespace brix::batch {
+
+namespace {
+
+template <typename Record>
+std::vector<Record> ReadAll(std::string_view name) {
+  std::vector<Record> records;
+  std::optional<fileio::RecordFile> file = fileio::RecordFile::OpenExisting(name, Record::kSize);
+  if (!file) return records;
+  const auto count = static_cast<std::int32_t>(file->RecordCount());
+  records.reserve(static_cast<std::size_t>(count));
+  for (std::int32_t n = 1; n <= count; ++n) {
+    Record record;
+    file->Read(n, record.Raw());
+    records.push_back(record);
+  }
+  file->Close();
+  return records;
+}
+
+}  // namespace
+
+BoardFiles ReadBoardFiles() {
+  BoardFiles board;
+  board.groups = ReadAll<records::GroupRecord>(records::kGroupsFileName);
+  board.bases = ReadAll<records::MessageBaseRecord>(records::kBasesFileName);
+  if (std::optional<fileio::RecordFile> file = fileio::RecordFile::OpenExisting(
+          records::kSystemPathsFileName, records::SystemPaths::kSize)) {
+    board.paths.ReadFrom(*file);
+  }
+  return board;
+}
+
+std::optional<std::string> ReadNetworkList(const records::SystemPaths& paths,
+                                           const records::MessageBaseRecord& base) {
+  try {
+    return records::NetworkListFile(paths.NetworkListDir(), fileio::Trim(base.FileName())).Read();
+  } catch (const fileio::FileError&) {
+    return std::nullopt;
+  }
+}
+
+ListDirectory FindListDirectory(const records::SystemPaths& paths) {
+  ListDirectory dir;
+  dir.boardName = fileio::Trim(paths.NetworkListDir());
+  try {
+    // Resolved as a list file's name is, so that the directory is the one Show reads from.
+    const std::filesystem::path file =
+        fileio::BoardNames().Resolve(records::NetworkListFile(paths.NetworkListDir(), "X").Name());
+    const std::filesystem::path host = file.parent_path().empty() ? "." : file.parent_path();
+    std::error_code error;
+    if (!std::filesystem::is_directory(host, error)) {
+      throw fileio::FileError(fileio::ErrorCode::PathNotFound, dir.boardName);
+    }
+    std::filesystem::directory_iterator probe(host, error);
+    if (error) throw fileio::FileError(fileio::ErrorCode::PathFileAccessError, dir.boardName);
+    dir.hostPath = host.string();
+  } catch (const fileio::FileError& error) {
+    dir.problem = error;
+  }
+  return dir;
+}
+
+std::string NetworkListFileName(const records::MessageBaseRecord& base) {
+  return fileio::Trim(base.FileName()) + ".NET";
+}
+
+}  // namespace brix::batch

@@ -1,0 +1,42 @@
+#pragma once
+// The board's files as the batch modes see them: read whole, read only, nothing created.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fileio/error_code.hpp"
+#include "records/group_record.hpp"
+#include "records/message_base_record.hpp"
+#include "records/system_paths.hpp"
+
+namespace brix::batch {
+
+struct BoardFiles {
+  std::vector<records::GroupRecord> groups;       // record n at n - 1
+  std::vector<records::MessageBaseRecord> bases;  // record n at n - 1
+  records::SystemPaths paths;                     // zero bytes when there is no syspaths.cfg
+};
+
+// Every whole record of the group and base files and the system paths. A missing file reads
+// as empty; any other failure throws FileError.
+BoardFiles ReadBoardFiles();
+
+// The base's network list as Show reads it (file name trimmed on both sides), or nothing
+// when it has none or its directory cannot be reached.
+std::optional<std::string> ReadNetworkList(const records::SystemPaths& paths,
+                                           const records::MessageBaseRecord& base);
+
+// The network list directory on the host, or the error that keeps it out of reach.
+struct ListDirectory {
+  std::string boardName;  // the field, trimmed
+  std::string hostPath;   // empty when unreachable
+  std::optional<fileio::FileError> problem;
+};
+ListDirectory FindListDirectory(const records::SystemPaths& paths);
+
+// The bare name of a base's network list file ("GENERAL.NET"), as Show names it.
+std::string NetworkListFileName(const records::MessageBaseRecord& base);
+
+}  // namespace brix::batch

@@ -1,0 +1,37 @@
+#include "batch/shown_text.hpp"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "codepage/cp437.hpp"
+#include "fileio/fixed_text.hpp"
+
+namespace brix::batch {
+
+std::string ShownText(std::string_view bytes) {
+  return codepage::Cp437ToUtf8(fileio::TrimRight(bytes));
+}
+
+std::string ShownByte(std::uint8_t byte) {
+  const char c = static_cast<char>(byte);
+  return codepage::Cp437ToUtf8(std::string_view(&c, 1));
+}
+
+std::string Quoted(std::string_view utf8) {
+  return nlohmann::json(std::string(utf8))
+      .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string RecordLabel(std::int32_t recordNumber, const records::MessageBaseRecord& base) {
+  // Zero bytes have no glyph of their own; a line of text must not carry them.
+  std::string name = ShownText(fileio::Trim(base.LongName()));
+  std::replace(name.begin(), name.end(), '\0', ' ');
+  return "record " + std::to_string(recordNumber) + " (" + name + ")";
+}
+
+std::string GroupCodeText(std::uint8_t code) {
+  if (code > 0x20 && code < 0x7F) return std::string(1, static_cast<char>(code));
+  return "code " + std::to_string(code);
+}
+
+}  // namespace brix::batch

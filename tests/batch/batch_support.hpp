@@ -1,0 +1,80 @@
+#pragma once
+// Running the real binary on a scratch board, and snapshots of every file of a board.
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "test_support/temp_dir.hpp"
+
+namespace brix::testing {
+
+struct Run {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+inline std::string Slurp(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs `command` under /bin/sh in `dir`; the text BRIX stands for the binary. Standard input
+// is `input`.
+inline Run RunShell(const std::filesystem::path& dir, std::string command,
+                    const std::string& input = "") {
+  const test::TempDir io;
+  {
+    std::ofstream in(io.Path() / "in", std::ios::binary);
+    in << input;
+  }
+  for (std::size_t at; (at = command.find("BRIX")) != std::string::npos;) {
+    command.replace(at, 4, BRIX_BINARY);
+  }
+  const std::string line = "cd '" + dir.string() + "' && (" + command + ") <'" + io / "in" +
+                           "' >'" + io / "out" + "' 2>'" + io / "err" + "'";
+  const int raw = std::system(line.c_str());
+  Run run;
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = Slurp(io.Path() / "out");
+  run.err = Slurp(io.Path() / "err");
+  return run;
+}
+
+// Every file below `dir` with its bytes and modification time.
+struct FileState {
+  std::string bytes;
+  struct timespec mtime {};
+  bool operator==(const FileState& o) const {
+    return bytes == o.bytes && mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec;
+  }
+};
+using BoardState = std::map<std::string, FileState>;
+
+inline BoardState StateOf(const std::filesystem::path& dir) {
+  BoardState state;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    struct stat info {};
+    ::lstat(entry.path().c_str(), &info);
+    FileState file;
+    file.mtime = info.st_mtim;
+    if (entry.is_regular_file()) file.bytes = Slurp(entry.path());
+    state[entry.path().lexically_relative(dir).string()] = file;
+  }
+  return state;
+}
+
+// The demo board copied into `dir`.
+inline void CopyDemoBoard(const std::filesystem::path& dir) {
+  std::filesystem::copy(std::filesystem::path(BRIX_SOURCE_DIR) / "examples/board", dir,
+                        std::filesystem::copy_options::recursive);
+}
+
+}  // namespace brix::testing

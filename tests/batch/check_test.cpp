@@ -1,0 +1,148 @@
+#include "batch/check.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "batch/batch_support.hpp"
+#include "records/board_builder.hpp"
+#include "test_support/board_records.hpp"
+#include "test_support/temp_board.hpp"
+
+namespace brix::batch {
+namespace {
+
+using testing::MakeBase;
+using testing::MakeGroup;
+using testing::RecordBytes;
+using testing::TempBoard;
+
+struct CheckResult {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+CheckResult RunCheck() {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = CheckBoard(out, err);
+  return {status, out.str(), err.str()};
+}
+
+// A board with a network list directory NETS holding the lists of `bases` that have one.
+void WriteBoard(const TempBoard& board, const std::vector<records::GroupRecord>& groups,
+                const std::vector<records::MessageBaseRecord>& bases) {
+  board.Write("DBGROUP.CFG", RecordBytes(groups));
+  board.Write("database.cfg", RecordBytes(bases));
+  board.Write("syspaths.cfg", testing::SysPathsWith("NETS"));
+  board.MakeDir("NETS");
+}
+
+TEST(CheckTest, OneFindingOfEachKind) {
+  TempBoard board;
+  WriteBoard(board,
+             {MakeGroup('A', 'M', "Messages"), MakeGroup('F', 'F', "Files"),
+              MakeGroup(255, 'M', "Passthru")},
+             {
+                 MakeBase({.group = 'A', .longName = "General", .qwkNumber = 7, .fileName = "GEN"}),
+                 MakeBase({.group = 'Z', .longName = "Orphan base", .fileName = "ORPHAN"}),
+                 MakeBase({.group = 'A', .longName = "Sysop", .qwkNumber = 7, .fileName = "SYSOP"}),
+                 MakeBase({.group = 'F', .longName = "Uploads", .fileName = "gen"}),
+                 MakeBase({.group = 'F', .longName = " Uploads ", .fileName = "UP"}),
+                 // Same long name as record 1 but another group; QWK 7 but not a Message base.
+                 MakeBase({.group = 255, .longName = "General", .qwkNumber = 7, .fileName = "P"}),
+                 // QWK 0 is shared by every base without a number: no finding.
+                 MakeBase({.group = 'A', .longName = "Chat", .fileName = "CHAT"}),
+                 MakeBase({.group = 'A', .longName = "Games", .fileName = "GAMES"}),
+             });
+  board.Write("NETS/GEN.NET", "FIDONET 1:2/3\r\n");
+  board.Write("NETS/chat.net", "");      // names are compared ignoring case
+  board.Write("NETS/OLD.NET", "X\r\n");  // no base names it
+  board.Write("NETS/README.TXT", "not a list\r\n");
+  const testing::BoardState before = testing::StateOf(board.Dir());
+
+  const CheckResult result = RunCheck();
+  EXPECT_EQ(result.status, 5) << result.err;
+  EXPECT_EQ(result.out,
+            "record 2 (Orphan base): group Z matches no group\n"
+            "records 1 (General) and 4 (Uploads): one file name \"GEN\", so one network list "
+            "file \"GEN.NET\"\n"
+            "records 4 (Uploads) and 5 (Uploads): one long name in group F\n"
+            "network list file \"OLD.NET\" in \"NETS\": no base names it\n"
+            "records 1 (General) and 3 (Sysop): Message bases with one QWK number 7 (QWK "
+            "readers number conferences by it)\n"
+            "5 findings\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(testing::StateOf(board.Dir()), before);
+}
+
+TEST(CheckTest, SeveralBasesSharingOneValueAreOneFinding) {
+  TempBoard board;
+  WriteBoard(board, {MakeGroup('A', 'M', "Messages")},
+             {MakeBase({.longName = "One", .qwkNumber = 3, .fileName = "X"}),
+              MakeBase({.longName = "Two", .qwkNumber = 3, .fileName = "Y"}),
+              MakeBase({.longName = "Three", .qwkNumber = 3, .fileName = "Z"})});
+  const CheckResult result = RunCheck();
+  EXPECT_EQ(result.out,
+            "records 1 (One), 2 (Two) and 3 (Three): Message bases with one QWK number 3 (QWK "
+            "readers number conferences by it)\n"
+            "1 finding\n");
+  EXPECT_EQ(result.status, 5);
+}
+
+TEST(CheckTest, AnUnreachableListDirectoryIsOneFinding) {
+  struct Case {
+    const char* what;
+    std::string sysPaths;  // empty: no syspaths.cfg
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"missing directory", testing::SysPathsWith("C:\\BBS\\NETS"),
+       "network list directory \"C:\\\\BBS\\\\NETS\" cannot be reached: path not found "
+       "(error 76)\n"},
+      {"no syspaths.cfg", "", "no network list directory is set in syspaths.cfg\n"},
+      {"a file, not a directory", testing::SysPathsWith("NOTADIR"),
+       "network list directory \"NOTADIR\" cannot be reached: path not found (error 76)\n"},
+  };
+  for (const Case& c : cases) {
+    TempBoard board;
+    board.Write("DBGROUP.CFG", RecordBytes(std::vector{MakeGroup('A', 'M', "Messages")}));
+    board.Write("NOTADIR", "");
+    if (!c.sysPaths.empty()) board.Write("syspaths.cfg", c.sysPaths);
+    const testing::BoardState before = testing::StateOf(board.Dir());
+    const CheckResult result = RunCheck();
+    EXPECT_EQ(result.out, std::string(c.expected) + "1 finding\n") << c.what;
+    EXPECT_EQ(result.status, 5) << c.what;
+    EXPECT_EQ(testing::StateOf(board.Dir()), before) << c.what;  // nothing created
+  }
+}
+
+TEST(CheckTest, ACleanBoardHasNothingToReport) {
+  TempBoard board;
+  WriteBoard(board, {MakeGroup('A', 'M', "Messages")},
+             {MakeBase({.longName = "One", .qwkNumber = 1, .fileName = "ONE"}),
+              MakeBase({.longName = "Two", .qwkNumber = 2, .fileName = "TWO"})});
+  board.Write("NETS/ONE.NET", "A\r\n");
+  const CheckResult result = RunCheck();
+  EXPECT_EQ(result.out, "0 findings\n");
+  EXPECT_EQ(result.status, 0);
+}
+
+TEST(CheckTest, TheDemoBoardThroughTheBinary) {
+  TempBoard board;
+  testing::CopyDemoBoard(board.Dir());
+  const testing::BoardState before = testing::StateOf(board.Dir());
+  const testing::Run run = testing::RunShell(board.Dir(), "BRIX --check");
+  EXPECT_EQ(run.out,
+            "record 9 (Retired Files): group X matches no group\n"
+            "1 finding\n");
+  EXPECT_EQ(run.status, 5) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(testing::StateOf(board.Dir()), before);
+}
+
+}  // namespace
+}  // namespace brix::batch
