@@ -41,14 +41,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, CaptionParsing,
 class AccessKeyTest : public FormsTest {
  protected:
   void SetUp() override {
-    auto label = MakeControl("NameLabel", ControlKind::Label, 0, 0, 10, 1, 0, "&Name:");
-    auto name = MakeControl("Name", ControlKind::TextBox, 10, 0, 10, 1, 1, "Fred");
-    auto amp = MakeControl("Amp", ControlKind::Label, 0, 1, 10, 1, 2, "R&&D");
-    auto save = MakeControl("Save", ControlKind::CommandButton, 0, 2, 10, 1, 3, "Sa&ve");
-    auto hidden = MakeControl("Hidden", ControlKind::CommandButton, 0, 3, 10, 1, 4, "&Hide");
-    hidden.visible = false;
-    auto other = MakeControl("Other", ControlKind::TextBox, 10, 4, 10, 1, 5);
-    window = &ShowWindow(MakeWindow("W", 0, 0, 40, 10, {label, name, amp, save, hidden, other}));
+    // clang-format off
+    ControlTemplate label{.name = "NameLabel", .kind = kLabel, .caption = "&Name:", .left = 0, .top = 0, .width = 10};
+    ControlTemplate name{.name = "Name", .kind = kTextBox, .caption = "Fred", .left = 10, .top = 0, .width = 10, .tabIndex = 1};
+    ControlTemplate amp{.name = "Amp", .kind = kLabel, .caption = "R&&D", .left = 0, .top = 1, .width = 10, .tabIndex = 2};
+    ControlTemplate save{.name = "Save", .kind = kButton, .caption = "Sa&ve", .left = 0, .top = 2, .width = 10, .tabIndex = 3};
+    ControlTemplate hidden{.name = "Hidden", .kind = kButton, .caption = "&Hide", .left = 0, .top = 3, .width = 10, .tabIndex = 4, .visible = false};
+    ControlTemplate other{.name = "Other", .kind = kTextBox, .left = 10, .top = 4, .width = 10, .tabIndex = 5};
+    // clang-format on
+    window = &ShowWindow(WindowTemplate{.name = "W",
+                                        .left = 0,
+                                        .top = 0,
+                                        .width = 40,
+                                        .height = 10,
+                                        .controls = {label, name, amp, save, hidden, other}});
     app.On("W", "Save", Event::Click, [this] { ++saves; });
     app.On("W", "Hidden", Event::Click, [this] { ++hides; });
     (*window)["Other"].SetFocus();

@@ -11,9 +11,12 @@ namespace {
 class ComboTest : public FormsTest {
  protected:
   void SetUp() override {
-    auto combo = MakeControl("Combo", ControlKind::ComboBox, 2, 1, 10, 1, 0);
-    auto below = MakeControl("Below", ControlKind::TextBox, 2, 3, 10, 1, 1, "UNDERNEATH");
-    window = &ShowWindow(MakeWindow("W", 0, 0, 40, 12, {combo, below}));
+    // clang-format off
+    ControlTemplate combo{.name = "Combo", .kind = kComboBox, .left = 2, .top = 1, .width = 10};
+    ControlTemplate below{.name = "Below", .kind = kTextBox, .caption = "UNDERNEATH", .left = 2, .top = 3, .width = 10, .tabIndex = 1};
+    // clang-format on
+    window = &ShowWindow(WindowTemplate{
+        .name = "W", .left = 0, .top = 0, .width = 40, .height = 12, .controls = {combo, below}});
     for (const char* item : {"Alpha", "Beta", "Gamma"}) (*window)["Combo"].AddItem(item);
     app.On("W", "Combo", Event::Click, [this] { ++clicks; });
     (*window)["Combo"].SetFocus();

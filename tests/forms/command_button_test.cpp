@@ -9,9 +9,12 @@ namespace {
 class ButtonTest : public FormsTest {
  protected:
   void SetUp() override {
-    auto text = MakeControl("Text", ControlKind::TextBox, 20, 0, 10, 1, 0);
-    auto quit = MakeControl("Quit", ControlKind::CommandButton, 2, 1, 13, 3, 1, "&Quit");
-    window = &ShowWindow(MakeWindow("W", 0, 0, 40, 12, {text, quit}));
+    // clang-format off
+    ControlTemplate text{.name = "Text", .kind = kTextBox, .left = 20, .top = 0, .width = 10};
+    ControlTemplate quit{.name = "Quit", .kind = kButton, .caption = "&Quit", .left = 2, .top = 1, .width = 13, .height = 3, .tabIndex = 1};
+    // clang-format on
+    window = &ShowWindow(WindowTemplate{
+        .name = "W", .left = 0, .top = 0, .width = 40, .height = 12, .controls = {text, quit}});
     app.On("W", "Quit", Event::Click, [this] { ++clicks; });
   }
   Window* window = nullptr;

@@ -8,9 +8,16 @@ namespace brix::forms::testing {
 namespace {
 
 WindowTemplate ButtonWindow(std::string name = "W") {
-  auto go = MakeControl("Go", ControlKind::CommandButton, 0, 0, 10, 1, 0, "&Go");
-  auto list = MakeControl("List", ControlKind::ListBox, 0, 1, 10, 3, 1);
-  return MakeWindow(std::move(name), 0, 0, 40, 10, {go, list});
+  // clang-format off
+  ControlTemplate go{.name = "Go", .kind = kButton, .caption = "&Go", .left = 0, .top = 0, .width = 10};
+  ControlTemplate list{.name = "List", .kind = kListBox, .left = 0, .top = 1, .width = 10, .height = 3, .tabIndex = 1};
+  // clang-format on
+  return WindowTemplate{.name = std::move(name),
+                        .left = 0,
+                        .top = 0,
+                        .width = 40,
+                        .height = 10,
+                        .controls = {go, list}};
 }
 
 TEST_F(FormsTest, LoadRaisesTheLoadEventOnce) {

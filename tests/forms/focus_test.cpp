@@ -7,17 +7,21 @@ namespace {
 
 // Creation order differs from tab order; C is hidden, D disabled, F no tab stop.
 WindowTemplate TabWindow() {
-  auto a = MakeControl("A", ControlKind::TextBox, 0, 0, 8, 1, 2);
-  auto b = MakeControl("B", ControlKind::TextBox, 0, 1, 8, 1, 0);
-  auto label = MakeControl("L", ControlKind::Label, 10, 0, 8, 1, 1, "Label");
-  auto c = MakeControl("C", ControlKind::TextBox, 0, 2, 8, 1, 3);
-  c.visible = false;
-  auto d = MakeControl("D", ControlKind::CommandButton, 0, 3, 8, 1, 4, "D");
-  d.enabled = false;
-  auto e = MakeControl("E", ControlKind::ListBox, 0, 4, 8, 2, 5);
-  auto f = MakeControl("F", ControlKind::TextBox, 0, 6, 8, 1, 6);
-  f.tabStop = false;
-  return MakeWindow("W", 0, 0, 40, 12, {a, b, label, c, d, e, f});
+  // clang-format off
+  ControlTemplate a{.name = "A", .kind = kTextBox, .left = 0, .top = 0, .width = 8, .tabIndex = 2};
+  ControlTemplate b{.name = "B", .kind = kTextBox, .left = 0, .top = 1, .width = 8};
+  ControlTemplate label{.name = "L", .kind = kLabel, .caption = "Label", .left = 10, .top = 0, .width = 8, .tabIndex = 1};
+  ControlTemplate c{.name = "C", .kind = kTextBox, .left = 0, .top = 2, .width = 8, .tabIndex = 3, .visible = false};
+  ControlTemplate d{.name = "D", .kind = kButton, .caption = "D", .left = 0, .top = 3, .width = 8, .tabIndex = 4, .enabled = false};
+  ControlTemplate e{.name = "E", .kind = kListBox, .left = 0, .top = 4, .width = 8, .height = 2, .tabIndex = 5};
+  ControlTemplate f{.name = "F", .kind = kTextBox, .left = 0, .top = 6, .width = 8, .tabIndex = 6, .tabStop = false};
+  // clang-format on
+  return WindowTemplate{.name = "W",
+                        .left = 0,
+                        .top = 0,
+                        .width = 40,
+                        .height = 12,
+                        .controls = {a, b, label, c, d, e, f}};
 }
 
 std::string FocusedName(Window& w) {
@@ -133,8 +137,11 @@ TEST_F(FormsTest, FocusedControlDisabledHandsTheFocusOn) {
 }
 
 TEST_F(FormsTest, WindowWithoutFocusableControlsHasNoFocus) {
-  auto label = MakeControl("Label1", ControlKind::Label, 1, 1, 10, 1, 0, "Wait");
-  Window& w = ShowWindow(MakeWindow("Notice", 10, 10, 20, 4, {label}));
+  // clang-format off
+  ControlTemplate label{.name = "Label1", .kind = kLabel, .caption = "Wait", .left = 1, .top = 1, .width = 10};
+  // clang-format on
+  Window& w = ShowWindow(WindowTemplate{
+      .name = "Notice", .left = 10, .top = 10, .width = 20, .height = 4, .controls = {label}});
   EXPECT_EQ(w.Focused(), nullptr);
   Key(Key::Tab);
   Type("x");
@@ -145,8 +152,9 @@ TEST_F(FormsTest, FocusReturnsToTheControlThatLastHadIt) {
   Window& main = ShowWindow(TabWindow());
   Key(Key::Tab);
   ASSERT_EQ(FocusedName(main), "A");
-  auto other = MakeControl("X", ControlKind::TextBox, 0, 0, 8, 1, 0);
-  Window& second = ShowWindow(MakeWindow("Second", 45, 0, 20, 5, {other}));
+  ControlTemplate other{.name = "X", .kind = kTextBox, .left = 0, .top = 0, .width = 8};
+  Window& second = ShowWindow(WindowTemplate{
+      .name = "Second", .left = 45, .top = 0, .width = 20, .height = 5, .controls = {other}});
   EXPECT_EQ(app.ActiveWindow(), &second);
   Type("typed");
   EXPECT_EQ(second["X"].Text(), "typed");
@@ -158,11 +166,20 @@ TEST_F(FormsTest, FocusReturnsToTheControlThatLastHadIt) {
 }
 
 TEST_F(FormsTest, AfterTheBusyNoticeGoesTheMainWindowsFirstControlHasTheFocus) {
-  auto combo = MakeControl("Combo1", ControlKind::ComboBox, 2, 0, 20, 1, 0);
-  auto list = MakeControl("List1", ControlKind::ListBox, 2, 1, 20, 5, 1);
-  app.Register(MakeWindow("Form1", 6, 2, 60, 20, {list, combo}));
-  app.Register(MakeWindow("Waiting", 21, 10, 39, 6,
-                          {MakeControl("Label1", ControlKind::Label, 3, 1, 31, 1, 0, "Wait")}));
+  // clang-format off
+  ControlTemplate combo{.name = "Combo1", .kind = kComboBox, .left = 2, .top = 0, .width = 20};
+  ControlTemplate list{.name = "List1", .kind = kListBox, .left = 2, .top = 1, .width = 20, .height = 5, .tabIndex = 1};
+  // clang-format on
+  app.Register(WindowTemplate{
+      .name = "Form1", .left = 6, .top = 2, .width = 60, .height = 20, .controls = {list, combo}});
+  app.Register(WindowTemplate{
+      .name = "Waiting",
+      .left = 21,
+      .top = 10,
+      .width = 39,
+      .height = 6,
+      .controls = {ControlTemplate{
+          .name = "Label1", .kind = kLabel, .caption = "Wait", .left = 3, .top = 1, .width = 31}}});
   app.On("Form1", "", Event::Load, [&] {
     app.Show("Form1");
     app.Show("Waiting");
@@ -175,8 +192,9 @@ TEST_F(FormsTest, AfterTheBusyNoticeGoesTheMainWindowsFirstControlHasTheFocus) {
 
 TEST_F(FormsTest, ClickOnAnInactiveWindowBringsItToTheFront) {
   Window& first = ShowWindow(TabWindow());
-  auto other = MakeControl("X", ControlKind::TextBox, 0, 0, 8, 1, 0);
-  ShowWindow(MakeWindow("Second", 45, 0, 20, 5, {other}));
+  ControlTemplate other{.name = "X", .kind = kTextBox, .left = 0, .top = 0, .width = 8};
+  ShowWindow(WindowTemplate{
+      .name = "Second", .left = 45, .top = 0, .width = 20, .height = 5, .controls = {other}});
   Click(3, 5);  // E in the first window
   EXPECT_EQ(app.ActiveWindow(), &first);
   EXPECT_EQ(FocusedName(first), "E");

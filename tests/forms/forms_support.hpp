@@ -13,31 +13,13 @@
 
 namespace brix::forms::testing {
 
-inline ControlTemplate MakeControl(std::string name, ControlKind kind, int left, int top, int width,
-                                   int height, int tabIndex, std::string caption = {}) {
-  ControlTemplate c;
-  c.name = std::move(name);
-  c.kind = kind;
-  c.left = left;
-  c.top = top;
-  c.width = width;
-  c.height = height;
-  c.tabIndex = tabIndex;
-  c.caption = std::move(caption);
-  return c;
-}
-
-inline WindowTemplate MakeWindow(std::string name, int left, int top, int width, int height,
-                                 std::vector<ControlTemplate> controls = {}) {
-  WindowTemplate w;
-  w.name = std::move(name);
-  w.left = left;
-  w.top = top;
-  w.width = width;
-  w.height = height;
-  w.controls = std::move(controls);
-  return w;
-}
+// Kinds as the rows of a test's window design name them.
+inline constexpr ControlKind kLabel = ControlKind::Label;
+inline constexpr ControlKind kTextBox = ControlKind::TextBox;
+inline constexpr ControlKind kComboBox = ControlKind::ComboBox;
+inline constexpr ControlKind kListBox = ControlKind::ListBox;
+inline constexpr ControlKind kButton = ControlKind::CommandButton;
+inline constexpr ControlKind kMenu = ControlKind::Menu;
 
 // `width` cells of row y from column x, as UTF-8.
 inline std::string CellsText(const CellGrid& grid, int x, int y, int width) {

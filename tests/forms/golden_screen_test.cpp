@@ -8,26 +8,27 @@ namespace {
 // A small sample window: frame, caption, menu bar, framed one-row boxes, a combo box, a list
 // and two framed buttons, on the 80 by 25 screen.
 WindowTemplate SampleWindow() {
-  auto nameLabel = MakeControl("Label1", ControlKind::Label, 0, 0, 10, 1, 10, "&Name:");
-  nameLabel.alignment = Alignment::Right;
-  auto name = MakeControl("Text1", ControlKind::TextBox, 10, 0, 10, 1, 0, "FILENAME");
-  name.borderStyle = kBorderSingle;
-  auto longLabel = MakeControl("Label2", ControlKind::Label, 0, 1, 10, 1, 11, "Long:");
-  auto longName = MakeControl("Text2", ControlKind::TextBox, 10, 1, 34, 1, 1,
-                              "Main Message Base               ");
-  longName.borderStyle = kBorderSingle;
-  auto type = MakeControl("Combo1", ControlKind::ComboBox, 10, 2, 10, 1, 2);
-  type.backColor = 5;
-  auto list = MakeControl("List1", ControlKind::ListBox, 0, 4, 20, 5, 3);
-  auto save = MakeControl("Command4", ControlKind::CommandButton, 30, 4, 13, 3, 4, "Sa&ve");
-  auto quit = MakeControl("Command2", ControlKind::CommandButton, 30, 7, 13, 3, 5, "&Quit");
-  auto menu = MakeControl("mnuOption", ControlKind::Menu, 0, 0, 0, 0, 0, "");
-  auto help = MakeControl("mnuHelp", ControlKind::Menu, 0, 0, 0, 0, 0, "&Help");
-  WindowTemplate w =
-      MakeWindow("Sample", 2, 1, 50, 15,
-                 {nameLabel, name, longLabel, longName, type, list, save, quit, menu, help});
-  w.caption = " Sample ";
-  w.hasMenuBar = true;
+  // clang-format off
+  ControlTemplate nameLabel{.name = "Label1", .kind = kLabel, .caption = "&Name:", .left = 0, .top = 0, .width = 10, .tabIndex = 10, .alignment = Alignment::Right};
+  ControlTemplate name{.name = "Text1", .kind = kTextBox, .caption = "FILENAME", .left = 10, .top = 0, .width = 10, .borderStyle = kBorderSingle};
+  ControlTemplate longLabel{.name = "Label2", .kind = kLabel, .caption = "Long:", .left = 0, .top = 1, .width = 10, .tabIndex = 11};
+  ControlTemplate longName{.name = "Text2", .kind = kTextBox, .caption = "Main Message Base               ", .left = 10, .top = 1, .width = 34, .tabIndex = 1, .borderStyle = kBorderSingle};
+  ControlTemplate type{.name = "Combo1", .kind = kComboBox, .left = 10, .top = 2, .width = 10, .tabIndex = 2, .backColor = 5};
+  ControlTemplate list{.name = "List1", .kind = kListBox, .left = 0, .top = 4, .width = 20, .height = 5, .tabIndex = 3};
+  ControlTemplate save{.name = "Command4", .kind = kButton, .caption = "Sa&ve", .left = 30, .top = 4, .width = 13, .height = 3, .tabIndex = 4};
+  ControlTemplate quit{.name = "Command2", .kind = kButton, .caption = "&Quit", .left = 30, .top = 7, .width = 13, .height = 3, .tabIndex = 5};
+  ControlTemplate menu{.name = "mnuOption", .kind = kMenu, .left = 0, .top = 0, .width = 0, .height = 0};
+  ControlTemplate help{.name = "mnuHelp", .kind = kMenu, .caption = "&Help", .left = 0, .top = 0, .width = 0, .height = 0};
+  // clang-format on
+  WindowTemplate w{
+      .name = "Sample",
+      .caption = " Sample ",
+      .left = 2,
+      .top = 1,
+      .width = 50,
+      .height = 15,
+      .hasMenuBar = true,
+      .controls = {nameLabel, name, longLabel, longName, type, list, save, quit, menu, help}};
   return w;
 }
 

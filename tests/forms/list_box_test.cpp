@@ -11,9 +11,12 @@ namespace {
 class ListTest : public FormsTest {
  protected:
   void SetUp() override {
-    auto list = MakeControl("List", ControlKind::ListBox, 2, 1, 10, 4, 0);
-    auto other = MakeControl("Other", ControlKind::TextBox, 2, 6, 10, 1, 1);
-    window = &ShowWindow(MakeWindow("W", 0, 0, 40, 12, {list, other}));
+    // clang-format off
+    ControlTemplate list{.name = "List", .kind = kListBox, .left = 2, .top = 1, .width = 10, .height = 4};
+    ControlTemplate other{.name = "Other", .kind = kTextBox, .left = 2, .top = 6, .width = 10, .tabIndex = 1};
+    // clang-format on
+    window = &ShowWindow(WindowTemplate{
+        .name = "W", .left = 0, .top = 0, .width = 40, .height = 12, .controls = {list, other}});
     for (const char* item : {"Apple", "Banana", "Blueberry", "Cherry", "Date", "Elder"}) {
       List().AddItem(item);
     }

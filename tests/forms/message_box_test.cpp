@@ -12,8 +12,11 @@ namespace {
 class MessageBoxTest : public FormsTest {
  protected:
   void SetUp() override {
-    auto save = MakeControl("Save", ControlKind::CommandButton, 2, 1, 13, 3, 0, "Sa&ve");
-    window = &ShowWindow(MakeWindow("W", 0, 0, 60, 20, {save}));
+    // clang-format off
+    ControlTemplate save{.name = "Save", .kind = kButton, .caption = "Sa&ve", .left = 2, .top = 1, .width = 13, .height = 3};
+    // clang-format on
+    window = &ShowWindow(WindowTemplate{
+        .name = "W", .left = 0, .top = 0, .width = 60, .height = 20, .controls = {save}});
     app.On("W", "Save", Event::Click, [this] {
       app.MessageBox("Database updated.", MessageBoxButtons::Ok, title);
       wentOn = true;
@@ -163,8 +166,11 @@ TEST_F(MessageBoxTest, LongMessagesWrapWithinTheScreen) {
 class YesNoBoxTest : public FormsTest {
  protected:
   void SetUp() override {
-    auto save = MakeControl("Save", ControlKind::CommandButton, 2, 1, 13, 3, 0, "Sa&ve");
-    ShowWindow(MakeWindow("W", 0, 0, 60, 20, {save}));
+    // clang-format off
+    ControlTemplate save{.name = "Save", .kind = kButton, .caption = "Sa&ve", .left = 2, .top = 1, .width = 13, .height = 3};
+    // clang-format on
+    ShowWindow(WindowTemplate{
+        .name = "W", .left = 0, .top = 0, .width = 60, .height = 20, .controls = {save}});
     app.On("W", "Save", Event::Click,
            [this] { answer = app.MessageBox("Save changes?", MessageBoxButtons::YesNo); });
   }

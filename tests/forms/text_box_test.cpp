@@ -9,14 +9,13 @@ namespace {
 
 // Window at the screen's top-left: inner area from screen cell (1, 1).
 WindowTemplate EditWindow() {
-  auto one = MakeControl("Text1", ControlKind::TextBox, 2, 1, 12, 1, 0);
-  one.borderStyle = kBorderSingle;
-  auto two = MakeControl("Text2", ControlKind::TextBox, 2, 3, 10, 1, 1);
-  two.borderStyle = kBorderSingle;
-  auto multi = MakeControl("Text3", ControlKind::TextBox, 2, 5, 20, 5, 2);
-  multi.borderStyle = kBorderSingle;
-  multi.multiLine = true;
-  return MakeWindow("W", 0, 0, 40, 14, {one, two, multi});
+  // clang-format off
+  ControlTemplate one{.name = "Text1", .kind = kTextBox, .left = 2, .top = 1, .width = 12, .borderStyle = kBorderSingle};
+  ControlTemplate two{.name = "Text2", .kind = kTextBox, .left = 2, .top = 3, .width = 10, .tabIndex = 1, .borderStyle = kBorderSingle};
+  ControlTemplate multi{.name = "Text3", .kind = kTextBox, .left = 2, .top = 5, .width = 20, .height = 5, .tabIndex = 2, .borderStyle = kBorderSingle, .multiLine = true};
+  // clang-format on
+  return WindowTemplate{
+      .name = "W", .left = 0, .top = 0, .width = 40, .height = 14, .controls = {one, two, multi}};
 }
 
 struct EditCase {
@@ -137,22 +136,28 @@ TEST_F(FormsTest, ClickPlacesTheCursorWithoutSelecting) {
 }
 
 TEST_F(FormsTest, FramedOneRowBoxShowsTwoCellsLessThanItsWidth) {
-  auto fileName = MakeControl("FileName", ControlKind::TextBox, 0, 0, 10, 1, 0, "FILENAME");
-  fileName.borderStyle = kBorderSingle;
-  auto longName = MakeControl("LongName", ControlKind::TextBox, 0, 1, 34, 1, 1,
-                              "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345");
-  longName.borderStyle = kBorderSingle;
-  auto bare = MakeControl("Bare", ControlKind::TextBox, 0, 2, 4, 1, 2, "WXYZ");
-  ShowWindow(MakeWindow("W", 0, 0, 40, 6, {fileName, longName, bare}));
+  // clang-format off
+  ControlTemplate fileName{.name = "FileName", .kind = kTextBox, .caption = "FILENAME", .left = 0, .top = 0, .width = 10, .borderStyle = kBorderSingle};
+  ControlTemplate longName{.name = "LongName", .kind = kTextBox, .caption = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345", .left = 0, .top = 1, .width = 34, .tabIndex = 1, .borderStyle = kBorderSingle};
+  ControlTemplate bare{.name = "Bare", .kind = kTextBox, .caption = "WXYZ", .left = 0, .top = 2, .width = 4, .tabIndex = 2};
+  // clang-format on
+  ShowWindow(WindowTemplate{.name = "W",
+                            .left = 0,
+                            .top = 0,
+                            .width = 40,
+                            .height = 6,
+                            .controls = {fileName, longName, bare}});
   EXPECT_EQ(ScreenText(1, 1, 10), "│FILENAME│");
   EXPECT_EQ(ScreenText(1, 2, 34), "│ABCDEFGHIJKLMNOPQRSTUVWXYZ012345│");
   EXPECT_EQ(ScreenText(1, 3, 5), "WXYZ ");
 }
 
 TEST_F(FormsTest, LongTextScrollsToKeepTheCursorInView) {
-  auto box = MakeControl("Box", ControlKind::TextBox, 0, 0, 10, 1, 0, "ABCDEFGHIJKL");
-  box.borderStyle = kBorderSingle;
-  Window& w = ShowWindow(MakeWindow("W", 0, 0, 40, 6, {box}));
+  // clang-format off
+  ControlTemplate box{.name = "Box", .kind = kTextBox, .caption = "ABCDEFGHIJKL", .left = 0, .top = 0, .width = 10, .borderStyle = kBorderSingle};
+  // clang-format on
+  Window& w = ShowWindow(WindowTemplate{
+      .name = "W", .left = 0, .top = 0, .width = 40, .height = 6, .controls = {box}});
   w["Box"].SetFocus();
   app.Redraw();
   EXPECT_EQ(ScreenText(1, 1, 10), "│ABCDEFGH│");
@@ -166,10 +171,12 @@ TEST_F(FormsTest, LongTextScrollsToKeepTheCursorInView) {
 }
 
 TEST_F(FormsTest, BoxLeftScrolledShowsItsStartAgain) {
-  auto box = MakeControl("Box", ControlKind::TextBox, 0, 0, 10, 1, 0, "ABCDEFGHIJKL");
-  box.borderStyle = kBorderSingle;
-  auto other = MakeControl("Other", ControlKind::TextBox, 0, 2, 10, 1, 1);
-  Window& w = ShowWindow(MakeWindow("W", 0, 0, 40, 6, {box, other}));
+  // clang-format off
+  ControlTemplate box{.name = "Box", .kind = kTextBox, .caption = "ABCDEFGHIJKL", .left = 0, .top = 0, .width = 10, .borderStyle = kBorderSingle};
+  ControlTemplate other{.name = "Other", .kind = kTextBox, .left = 0, .top = 2, .width = 10, .tabIndex = 1};
+  // clang-format on
+  Window& w = ShowWindow(WindowTemplate{
+      .name = "W", .left = 0, .top = 0, .width = 40, .height = 6, .controls = {box, other}});
   w["Box"].SetFocus();
   Key(Key::End);
   Key(Key::Tab);

@@ -21,10 +21,14 @@ class WindowFrames : public FormsTest, public ::testing::WithParamInterface<Fram
 
 TEST_P(WindowFrames, FrameCaptionAndInnerArea) {
   const FrameCase& c = GetParam();
-  WindowTemplate design = MakeWindow("W", 5, 3, 12, 6);
-  design.caption = "Title";
-  design.borderStyle = c.borderStyle;
-  design.hasMenuBar = c.menuBar;
+  WindowTemplate design{.name = "W",
+                        .caption = "Title",
+                        .left = 5,
+                        .top = 3,
+                        .width = 12,
+                        .height = 6,
+                        .borderStyle = c.borderStyle,
+                        .hasMenuBar = c.menuBar};
   Window& w = ShowWindow(design);
   EXPECT_EQ(ScreenText(5, 3, 12), c.top);
   EXPECT_EQ(ScreenText(5, 8, 12), c.bottom);
@@ -41,10 +45,17 @@ INSTANTIATE_TEST_SUITE_P(
                       FrameCase{3, true, "╔══Title═══╗", "╚══════════╝", 5, 3}));
 
 TEST_F(FormsTest, ControlsArePlacedInTheInnerAreaAndClipped) {
-  auto label = MakeControl("Label1", ControlKind::Label, 0, 0, 20, 1, 0, "ABCDEFGHIJKLMNOP");
-  auto corner = MakeControl("Label2", ControlKind::Label, 9, 2, 4, 1, 1, "XYZW");
-  WindowTemplate design = MakeWindow("W", 5, 3, 12, 6, {label, corner});
-  design.hasMenuBar = true;
+  // clang-format off
+  ControlTemplate label{.name = "Label1", .kind = kLabel, .caption = "ABCDEFGHIJKLMNOP", .left = 0, .top = 0, .width = 20};
+  ControlTemplate corner{.name = "Label2", .kind = kLabel, .caption = "XYZW", .left = 9, .top = 2, .width = 4, .tabIndex = 1};
+  // clang-format on
+  WindowTemplate design{.name = "W",
+                        .left = 5,
+                        .top = 3,
+                        .width = 12,
+                        .height = 6,
+                        .hasMenuBar = true,
+                        .controls = {label, corner}};
   ShowWindow(design);
   // Inner area: columns 6..15, rows 5..7; the frame is never drawn over.
   EXPECT_EQ(ScreenText(5, 5, 12), "║ABCDEFGHIJ║");
@@ -52,7 +63,7 @@ TEST_F(FormsTest, ControlsArePlacedInTheInnerAreaAndClipped) {
 }
 
 TEST_F(FormsTest, AppearanceEntriesColourTheActiveFrameAtTheNextDraw) {
-  ShowWindow(MakeWindow("W", 0, 0, 20, 5));
+  ShowWindow(WindowTemplate{.name = "W", .left = 0, .top = 0, .width = 20, .height = 5});
   app.SetAppearance(1, 3);
   app.SetAppearance(2, 15);
   EXPECT_EQ(app.Appearance(1), 3);
@@ -64,11 +75,11 @@ TEST_F(FormsTest, AppearanceEntriesColourTheActiveFrameAtTheNextDraw) {
 }
 
 TEST_F(FormsTest, InactiveWindowFrameIsDrawnInItsOwnColours) {
-  WindowTemplate back = MakeWindow("Back", 0, 0, 20, 5);
-  back.backColor = 7;
+  WindowTemplate back{
+      .name = "Back", .left = 0, .top = 0, .width = 20, .height = 5, .backColor = 7};
   ShowWindow(back);
-  WindowTemplate front = MakeWindow("Front", 30, 0, 20, 5);
-  front.backColor = 3;
+  WindowTemplate front{
+      .name = "Front", .left = 30, .top = 0, .width = 20, .height = 5, .backColor = 3};
   ShowWindow(front);
   app.SetAppearance(1, 1);
   app.Redraw();
@@ -85,9 +96,9 @@ TEST_F(FormsTest, AppearanceEntriesOutsideTheTableThrow) {
 }
 
 TEST_F(FormsTest, LaterWindowsCoverEarlierOnesAndShowBringsToFront) {
-  ShowWindow(MakeWindow("A", 0, 0, 20, 5));
-  WindowTemplate b = MakeWindow("B", 10, 2, 20, 5);
-  b.borderStyle = kBorderSingle;
+  ShowWindow(WindowTemplate{.name = "A", .left = 0, .top = 0, .width = 20, .height = 5});
+  WindowTemplate b{
+      .name = "B", .left = 10, .top = 2, .width = 20, .height = 5, .borderStyle = kBorderSingle};
   ShowWindow(b);
   EXPECT_EQ(ScreenText(10, 2, 1), "┌");
   app.Show("A");
@@ -100,10 +111,17 @@ TEST_F(FormsTest, LaterWindowsCoverEarlierOnesAndShowBringsToFront) {
 }
 
 TEST_F(FormsTest, ClearInnerBlanksTheControls) {
-  auto label = MakeControl("Label1", ControlKind::Label, 0, 0, 10, 1, 0, "Shown");
-  auto box = MakeControl("Text1", ControlKind::TextBox, 0, 1, 10, 1, 1, "abc");
-  WindowTemplate design = MakeWindow("W", 0, 0, 20, 5, {label, box});
-  design.caption = "Cap";
+  // clang-format off
+  ControlTemplate label{.name = "Label1", .kind = kLabel, .caption = "Shown", .left = 0, .top = 0, .width = 10};
+  ControlTemplate box{.name = "Text1", .kind = kTextBox, .caption = "abc", .left = 0, .top = 1, .width = 10, .tabIndex = 1};
+  // clang-format on
+  WindowTemplate design{.name = "W",
+                        .caption = "Cap",
+                        .left = 0,
+                        .top = 0,
+                        .width = 20,
+                        .height = 5,
+                        .controls = {label, box}};
   Window& w = ShowWindow(design);
   w.ClearInner();
   app.Redraw();
@@ -116,7 +134,8 @@ TEST_F(FormsTest, ClearInnerBlanksTheControls) {
 }
 
 TEST_F(FormsTest, HeightAndTopChangeTheFrame) {
-  Window& w = ShowWindow(MakeWindow("W", 0, 2, 20, 10));
+  Window& w =
+      ShowWindow(WindowTemplate{.name = "W", .left = 0, .top = 2, .width = 20, .height = 10});
   w.SetHeight(5);
   w.SetTop(1);
   app.Redraw();
@@ -126,10 +145,17 @@ TEST_F(FormsTest, HeightAndTopChangeTheFrame) {
 }
 
 TEST_F(FormsTest, MenuBarEntriesTakeTheirPlaceAndOnlyCaptionedOnesAct) {
-  auto empty = MakeControl("mnuOption", ControlKind::Menu, 0, 0, 0, 0, 0, "");
-  auto file = MakeControl("mnuFile", ControlKind::Menu, 0, 0, 0, 0, 0, "&File");
-  WindowTemplate design = MakeWindow("W", 0, 0, 30, 6, {empty, file});
-  design.hasMenuBar = true;
+  // clang-format off
+  ControlTemplate empty{.name = "mnuOption", .kind = kMenu, .left = 0, .top = 0, .width = 0, .height = 0};
+  ControlTemplate file{.name = "mnuFile", .kind = kMenu, .caption = "&File", .left = 0, .top = 0, .width = 0, .height = 0};
+  // clang-format on
+  WindowTemplate design{.name = "W",
+                        .left = 0,
+                        .top = 0,
+                        .width = 30,
+                        .height = 6,
+                        .hasMenuBar = true,
+                        .controls = {empty, file}};
   ShowWindow(design);
   int fileClicks = 0;
   int emptyClicks = 0;
@@ -146,26 +172,29 @@ TEST_F(FormsTest, MenuBarEntriesTakeTheirPlaceAndOnlyCaptionedOnesAct) {
 }
 
 TEST_F(FormsTest, RightAlignedLabelsEndAtTheirRightEdge) {
-  auto right = MakeControl("Label1", ControlKind::Label, 0, 0, 12, 1, 0, "QWK Number:");
-  right.alignment = Alignment::Right;
-  auto left = MakeControl("Label2", ControlKind::Label, 0, 1, 12, 1, 1, "File Name:");
-  auto tooLong = MakeControl("Label3", ControlKind::Label, 0, 2, 4, 1, 2, "Longer");
-  tooLong.alignment = Alignment::Right;
-  ShowWindow(MakeWindow("W", 0, 0, 20, 6, {right, left, tooLong}));
+  // clang-format off
+  ControlTemplate right{.name = "Label1", .kind = kLabel, .caption = "QWK Number:", .left = 0, .top = 0, .width = 12, .alignment = Alignment::Right};
+  ControlTemplate left{.name = "Label2", .kind = kLabel, .caption = "File Name:", .left = 0, .top = 1, .width = 12, .tabIndex = 1};
+  ControlTemplate tooLong{.name = "Label3", .kind = kLabel, .caption = "Longer", .left = 0, .top = 2, .width = 4, .tabIndex = 2, .alignment = Alignment::Right};
+  // clang-format on
+  ShowWindow(WindowTemplate{.name = "W",
+                            .left = 0,
+                            .top = 0,
+                            .width = 20,
+                            .height = 6,
+                            .controls = {right, left, tooLong}});
   EXPECT_EQ(ScreenText(1, 1, 12), " QWK Number:");
   EXPECT_EQ(ScreenText(1, 2, 12), "File Name:  ");
   EXPECT_EQ(ScreenText(1, 3, 5), "Long ");
 }
 
 TEST_F(FormsTest, InvisibleCaptionStaysInvisibleYetTheFieldIsReachable) {
-  auto label = MakeControl("Label5", ControlKind::Label, 0, 0, 10, 1, 0, "dbres");
-  label.backColor = 5;
-  label.foreColor = 5;
-  auto box = MakeControl("Text5", ControlKind::TextBox, 10, 0, 5, 1, 1, "7");
-  box.backColor = 5;
-  box.foreColor = 5;
-  box.borderStyle = kBorderSingle;
-  Window& w = ShowWindow(MakeWindow("W", 0, 0, 20, 4, {label, box}));
+  // clang-format off
+  ControlTemplate label{.name = "Label5", .kind = kLabel, .caption = "dbres", .left = 0, .top = 0, .width = 10, .backColor = 5, .foreColor = 5};
+  ControlTemplate box{.name = "Text5", .kind = kTextBox, .caption = "7", .left = 10, .top = 0, .width = 5, .tabIndex = 1, .backColor = 5, .foreColor = 5, .borderStyle = kBorderSingle};
+  // clang-format on
+  Window& w = ShowWindow(WindowTemplate{
+      .name = "W", .left = 0, .top = 0, .width = 20, .height = 4, .controls = {label, box}});
   const Cell caption = display.CellAt(1, 1);
   EXPECT_EQ(caption.ch, 'd');
   EXPECT_EQ(caption.fg, caption.bg);
