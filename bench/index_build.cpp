@@ -5,13 +5,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "../tests/records/index_reference.hpp"
 #include "fileio/record_file.hpp"
 #include "fileio/text_line_file.hpp"
+#include "large_board.hpp"
 #include "records/group_record.hpp"
 #include "records/index_entry.hpp"
 #include "records/message_base_record.hpp"
@@ -21,9 +21,6 @@ namespace {
 using brix::records::GroupRecord;
 using brix::records::MessageBaseRecord;
 
-constexpr int kGroups = 255;
-constexpr int kBases = 20000;
-
 // A scratch board made once for the whole run and removed at exit.
 class LargeBoard {
  public:
@@ -31,30 +28,10 @@ class LargeBoard {
     std::string pattern = (std::filesystem::temp_directory_path() / "brix-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     dir_ = pattern;
+    brix::bench::WriteLargeBoard(dir_, shape_);
     std::filesystem::current_path(dir_);
-    std::string groups;
-    for (int i = 0; i < kGroups; ++i) {
-      GroupRecord group;
-      group.SetCode(static_cast<std::uint8_t>(i + 1));  // codes 1..255, the last is passthru
-      group.SetBaseType(i % 3 == 0 ? 'F' : 'M');
-      group.SetName("Group " + std::to_string(i + 1));
-      groups.append(reinterpret_cast<const char*>(group.Raw().data()), GroupRecord::kSize);
-    }
-    std::string bases;
-    for (int j = 0; j < kBases; ++j) {
-      MessageBaseRecord base;
-      base.SetFileName("B" + std::to_string(j));
-      base.SetLongName("Base number " + std::to_string(j + 1));
-      const auto code = static_cast<std::uint8_t>((j * 7) % 256);  // 0 matches no group
-      base.SetGroup(code);
-      if (code != 0) ++entries_;
-      base.SetQwkNumber(static_cast<std::int16_t>(j % 1000));
-      bases.append(reinterpret_cast<const char*>(base.Raw().data()), MessageBaseRecord::kSize);
-    }
-    std::ofstream("DBGROUP.CFG", std::ios::binary) << groups;
-    std::ofstream("database.cfg", std::ios::binary) << bases;
   }
-  int Entries() const { return entries_; }
+  int Entries() const { return brix::bench::EntryCount(shape_); }
 
   ~LargeBoard() {
     std::error_code ignored;
@@ -63,8 +40,8 @@ class LargeBoard {
   }
 
  private:
+  brix::bench::BoardShape shape_{255, 20000, brix::bench::Spread::Even};
   std::filesystem::path dir_;
-  int entries_ = 0;
 };
 
 using Writer = void (*)(brix::fileio::TextLineFile&, brix::fileio::RecordFile&,

@@ -1,0 +1,418 @@
+// The speed of the program on large boards, as the operator meets it: each figure is the
+// whole program in a pseudo-terminal, from a key (or the start) to the frame that shows its
+// effect, except the index build, which a helper times inside its own process. Runs of the
+// program under test and of an older build, when one is given, are interleaved; every figure
+// is the median of its runs, and ratios are taken within this one run.
+//
+//   bench_scale_table [--old-binary PATH --old-index-helper PATH] [--runs N] [--paste-runs N]
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "large_board.hpp"
+#include "pty_process.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using brix::bench::BaseLongName;
+using brix::bench::BoardShape;
+using brix::bench::Clock;
+using brix::bench::Key;
+using brix::bench::PtyProcess;
+using brix::bench::Spread;
+
+struct Subject {
+  std::string label;
+  std::string binary;
+  std::string indexHelper;
+};
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t mid = values.size() / 2;
+  return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+std::string Trimmed(const std::string& text) {
+  const auto end = text.find_last_not_of(' ');
+  return end == std::string::npos ? "" : text.substr(0, end + 1);
+}
+
+// The scratch boards of the run, removed at its end.
+class Boards {
+ public:
+  Boards() {
+    std::string pattern = (fs::temp_directory_path() / "brix-scale-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    root_ = pattern;
+  }
+  ~Boards() {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+  Boards(const Boards&) = delete;
+  Boards& operator=(const Boards&) = delete;
+
+  fs::path Get(const std::string& name, const std::optional<BoardShape>& shape) {
+    const fs::path dir = root_ / name;
+    if (!fs::exists(dir)) {
+      if (shape) {
+        brix::bench::WriteLargeBoard(dir, *shape);
+      } else {
+        brix::bench::WriteEmptyBoard(dir);
+      }
+    }
+    return dir;
+  }
+
+ private:
+  fs::path root_;
+};
+
+// The main window is up, the busy notice gone and the status line drawn; on a board with
+// bases the first of them is listed.
+bool FirstFrame(const PtyProcess& p, bool withBases) {
+  if (p.ScreenHas("Working...")) return false;
+  if (p.Row(PtyProcess::kRows - 1).find("Quit") == std::string::npos) return false;
+  if (!p.ScreenHas("Brix Database Manager")) return false;
+  return !withBases || p.ScreenHas(Trimmed(BaseLongName(0)));
+}
+
+void Quit(PtyProcess& p) { p.Alt('q'); }
+
+PtyProcess::Ended QuitAndWait(PtyProcess& p) {
+  Quit(p);
+  const PtyProcess::Ended ended = p.WaitExit();
+  if (ended.status != 0) throw std::runtime_error("the program ended with a failure");
+  return ended;
+}
+
+// Rows of the text on the screen where the long name field sits.
+bool LongNameShows(const PtyProcess& p, int base) {
+  const int row = p.RowWith("Long Name:");
+  return row >= 0 && p.Row(row).find(Trimmed(BaseLongName(base))) != std::string::npos;
+}
+
+struct Table {
+  // subject label -> figure name -> samples
+  std::map<std::string, std::map<std::string, std::vector<double>>> samples;
+  void Add(const Subject& s, const std::string& figure, double value) {
+    samples[s.label][figure].push_back(value);
+  }
+  double Get(const std::string& label, const std::string& figure) const {
+    const auto s = samples.find(label);
+    if (s == samples.end()) return 0;
+    const auto f = s->second.find(figure);
+    return f == s->second.end() ? 0 : Median(f->second);
+  }
+  bool Has(const std::string& label, const std::string& figure) const {
+    const auto s = samples.find(label);
+    return s != samples.end() && s->second.count(figure) > 0;
+  }
+};
+
+constexpr int kSwitchSizes[] = {1000, 10000, 20000, 40000};
+
+// Leaving a group of n bases for an empty one, and coming back to it.
+void MeasureGroupSwitch(const Subject& s, const fs::path& board, int n, Table& table) {
+  PtyProcess p(s.binary, board);
+  p.WaitFor([&] { return FirstFrame(p, true); });
+  const std::string first = Trimmed(BaseLongName(0));
+  for (int round = 0; round < 3; ++round) {
+    Clock::time_point start = Clock::now();
+    p.Press(Key::Down);
+    p.WaitFor([&] { return p.ScreenHas("Group 2") && !p.ScreenHas(first); });
+    table.Add(s, "leave " + std::to_string(n), Seconds(Clock::now() - start));
+
+    start = Clock::now();
+    p.Press(Key::Up);
+    p.WaitFor([&] { return p.ScreenHas("Group 1 ") && p.ScreenHas(first); });
+    table.Add(s, "enter " + std::to_string(n), Seconds(Clock::now() - start));
+  }
+  QuitAndWait(p);
+}
+
+void MeasureStartup(const Subject& s, const fs::path& board, bool withBases,
+                    const std::string& figure, Table& table) {
+  PtyProcess p(s.binary, board);
+  p.WaitFor([&] { return FirstFrame(p, withBases); });
+  table.Add(s, figure, Seconds(Clock::now() - p.Started()));
+  QuitAndWait(p);
+}
+
+// Show alternately at the list's end and its start; the last base has no network list, the
+// first has one. The run's peak memory is taken at its end.
+void MeasureShow(const Subject& s, const fs::path& board, int n, Table& table) {
+  PtyProcess p(s.binary, board);
+  p.WaitFor([&] { return FirstFrame(p, true); });
+  const int startRow = p.CursorRow();
+  p.Press(Key::Tab);
+  p.WaitFor([&] { return p.CursorRow() != startRow; });
+  for (int round = 0; round < 6; ++round) {
+    const bool last = round % 2 == 0;
+    const int base = last ? n - 1 : 0;
+    p.Press(last ? Key::End : Key::Home);
+    p.WaitFor([&] { return p.ScreenHas(Trimmed(BaseLongName(base))); });
+    const Clock::time_point start = Clock::now();
+    p.Press(Key::Enter);
+    p.WaitFor([&] {
+      return LongNameShows(p, base) && (last || p.ScreenHas(brix::bench::NetworkListLine(0)));
+    });
+    table.Add(s, "show", Seconds(Clock::now() - start));
+  }
+  const PtyProcess::Ended ended = QuitAndWait(p);
+  table.Add(s, "peak memory", static_cast<double>(ended.maxRssKiB) / 1024.0);
+}
+
+// The paste a terminal sends: lines ended by CR, `total` characters in all, the last line a
+// mark to wait for.
+std::string PasteText(std::size_t total, const std::string& mark) {
+  std::string text;
+  for (int line = 0; text.size() + mark.size() < total; ++line) {
+    text += "FIDONET 1:" + std::to_string(line % 10000) + "/0\r";
+  }
+  text.resize(total - mark.size());
+  if (!text.empty()) text.back() = '\r';
+  return text + mark;
+}
+
+void MeasurePaste(const Subject& s, const fs::path& board, std::size_t length, Table& table) {
+  PtyProcess p(s.binary, board);
+  p.WaitFor([&] { return FirstFrame(p, true); });
+  int row = p.CursorRow();
+  p.Press(Key::Tab);  // to the base list
+  p.WaitFor([&] { return p.CursorRow() != row; });
+  p.Press(Key::Enter);  // show the first base, which has a network list
+  p.WaitFor([&] { return LongNameShows(p, 0) && p.ScreenHas(brix::bench::NetworkListLine(0)); });
+  // Tab on until the caret stands in the Networks box.
+  const int label = p.RowWith("Networks:");
+  for (int tabs = 0; tabs < 60; ++tabs) {
+    row = p.CursorRow();
+    const int column = p.CursorColumn();
+    if (row >= label - 1 && row <= label + 3 && column > 17) break;
+    p.Press(Key::Tab);
+    p.WaitFor([&] { return p.CursorRow() != row || p.CursorColumn() != column; });
+  }
+  const std::string mark = "PASTE-END";
+  const std::string text = PasteText(length, mark);
+  const Clock::time_point start = Clock::now();
+  p.Send(text);
+  p.WaitFor([&] {
+    const int at = p.RowWith(mark);
+    return at >= 0 && p.CursorRow() == at &&
+           p.CursorColumn() == p.ColumnOf(at, mark) + static_cast<int>(mark.size());
+  });
+  table.Add(s, "paste", Seconds(Clock::now() - start));
+  QuitAndWait(p);
+}
+
+void MeasureIndex(const Subject& s, const fs::path& board, Table& table) {
+  const std::string command = s.indexHelper + " '" + board.string() + "' 5";
+  FILE* out = popen(command.c_str(), "r");
+  if (out == nullptr) throw std::runtime_error("cannot run " + s.indexHelper);
+  char line[256];
+  while (std::fgets(line, sizeof line, out) != nullptr) {
+    long long index = 0, yardstick = 0, read = 0;
+    if (std::sscanf(line, "index %lld yardstick %lld read %lld", &index, &yardstick, &read) == 3) {
+      table.Add(s, "index", static_cast<double>(index) / 1e9);
+      table.Add(s, "yardstick", static_cast<double>(yardstick) / 1e9);
+      table.Add(s, "read", static_cast<double>(read) / 1e9);
+    }
+  }
+  if (pclose(out) != 0) throw std::runtime_error(s.indexHelper + " failed");
+}
+
+std::string Ms(double seconds) {
+  char text[32];
+  if (seconds >= 10) {
+    std::snprintf(text, sizeof text, "%.1f s", seconds);
+  } else if (seconds >= 1) {
+    std::snprintf(text, sizeof text, "%.2f s", seconds);
+  } else {
+    std::snprintf(text, sizeof text, "%.1f ms", seconds * 1000);
+  }
+  return text;
+}
+
+std::string Times(double ratio) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f×", ratio);
+  return text;
+}
+
+void Print(const Table& table, const std::vector<Subject>& subjects) {
+  std::vector<std::string> header = {"what"};
+  for (const Subject& s : subjects) header.push_back(s.label);
+  header.push_back("goal");
+  std::vector<std::vector<std::string>> rows;
+  auto row = [&](const std::string& what,
+                 const std::function<std::string(const std::string&)>& cell,
+                 const std::string& goal) {
+    std::vector<std::string> r = {what};
+    for (const Subject& s : subjects) r.push_back(cell(s.label));
+    r.push_back(goal);
+    rows.push_back(r);
+  };
+  int previous = 0;
+  for (int n : kSwitchSizes) {
+    for (const char* verb : {"leave", "enter"}) {
+      const std::string figure = std::string(verb) + " " + std::to_string(n);
+      const std::string before = std::string(verb) + " " + std::to_string(previous);
+      row(
+          std::string(verb == std::string("leave") ? "leaving" : "entering") + " a group of " +
+              std::to_string(n) + " bases",
+          [&](const std::string& label) {
+            std::string text = Ms(table.Get(label, figure));
+            if (previous > 0 && table.Get(label, before) > 0) {
+              text += " (" + Times(table.Get(label, figure) / table.Get(label, before)) + " of " +
+                      std::to_string(previous) + ")";
+            }
+            return text;
+          },
+          n == 20000 && verb == std::string("leave") ? "linear; <= 20 ms" : "linear");
+    }
+    previous = n;
+  }
+  row(
+      "pasting 100,000 characters into the Networks box",
+      [&](const std::string& label) { return Ms(table.Get(label, "paste")); }, "<= 1 s");
+  row(
+      "start-up to the first frame, the big board against an empty board",
+      [&](const std::string& label) {
+        return Times(table.Get(label, "start big") / table.Get(label, "start empty")) + " (" +
+               Ms(table.Get(label, "start big")) + " / " + Ms(table.Get(label, "start empty")) +
+               ")";
+      },
+      "<= 1.5×");
+  row(
+      "building the index on the big board, against reading database.cfg whole and writing "
+      "nettemp.dat with one write (and against the bare read)",
+      [&](const std::string& label) {
+        const double index = table.Get(label, "index");
+        return Times(index / table.Get(label, "yardstick")) + " (" +
+               Times(index / table.Get(label, "read")) + "; " + Ms(index) + ")";
+      },
+      "<= 1.5× the yardstick");
+  row(
+      "showing a base (Enter) at 20,000 bases",
+      [&](const std::string& label) { return Ms(table.Get(label, "show")); }, "<= 5 ms");
+  row(
+      "peak memory, 20,000 bases all in one group",
+      [&](const std::string& label) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f MB", table.Get(label, "peak memory") * 1.048576);
+        return std::string(text);
+      },
+      "<= 12 MB");
+
+  std::printf("|");
+  for (const std::string& h : header) std::printf(" %s |", h.c_str());
+  std::printf("\n|");
+  for (std::size_t i = 0; i < header.size(); ++i) std::printf("---|");
+  std::printf("\n");
+  for (const auto& r : rows) {
+    std::printf("|");
+    for (const std::string& c : r) std::printf(" %s |", c.c_str());
+    std::printf("\n");
+  }
+}
+
+int Usage(const char* program) {
+  std::fprintf(stderr,
+               "usage: %s [--binary PATH] [--index-helper PATH] [--old-binary PATH "
+               "--old-index-helper PATH] [--runs N] [--paste-runs N]\n",
+               program);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Subject current{"now", BRIX_BINARY, BRIX_INDEX_HELPER};
+  Subject old{"before", "", ""};
+  int runs = 5;
+  int pasteRuns = 3;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (i + 1 >= argc) return Usage(argv[0]);
+    const std::string value = argv[++i];
+    if (arg == "--binary") {
+      current.binary = value;
+    } else if (arg == "--index-helper") {
+      current.indexHelper = value;
+    } else if (arg == "--old-binary") {
+      old.binary = value;
+    } else if (arg == "--old-index-helper") {
+      old.indexHelper = value;
+    } else if (arg == "--runs") {
+      runs = std::max(std::atoi(value.c_str()), 1);
+    } else if (arg == "--paste-runs") {
+      pasteRuns = std::max(std::atoi(value.c_str()), 1);
+    } else {
+      return Usage(argv[0]);
+    }
+  }
+  if (old.binary.empty() != old.indexHelper.empty()) return Usage(argv[0]);
+  std::vector<Subject> subjects;
+  if (!old.binary.empty()) subjects.push_back(old);
+  subjects.push_back(current);
+
+  try {
+    Boards boards;
+    Table table;
+    const BoardShape big{255, 20000, Spread::Even};
+    auto progress = [](const std::string& what) { std::fprintf(stderr, "%s\n", what.c_str()); };
+
+    progress("start-up");
+    for (int run = 0; run < runs; ++run) {
+      for (const Subject& s : subjects) {
+        MeasureStartup(s, boards.Get("empty", std::nullopt), false, "start empty", table);
+        MeasureStartup(s, boards.Get("big", big), true, "start big", table);
+      }
+    }
+    progress("index build");
+    for (int run = 0; run < runs; ++run) {
+      for (const Subject& s : subjects) MeasureIndex(s, boards.Get("big", big), table);
+    }
+    progress("show and peak memory");
+    const BoardShape oneGroup{2, 20000, Spread::OneGroup};
+    for (int run = 0; run < runs; ++run) {
+      for (const Subject& s : subjects) {
+        MeasureShow(s, boards.Get("one-20000", oneGroup), oneGroup.bases, table);
+      }
+    }
+    progress("group switch");
+    for (int n : kSwitchSizes) {
+      const BoardShape shape{2, n, Spread::OneGroup};
+      for (int run = 0; run < runs; ++run) {
+        for (const Subject& s : subjects) {
+          MeasureGroupSwitch(s, boards.Get("one-" + std::to_string(n), shape), n, table);
+        }
+      }
+    }
+    progress("paste");
+    for (int run = 0; run < pasteRuns; ++run) {
+      for (const Subject& s : subjects) {
+        MeasurePaste(s, boards.Get("big", big), 100000, table);
+      }
+    }
+    Print(table, subjects);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return 1;
+  }
+  return 0;
+}
