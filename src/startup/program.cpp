@@ -47,6 +47,12 @@ int RunInTerminal(const char* program) {
     std::cerr << program << ": needs a terminal (use --dump for a report without one)\n";
     return kUsageExit;
   }
+  // TERM=dumb and its kind would get a garbled screen: refused before curses writes a byte.
+  if (const std::optional<std::string> problem = forms::terminal::TerminalTypeProblem()) {
+    std::cerr << program << ": " << *problem
+              << "; it needs a terminal that can move the cursor, such as xterm\n";
+    return kUsageExit;
+  }
   if (columns < CursesDisplay::kMinColumns || rows < CursesDisplay::kMinRows) {
     std::cerr << program << ": the terminal is " << columns << " x " << rows
               << "; it needs at least " << CursesDisplay::kMinColumns << " columns and "

@@ -87,7 +87,7 @@ bool ShowsRows(VtermSession& s, const std::vector<std::pair<int, std::string>>& 
 }
 
 TEST(BrixdbmE2e, OpensTheBoardAtEveryHeightChoosesAGroupAndQuits) {
-  for (int rows : {25, 43, 50}) {
+  for (int rows : {23, 25, 43, 50}) {
     FixtureBoard f;
     VtermSession s(Brixdbm(f, rows));
     // The lower block ends at the window's foot: its first row is 12 rows above it.
@@ -270,8 +270,11 @@ TEST(BrixdbmE2e, AResizedTerminalIsLaidOutAgainKeepingTheBaseShown) {
   s.Resize(80, 43);
   ASSERT_TRUE(ShowsRows(s, {{4 + 43 - 17, "Group:"}, {4 + 43 - 16, "GENERAL"}, {41, "╚═"}}))
       << s.ScreenText();
-  s.Resize(80, 15);  // too small: a notice, and the program waits
-  ASSERT_TRUE(s.WaitForText("too small")) << s.ScreenText();
+  s.Resize(80, 22);  // too small by one row: a notice, and the program waits
+  ASSERT_TRUE(s.WaitForText("Terminal too small: 80 x 23 needed, now 80 x 22")) << s.ScreenText();
+  s.Resize(80, 23);  // the smallest size: laid out again, the lower block under the buttons
+  ASSERT_TRUE(ShowsRows(s, {{4 + 23 - 17, "Group:"}, {4 + 23 - 16, "GENERAL"}, {21, "╚═"}}))
+      << s.ScreenText();
   s.Resize(80, 25);
   ASSERT_TRUE(s.WaitFor([&] { return s.Row(13).find("GENERAL") != std::string::npos; }))
       << s.ScreenText();
@@ -285,12 +288,37 @@ TEST(BrixdbmE2e, RefusalsTouchNoFile) {
     std::vector<std::string> args;
     int columns, rows;
     const char* message;
+    std::vector<std::string> environment = {"TERM=xterm-256color", "LANG=C.UTF-8"};
   };
+  // A printing terminal's description, compiled by the terminal database's own compiler.
+  test::TempDir terminfo;
+  terminfo.Write("printing.src",
+                 "printing-test|a printing terminal,\n\thc, cols#80,\n\tbel=^G, cr=\\r,\n");
+  const std::string tic = "tic -o '" + terminfo.Path().string() + "' '" +
+                          (terminfo.Path() / "printing.src").string() + "'";
+  ASSERT_EQ(std::system(tic.c_str()), 0) << tic;
+  const std::string cannotMove =
+      "brixdbm: the terminal type \"dumb\" cannot move the cursor; it needs a terminal that can "
+      "move the cursor, such as xterm\r\n";
   const std::vector<Case> cases = {
-      {"terminal too narrow", {}, 79, 25, "at least 80 columns and 20 rows"},
-      {"terminal too short", {}, 80, 19, "at least 80 columns and 20 rows"},
+      {"terminal too narrow", {}, 79, 25, "at least 80 columns and 23 rows"},
+      {"terminal too short", {}, 80, 22, "at least 80 columns and 23 rows"},
       {"unknown option", {"--bogus"}, 80, 25, "unknown option --bogus"},
       {"missing value", {"--drive"}, 80, 25, "needs a value"},
+      {"TERM=dumb", {}, 80, 25, cannotMove.c_str(), {"TERM=dumb", "LANG=C.UTF-8"}},
+      {"no TERM", {}, 80, 25, "brixdbm: TERM is not set;", {"LANG=C.UTF-8"}},
+      {"an unknown type",
+       {},
+       80,
+       25,
+       "type \"no-such-terminal\" is unknown",
+       {"TERM=no-such-terminal", "LANG=C.UTF-8"}},
+      {"a printing terminal",
+       {},
+       80,
+       25,
+       "type \"printing-test\" cannot move the cursor",
+       {"TERM=printing-test", "TERMINFO=" + terminfo.Path().string()}},
   };
   for (const Case& c : cases) {
     test::TempDir empty;
@@ -300,10 +328,64 @@ TEST(BrixdbmE2e, RefusalsTouchNoFile) {
     o.workingDirectory = empty.Path().string();
     o.columns = c.columns;
     o.rows = c.rows;
+    o.environment = c.environment;
     VtermSession s(o);
     EXPECT_EQ(s.WaitExit(), 2) << c.what;
     EXPECT_NE(s.Output().find(c.message), std::string::npos) << c.what << ": " << s.Output();
     EXPECT_TRUE(empty.Entries().empty()) << c.what;
+  }
+}
+
+// Nothing but the one line reaches a terminal that cannot move the cursor: curses never
+// starts, so no set-up sequence is sent.
+TEST(BrixdbmE2e, ADumbTerminalGetsOneLineAndNoControlSequence) {
+  FixtureBoard f;
+  SessionOptions o = Brixdbm(f);
+  o.environment = {"TERM=dumb", "LANG=C.UTF-8"};
+  VtermSession s(o);
+  EXPECT_EQ(s.WaitExit(), 2);
+  const std::string out = s.Output();
+  EXPECT_EQ(out.find('\x1b'), std::string::npos) << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+  EXPECT_FALSE(f.board.Exists("nettemp.dat"));
+  EXPECT_EQ(f.board.Read("database.cfg"), f.bases);
+}
+
+// NO_COLOR set and not empty: the style of a terminal without colours, on every cell; the
+// focus still shows, reversed. Empty, it is as if unset.
+TEST(BrixdbmE2e, NoColorGivesTheMonochromeStyle) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> environment;
+    bool colours;
+  };
+  const Case cases[] = {
+      {"NO_COLOR=1", {"TERM=xterm-256color", "LANG=C.UTF-8", "NO_COLOR=1"}, false},
+      {"NO_COLOR=yes", {"TERM=xterm-256color", "LANG=C.UTF-8", "NO_COLOR=yes"}, false},
+      {"NO_COLOR empty", {"TERM=xterm-256color", "LANG=C.UTF-8", "NO_COLOR="}, true},
+      {"a terminal without colours", {"TERM=xterm-mono", "LANG=C.UTF-8"}, false},
+  };
+  for (const Case& c : cases) {
+    FixtureBoard f;
+    SessionOptions o = Brixdbm(f);
+    o.environment = c.environment;
+    VtermSession s(o);
+    ASSERT_TRUE(ShowsRows(s, {{4, "A - Alpha Messages"}, {24, "Alt+Q Quit"}})) << c.what << "\n"
+                                                                               << s.ScreenText();
+    bool anyColour = false;
+    bool anyReverse = false;
+    for (int y = 0; y < s.Rows(); ++y) {
+      for (int x = 0; x < s.Columns(); ++x) {
+        const CellStyle style = s.CellColors(x, y);
+        if (style.fg != -1 || style.bg != -1) anyColour = true;
+        if (style.reverse) anyReverse = true;
+      }
+    }
+    EXPECT_EQ(anyColour, c.colours) << c.what;
+    // The group box has the focus: its text is drawn selected, reversed where colours are not.
+    EXPECT_EQ(anyReverse, !c.colours) << c.what;
+    s.Alt('q');
+    EXPECT_EQ(s.WaitExit(), 0) << c.what;
   }
 }
 

@@ -250,10 +250,12 @@ TEST(CursesBackend, ResizeReportedAndSmallTerminalGetsANotice) {
   EXPECT_EQ(s.CharAt(79, 42), U'Z');
 
   s.Resize(60, 15);
-  ASSERT_TRUE(s.WaitForText("Terminal too small: 80 x 20 needed, now 60 x 15")) << s.ScreenText();
+  ASSERT_TRUE(s.WaitForText("Terminal too small: 80 x 23 needed, now 60 x 15")) << s.ScreenText();
   s.SendKeys("abc{Tab}");  // swallowed while the terminal is too small
   s.Resize(79, 25);
   ASSERT_TRUE(s.WaitForText("now 79 x 25"));
+  s.Resize(80, 22);  // one row short of the smallest size
+  ASSERT_TRUE(s.WaitForText("now 80 x 22"));
   s.Resize(100, 50);
   EXPECT_EQ(probe.LastAfter(2), "Resize");
   EXPECT_TRUE(s.WaitForText("Size: 100x50"));
@@ -263,9 +265,9 @@ TEST(CursesBackend, ResizeReportedAndSmallTerminalGetsANotice) {
 }
 
 TEST(CursesBackend, TooSmallAtStartShowsTheNoticeFirst) {
-  Probe probe(ProbeOptions("C.UTF-8", 80, 19));
-  ASSERT_TRUE(probe.session.WaitForText("Terminal too small: 80 x 20 needed, now 80 x 19"));
-  probe.session.Resize(80, 20);
+  Probe probe(ProbeOptions("C.UTF-8", 80, 22));
+  ASSERT_TRUE(probe.session.WaitForText("Terminal too small: 80 x 23 needed, now 80 x 22"));
+  probe.session.Resize(80, 23);
   EXPECT_EQ(probe.LastAfter(1), "Resize");
 }
 

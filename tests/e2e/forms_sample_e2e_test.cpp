@@ -78,7 +78,7 @@ TEST(FormsSample, OperatorSession) {
   s.Resize(80, 43);
   ASSERT_TRUE(s.WaitForText("Screen: 80 x 43")) << s.ScreenText();
   s.Resize(70, 20);
-  ASSERT_TRUE(s.WaitForText("Terminal too small: 80 x 20 needed, now 70 x 20")) << s.ScreenText();
+  ASSERT_TRUE(s.WaitForText("Terminal too small: 80 x 23 needed, now 70 x 20")) << s.ScreenText();
   s.Resize(80, 25);
   ASSERT_TRUE(s.WaitForText("Screen: 80 x 25")) << s.ScreenText();
   EXPECT_NE(s.ScreenText().find("Added: Jo\u00E9y"), std::string::npos)

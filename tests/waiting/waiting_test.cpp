@@ -27,7 +27,7 @@ TEST(WaitingTest, NoticeStandsCentredWhileTheBoardOpensAndThenGoes) {
     int rows;
     int top;
   };
-  for (const Case c : {Case{25, 10}, Case{43, 20}, Case{50, 23}, Case{20, 8}}) {
+  for (const Case c : {Case{25, 10}, Case{43, 20}, Case{50, 23}, Case{23, 10}}) {
     EXPECT_EQ(waiting::WaitingTop(c.rows), c.top) << c.rows;
     TempBoard board;
     RecordingDisplay display(80, c.rows);

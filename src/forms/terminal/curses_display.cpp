@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -25,6 +26,12 @@ constexpr short kCursesColor[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COL
                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 CursesDisplay* g_open = nullptr;
+
+// The convention of NO_COLOR: set and not empty, whatever its value.
+bool ColoursRefused() {
+  const char* noColor = std::getenv("NO_COLOR");
+  return noColor != nullptr && *noColor != '\0';
+}
 
 void RestoreOpenDisplay() {
   if (g_open) g_open->Close();
@@ -125,7 +132,7 @@ CursesDisplay::CursesDisplay(screen* s, bool utf8, int inFd)
   keypad(stdscr, TRUE);
   scrollok(stdscr, FALSE);
   set_escdelay(kEscDelayMs);
-  if (has_colors() && start_color() == OK) colors_ = COLORS >= 16 ? 16 : 8;
+  if (!ColoursRefused() && has_colors() && start_color() == OK) colors_ = COLORS >= 16 ? 16 : 8;
   mouseinterval(0);  // clicks are paired by MouseTracker, without curses' delay
   const mmask_t wanted = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED;
   const bool mouse = mousemask(wanted, nullptr) != 0;

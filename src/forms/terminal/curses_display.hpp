@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "forms/display.hpp"
@@ -32,12 +33,14 @@ struct CursesOptions {
 // Ctrl where the terminal reports them; Ctrl+letter as its control code with ctrl set.
 // Mouse: Press, then Click (release on the same cell) or Release; a second click on the
 // same cell soon after is DoubleClick instead of Click; WheelUp and WheelDown.
-// Resize after the terminal changed size (never while it is below 80 x 20: then a notice
+// Resize after the terminal changed size (never while it is below 80 x 23: then a notice
 // is shown and keys are swallowed until it is large enough). Closed when the terminal is gone.
+// NO_COLOR set to anything but "" gives the style of a terminal without colours.
 class CursesDisplay final : public Display {
  public:
   static constexpr int kMinColumns = 80;
-  static constexpr int kMinRows = 20;
+  // The main window's lower block clears its Save button from 23 rows on.
+  static constexpr int kMinRows = 23;
   // ESC and a key within this many milliseconds is Alt+key; ESC alone is Esc after it.
   static constexpr int kEscDelayMs = 25;
 
@@ -98,6 +101,12 @@ class CursesDisplay final : public Display {
 // The program's entry to the backend: a display on stdin/stdout, or null when they are not
 // a terminal.
 std::unique_ptr<Display> OpenCursesDisplay();
+
+// Why the terminal type in $TERM (or `termType`) cannot show the program, or nothing when it
+// can: no type given, a type the terminal database does not know, or one that cannot move
+// the cursor (TERM=dumb, a printing terminal). Reads the type's description only; nothing is
+// sent to the terminal.
+std::optional<std::string> TerminalTypeProblem(const char* termType = nullptr);
 
 // The terminal's size (columns, rows) without starting curses, so start-up can check it
 // before any file is touched; {0, 0} when there is no terminal.

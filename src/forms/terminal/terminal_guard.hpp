@@ -20,5 +20,4 @@ void SetSignalRestoreBytes(std::string_view restoreBytes);
 // The terminal is back in its own mode: nothing left to restore.
 void DisarmTerminalGuard();
 
-
 }  // namespace brix::forms::terminal
