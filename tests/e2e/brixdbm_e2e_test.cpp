@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "e2e/vterm_session.hpp"
-#include "records/board_builder.hpp"
 #include "test_support/board_records.hpp"
+#include "test_support/fixture_board.hpp"
 #include "test_support/temp_board.hpp"
 #include "test_support/temp_dir.hpp"
 
@@ -18,45 +18,18 @@ namespace brix::e2e {
 namespace {
 
 using testing::Changed;
-using testing::FullBase;
-using testing::MakeGroup;
-using testing::RecordBytes;
-using testing::SysPathsWith;
 using testing::Visible;
+namespace fixture = testing::fixture;
 
 std::string Padded(std::string text, std::size_t width = 32) {
   text.resize(width, ' ');
   return text;
 }
 
-// Two groups of bases, a File group with a network list, and a Passthru group.
+// The fixture board of every window story, in a scratch directory.
 struct FixtureBoard {
   FixtureBoard() {
-    board.Write("DBGROUP.CFG", RecordBytes(std::vector{
-                                   MakeGroup('A', 'M', "Alpha Messages"),
-                                   MakeGroup('F', 'F', "File Areas"),
-                                   MakeGroup(255, 'M', "Passthru"),
-                               }));
-    board.Write("database.cfg",
-                RecordBytes(std::vector{
-                    FullBase({.group = 'A', .fileName = "GENERAL", .longName = "General Chat"}),
-                    FullBase({.group = 'F',
-                              .fileName = "UPLOADS",
-                              .path = "C:\\UP",
-                              .longName = "Uploads",
-                              .freq = 1,
-                              .hdCd = 1}),
-                    FullBase({.group = 'A', .fileName = "SYSOP", .longName = "Sysop Corner"}),
-                    FullBase({.group = 255,
-                              .fileName = "FIDO",
-                              .path = "OLDPATH",
-                              .longName = "Fidonet Echoes",
-                              .freq = 1,
-                              .hdCd = 1}),
-                }));
-    board.Write("syspaths.cfg", SysPathsWith("NETS"));
-    board.MakeDir("NETS", 0777);
-    board.Write("NETS/UPLOADS.NET", "OLD1\r\nOLD2\r\n");
+    testing::fixture::Write(board);
     bases = board.Read("database.cfg");
   }
   std::string Record(int n) { return board.Read("database.cfg").substr((n - 1) * 131, 131); }
@@ -109,9 +82,11 @@ TEST(BrixdbmE2e, OpensTheBoardAtEveryHeightChoosesAGroupAndQuits) {
 
     // The index stands on disk while the window is up.
     const std::string index = "A\r\nM\r\n" + Padded("General Chat") + "\r\n 1 \r\n 7 \r\n" +
-                              "A\r\nM\r\n" + Padded("Sysop Corner") + "\r\n 3 \r\n 7 \r\n" +
-                              "F\r\nF\r\n" + Padded("Uploads") + "\r\n 2 \r\n 7 \r\n" +
-                              "\xFF\r\nM\r\n" + Padded("Fidonet Echoes") + "\r\n 4 \r\n 7 \r\n";
+                              "A\r\nM\r\n" + Padded("Sysop Corner") + "\r\n 3 \r\n 8 \r\n" +
+                              "A\r\nM\r\n" + Padded("General Chat") + "\r\n 6 \r\n 2 \r\n" +
+                              "F\r\nF\r\n" + Padded("Uploads") + "\r\n 2 \r\n 9 \r\n" +
+                              "\xFF\r\nM\r\n" + Padded("Fidonet Echoes") + "\r\n 4 \r\n 12 \r\n" +
+                              "L\r\nm\r\n" + Padded("Local Echo") + "\r\n 5 \r\n 21 \r\n";
     EXPECT_EQ(Visible(f.board.Read("nettemp.dat")), Visible(index)) << rows;
 
     s.Press(TermKey::Down);  // the group box has the focus: the next group
@@ -153,17 +128,20 @@ TEST(BrixdbmE2e, FileBaseEditedSavedAndConfirmed) {
   s.Alt('q');
   EXPECT_EQ(s.WaitExit(), 0);
 
-  const std::string expected = Changed(f.OriginalRecord(2), [](records::MessageBaseRecord& r) {
-    r.SetFileName("NEWFILE");
-    r.SetPath("D:\\NEW");
-    r.SetReadSL(33);
-    r.SetMaxNo(250);
-    r.SetHdCd(8224);
-  });
-  EXPECT_EQ(Visible(f.Record(2)), Visible(expected));
-  for (int n : {1, 3, 4}) EXPECT_EQ(f.Record(n), f.OriginalRecord(n)) << n;
+  const std::string expected =
+      Changed(f.OriginalRecord(fixture::kUploads), [](records::MessageBaseRecord& r) {
+        r.SetFileName("NEWFILE");
+        r.SetPath("D:\\NEW");
+        r.SetReadSL(33);
+        r.SetMaxNo(250);
+        r.SetHdCd(8224);
+      });
+  EXPECT_EQ(Visible(f.Record(fixture::kUploads)), Visible(expected));
+  for (int n :
+       {fixture::kGeneral, fixture::kSysop, fixture::kFido, fixture::kLocal, fixture::kTwin})
+    EXPECT_EQ(f.Record(n), f.OriginalRecord(n)) << n;
   EXPECT_EQ(f.board.Read("NETS/NEWFILE.NET"), "NET1\r\nNET2\r\n");
-  EXPECT_EQ(f.board.Read("NETS/UPLOADS.NET"), "OLD1\r\nOLD2\r\n");
+  EXPECT_EQ(f.board.Read("NETS/UPLOADS.NET"), fixture::kUploadsList);
 }
 
 TEST(BrixdbmE2e, PassthruBaseSavedUnchangedBlanksOnlyPathAndFreq) {
@@ -179,11 +157,12 @@ TEST(BrixdbmE2e, PassthruBaseSavedUnchangedBlanksOnlyPathAndFreq) {
   s.Press(TermKey::Enter);
   s.Alt('q');
   EXPECT_EQ(s.WaitExit(), 0);
-  const std::string expected = Changed(f.OriginalRecord(4), [](records::MessageBaseRecord& r) {
-    r.SetPath("");
-    r.SetFreq(0);
-  });
-  EXPECT_EQ(Visible(f.Record(4)), Visible(expected));
+  const std::string expected =
+      Changed(f.OriginalRecord(fixture::kFido), [](records::MessageBaseRecord& r) {
+        r.SetPath("");
+        r.SetFreq(0);
+      });
+  EXPECT_EQ(Visible(f.Record(fixture::kFido)), Visible(expected));
   EXPECT_FALSE(f.board.Exists("NETS/FIDO.NET"));
 }
 
@@ -193,8 +172,8 @@ TEST(BrixdbmE2e, AFailedSaveReportsAndKeepsTheEdits) {
   std::vector<std::string> prefix;
   if (::geteuid() == 0) {
     prefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-    for (const char* name :
-         {"", "database.cfg", "DBGROUP.CFG", "syspaths.cfg", "NETS", "NETS/UPLOADS.NET"}) {
+    for (const char* name : {"", "database.cfg", "DBGROUP.CFG", "syspaths.cfg", "NETS",
+                             "NETS/GENERAL.NET", "NETS/UPLOADS.NET"}) {
       ASSERT_EQ(::chown((f.board / name).c_str(), 65534, 65534), 0) << name;
     }
   }
@@ -214,8 +193,8 @@ TEST(BrixdbmE2e, AFailedSaveReportsAndKeepsTheEdits) {
   ASSERT_TRUE(s.WaitFor([&] { return s.ScreenText().find("Error 75") == std::string::npos; }));
   EXPECT_TRUE(s.WaitForText("CHANGED LIST")) << s.ScreenText();
   EXPECT_EQ(f.board.Read("database.cfg"), f.bases);
-  EXPECT_EQ(f.board.Read("NETS/UPLOADS.NET"), "OLD1\r\nOLD2\r\n");
-  EXPECT_EQ(f.board.Entries("NETS"), (std::vector<std::string>{"UPLOADS.NET"}));
+  EXPECT_EQ(f.board.Read("NETS/UPLOADS.NET"), fixture::kUploadsList);
+  EXPECT_EQ(f.board.Entries("NETS"), (std::vector<std::string>{"GENERAL.NET", "UPLOADS.NET"}));
   s.Alt('q');
   EXPECT_EQ(s.WaitExit(), 0);
   f.board.Chmod("NETS", 0777);
@@ -252,12 +231,15 @@ TEST(BrixdbmE2e, TheMouseShowsABaseSavesItAndClosesTheConfirmation) {
   s.Alt('q');
   EXPECT_EQ(s.WaitExit(), 0);
   // A Message base saved as shown: only its Path and Freq are written blank and 0.
-  EXPECT_EQ(Visible(f.Record(3)),
-            Visible(Changed(f.OriginalRecord(3), [](records::MessageBaseRecord& r) {
+  EXPECT_EQ(Visible(f.Record(fixture::kSysop)),
+            Visible(Changed(f.OriginalRecord(fixture::kSysop), [](records::MessageBaseRecord& r) {
               r.SetPath("");
               r.SetFreq(0);
             })));
-  for (int n : {1, 2, 4}) EXPECT_EQ(f.Record(n), f.OriginalRecord(n)) << n;
+  EXPECT_NE(f.Record(fixture::kSysop), f.OriginalRecord(fixture::kSysop)) << "its Freq was 1";
+  for (int n :
+       {fixture::kGeneral, fixture::kUploads, fixture::kFido, fixture::kLocal, fixture::kTwin})
+    EXPECT_EQ(f.Record(n), f.OriginalRecord(n)) << n;
 }
 
 TEST(BrixdbmE2e, AResizedTerminalIsLaidOutAgainKeepingTheBaseShown) {

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/base_fixture.hpp"
+#include "test_support/fixture_board.hpp"
 #include "test_support/unprivileged.hpp"
 
 namespace brix::testing {
 namespace {
 
-constexpr int kMessage = 0, kFile = 1, kPassthru = 2, kNoKind = 3;
+// Group box items of the fixture board.
+constexpr int kMessage = fixture::kAlphaItem, kFile = fixture::kFileItem,
+              kPassthru = fixture::kPassthruItem, kNoKind = fixture::kLocalItem;
 
 std::string RecordOf(const std::string& file, int n) {
   return file.substr(static_cast<std::size_t>(n - 1) * 131, 131);
@@ -15,32 +18,7 @@ std::string RecordOf(const std::string& file, int n) {
 class SaveBaseTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    f.WriteGroups(EveryKindOfGroup());
-    f.WriteBases({
-        FullBase({.group = 'M', .fileName = "GENERAL", .longName = "General Chat"}),
-        FullBase({.group = 'F',
-                  .fileName = "UPLOADS",
-                  .path = "C:\\UP",
-                  .longName = "Uploads",
-                  .freq = 1,
-                  .hdCd = 1}),
-        FullBase({.group = 255,
-                  .fileName = "FIDO",
-                  .path = "KEPT?",
-                  .longName = "Fidonet",
-                  .qwk = 12,
-                  .freq = 1,
-                  .hdCd = 77}),
-        FullBase({.group = 'N',
-                  .fileName = "ODD",
-                  .path = "D:\\ODD",
-                  .longName = "Odd one",
-                  .freq = 1,
-                  .hdCd = 1}),
-        FullBase({.group = 'M', .fileName = "TWIN", .longName = "General Chat", .qwk = 2}),
-    });
-    f.Board().Write("NETS/GENERAL.NET", "A\r\nB\r\n");
-    f.Board().Write("NETS/UPLOADS.NET", "A\r\nB");
+    fixture::Write(f.Board());
     ASSERT_EQ(f.Start(), std::nullopt);
     bases = f.Board().Read("database.cfg");
     index = f.Board().Read("nettemp.dat");
@@ -65,18 +43,18 @@ TEST_F(SaveBaseTest, UnchangedSavesKeepEveryByteButWhatTheKindBlanks) {
     std::function<void(records::MessageBaseRecord&)> change;  // what the save must change
   };
   const std::vector<Case> cases = {
-      {kMessage, 0, 1, "Message: Path blank, Freq 0",
+      {kMessage, 0, fixture::kGeneral, "Message: Path blank, Freq 0",
        [](auto& r) {
          r.SetPath("");
          r.SetFreq(0);
        }},
-      {kFile, 0, 2, "File: nothing", [](auto&) {}},
-      {kPassthru, 0, 3, "Passthru: Path blank, Freq 0, HdCd kept",
+      {kFile, 0, fixture::kUploads, "File: nothing", [](auto&) {}},
+      {kPassthru, 0, fixture::kFido, "Passthru: Path blank, Freq 0, HdCd kept",
        [](auto& r) {
          r.SetPath("");
          r.SetFreq(0);
        }},
-      {kNoKind, 0, 4, "no kind after a File base: nothing", [](auto&) {}},
+      {kNoKind, 0, fixture::kLocal, "no kind after a File base: nothing", [](auto&) {}},
   };
   for (const Case& c : cases) {
     f.ShowItem(kFile, 0);  // a File base first: its fields must not leak into the next
@@ -89,8 +67,8 @@ TEST_F(SaveBaseTest, UnchangedSavesKeepEveryByteButWhatTheKindBlanks) {
     EXPECT_EQ(now, bases) << c.what << ": only the shown record changes";
   }
   EXPECT_EQ(f.Board().Read("nettemp.dat"), index);
-  EXPECT_EQ(f.Board().Read("NETS/GENERAL.NET"), "A\r\nB\r\n");
-  EXPECT_EQ(f.Board().Read("NETS/UPLOADS.NET"), "A\r\nB\r\n");  // the final break added
+  EXPECT_EQ(f.Board().Read("NETS/GENERAL.NET"), fixture::kGeneralList);
+  EXPECT_EQ(f.Board().Read("NETS/UPLOADS.NET"), fixture::kUploadsList + "\r\n");  // final break
 }
 
 TEST_F(SaveBaseTest, BoxTextsAreConvertedAsTheFileStoresThem) {
@@ -127,7 +105,7 @@ TEST_F(SaveBaseTest, BoxTextsAreConvertedAsTheFileStoresThem) {
     f.ShowItem(kFile, 0);
     f.Ctl(c.control).SetText(c.text);
     EXPECT_NE(f.Save().find("Database updated."), std::string::npos) << c.control << " " << c.text;
-    const std::string record = RecordOf(f.Board().Read("database.cfg"), 2);
+    const std::string record = RecordOf(f.Board().Read("database.cfg"), fixture::kUploads);
     EXPECT_EQ(Visible(record.substr(c.offset, c.bytes.size())), Visible(c.bytes))
         << c.control << " '" << c.text << "'";
     // Reserved bytes stay as they were.
@@ -147,7 +125,7 @@ TEST_F(SaveBaseTest, AnOverflowWritesNothingAndKeepsTheEdits) {
   EXPECT_NE(box.find("Max No"), std::string::npos) << box;
   EXPECT_EQ(box.find("Database updated."), std::string::npos);
   EXPECT_EQ(f.Board().Read("database.cfg"), bases);
-  EXPECT_EQ(f.Board().Read("NETS/UPLOADS.NET"), "A\r\nB");
+  EXPECT_EQ(f.Board().Read("NETS/UPLOADS.NET"), fixture::kUploadsList);
   EXPECT_FALSE(f.Board().Exists("NETS/CHANGED.NET"));
   EXPECT_EQ(f.Ctl("Text13").Text(), "40000");
   EXPECT_EQ(f.Ctl("Text2").Text(), "CHANGED");
@@ -155,13 +133,13 @@ TEST_F(SaveBaseTest, AnOverflowWritesNothingAndKeepsTheEdits) {
 }
 
 TEST_F(SaveBaseTest, SameLongNamesEachSaveTheirOwnRecord) {
-  f.ShowItem(kMessage, 1);  // the second "General Chat", record 5
+  f.ShowItem(kMessage, 2);  // the second "General Chat"
   EXPECT_EQ(f.Ctl("Text2").Text(), "TWIN    ");
   f.Ctl("Text7").SetText("99");
   f.Save();
   const std::string now = f.Board().Read("database.cfg");
-  EXPECT_EQ(RecordOf(now, 1), RecordOf(bases, 1));
-  EXPECT_EQ(now[4 * 131 + 77], 99);
+  EXPECT_EQ(RecordOf(now, fixture::kGeneral), RecordOf(bases, fixture::kGeneral));
+  EXPECT_EQ(RecordOf(now, fixture::kTwin)[77], 99);
 }
 
 TEST_F(SaveBaseTest, SaveWritesTheShownBaseWhateverTheListSelects) {
@@ -171,13 +149,13 @@ TEST_F(SaveBaseTest, SaveWritesTheShownBaseWhateverTheListSelects) {
   f.Save();
   std::string now = f.Board().Read("database.cfg");
   EXPECT_EQ(now[77], 42);
-  EXPECT_EQ(RecordOf(now, 5), RecordOf(bases, 5));
+  EXPECT_EQ(RecordOf(now, fixture::kSysop), RecordOf(bases, fixture::kSysop));
   f.Ctl("Combo1").SetListIndex(kPassthru);  // another group: the list is refilled
   f.Ctl("Text7").SetText("43");
   f.Save();
   now = f.Board().Read("database.cfg");
   EXPECT_EQ(now[77], 43);
-  EXPECT_EQ(RecordOf(now, 3), RecordOf(bases, 3));
+  EXPECT_EQ(RecordOf(now, fixture::kFido), RecordOf(bases, fixture::kFido));
 }
 
 TEST_F(SaveBaseTest, NetworkListsGoToTheNameShowReads) {
@@ -197,7 +175,8 @@ TEST_F(SaveBaseTest, NetworkListsGoToTheNameShowReads) {
     f.Ctl("Text12").SetText("X\r\nY");
     EXPECT_NE(f.Save().find("Database updated."), std::string::npos) << c.what;
     EXPECT_EQ(f.Board().Read(c.listFile), "X\r\nY\r\n") << c.what;
-    EXPECT_EQ(f.Board().Read("NETS/GENERAL.NET"), "A\r\nB\r\n") << c.what << ": old list kept";
+    EXPECT_EQ(f.Board().Read("NETS/GENERAL.NET"), fixture::kGeneralList)
+        << c.what << ": old list kept";
     // The record keeps the name as typed.
     EXPECT_EQ(RecordOf(f.Board().Read("database.cfg"), 1).substr(0, 8),
               (c.fileName + "        ").substr(0, 8))
