@@ -2,6 +2,7 @@
 // through the same record types the editor uses. Run by make_demo_board.sh.
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "fileio/fixed_text.hpp"
 #include "fileio/record_file.hpp"
 #include "records/group_record.hpp"
+#include "records/message_base_fields.hpp"
 #include "records/message_base_record.hpp"
 #include "records/network_list_file.hpp"
 #include "records/system_paths.hpp"
@@ -22,14 +24,25 @@ namespace {
 using brix::records::GroupRecord;
 using brix::records::MessageBaseRecord;
 
-struct Base {
-  const char* fileName;
-  const char* path;
-  const char* longName;
-  std::int16_t dbRes;
-  std::uint8_t group;
-  std::int16_t maxNo, readSL, writeSL, age, tag, hra, qwkNumber, co, validate, freq, hdCd;
+using brix::records::FieldKind;
+using brix::records::kMessageBaseFields;
+
+// One value of a base row: text for a text field, a number for the others.
+struct Value {
+  const char* text = nullptr;
+  long number = 0;
+  Value(const char* t) : text(t) {}
+  template <std::integral Number>
+  Value(Number n) : number(n) {}
 };
+
+// Every field of the record's table but the reserved runs, in the table's order.
+constexpr std::size_t kValuesPerBase = [] {
+  std::size_t n = 0;
+  for (const auto& field : kMessageBaseFields) n += field.kind == FieldKind::Reserved ? 0 : 1;
+  return n;
+}();
+using Base = std::array<Value, kValuesPerBase>;
 
 // Mail groups, file areas, the network passthru (code 255) and one group whose small letter
 // gives its bases no type. Base 9 names a group that does not exist.
@@ -78,26 +91,23 @@ const Base kBases[] = {
 // clang-format on
 
 MessageBaseRecord MakeBase(const Base& b, std::size_t index) {
+  using brix::records::BaseField;
+  using brix::records::FieldOf;
   MessageBaseRecord base;
   // The board keeps its own bytes in the reserved runs; the editor must carry them through.
-  base.Raw()[MessageBaseRecord::Offset::Reserved1] = static_cast<std::uint8_t>(index + 1);
-  base.Raw()[MessageBaseRecord::Offset::Reserved3 + 27] = 0xFE;
-  base.SetFileName(b.fileName);
-  base.SetPath(b.path);
-  base.SetLongName(b.longName);
-  base.SetDbRes(b.dbRes);
-  base.SetGroup(b.group);
-  base.SetMaxNo(b.maxNo);
-  base.SetReadSL(b.readSL);
-  base.SetWriteSL(b.writeSL);
-  base.SetAge(b.age);
-  base.SetTag(b.tag);
-  base.SetHra(b.hra);
-  base.SetQwkNumber(b.qwkNumber);
-  base.SetCo(b.co);
-  base.SetValidate(b.validate);
-  base.SetFreq(b.freq);
-  base.SetHdCd(b.hdCd);
+  base.Raw()[FieldOf(BaseField::Reserved1).offset] = static_cast<std::uint8_t>(index + 1);
+  base.Raw()[FieldOf(BaseField::Reserved3).offset + 27] = 0xFE;
+  std::size_t next = 0;
+  for (std::size_t row = 0; row < kMessageBaseFields.size(); ++row) {
+    const FieldKind kind = kMessageBaseFields[row].kind;
+    if (kind == FieldKind::Reserved) continue;
+    const Value& value = b[next++];
+    if (kind == FieldKind::Text) {
+      base.SetText(brix::records::BaseFieldAt(row), value.text);
+    } else {
+      base.SetNumber(brix::records::BaseFieldAt(row), value.number);
+    }
+  }
   return base;
 }
 

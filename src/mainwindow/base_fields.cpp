@@ -11,30 +11,28 @@ namespace {
 
 using records::MessageBaseRecord;
 
+using records::BaseField;
+
+// The box that shows each number field, and the caption that names it in an error message.
 struct NumberField {
   const char* control;
-  const char* caption;  // names the field in an error message
-  std::int16_t (MessageBaseRecord::*get)() const;
-  void (MessageBaseRecord::*set)(std::int16_t);
+  const char* caption;
+  BaseField field;
 };
 
 // QWK Number is filled by its own step, since what the window does with it depends on the
 // base's kind; it is saved like every other number.
-constexpr NumberField kQwkNumber = {"Text1", "QWK Number", &MessageBaseRecord::QwkNumber,
-                                    &MessageBaseRecord::SetQwkNumber};
+constexpr NumberField kQwkNumber = {"Text1", "QWK Number", BaseField::QwkNumber};
 constexpr NumberField kNumbers[] = {
-    {"Text5", "dbres", &MessageBaseRecord::DbRes, &MessageBaseRecord::SetDbRes},
-    {"Text7", "Read SL", &MessageBaseRecord::ReadSL, &MessageBaseRecord::SetReadSL},
-    {"Text8", "Write SL", &MessageBaseRecord::WriteSL, &MessageBaseRecord::SetWriteSL},
-    {"Text9", "Age", &MessageBaseRecord::Age, &MessageBaseRecord::SetAge},
-    {"Text13", "Max No", &MessageBaseRecord::MaxNo, &MessageBaseRecord::SetMaxNo},
-    {"Text14", "Tag", &MessageBaseRecord::Tag, &MessageBaseRecord::SetTag},
-    {"Text16", "Co", &MessageBaseRecord::Co, &MessageBaseRecord::SetCo},
+    {"Text5", "dbres", BaseField::DbRes},      {"Text7", "Read SL", BaseField::ReadSL},
+    {"Text8", "Write SL", BaseField::WriteSL}, {"Text9", "Age", BaseField::Age},
+    {"Text13", "Max No", BaseField::MaxNo},    {"Text14", "Tag", BaseField::Tag},
+    {"Text16", "Co", BaseField::Co},
 };
 
 void StoreNumber(forms::Window& form1, const NumberField& field, MessageBaseRecord& record) {
   const double value = fileio::TextToNumber(form1[field.control].Text());
-  (record.*field.set)(fileio::StoreInt16(value, field.caption));
+  record.SetNumber(field.field, fileio::StoreInt16(value, field.caption));
 }
 
 }  // namespace
@@ -45,7 +43,8 @@ std::string DecimalText(std::int16_t value) {
 
 void FillCommonFields(forms::Window& form1, const MessageBaseRecord& record) {
   for (const NumberField& field : kNumbers) {
-    form1[field.control].SetText(DecimalText((record.*field.get)()));
+    form1[field.control].SetText(
+        DecimalText(static_cast<std::int16_t>(record.Number(field.field))));
   }
   form1["Combo5"].SetText(records::DecodeHra(record.Hra()));
   form1["Text2"].SetText(record.FileName());

@@ -8,6 +8,7 @@
 #include "mainwindow/base_fields.hpp"
 #include "mainwindow/main_window.hpp"
 #include "records/coded_fields.hpp"
+#include "records/group_record.hpp"
 #include "records/network_list_file.hpp"
 
 namespace brix::mainwindow {
@@ -20,26 +21,12 @@ bool SameEntry(const records::IndexEntry& a, const records::IndexEntry& b) {
   return a.recordNumber == b.recordNumber && a.code == b.code && a.longName == b.longName;
 }
 
-const char* KindName(BaseKind kind) {
-  switch (kind) {
-    case BaseKind::Passthru:
-      return "Passthru";
-    case BaseKind::Message:
-      return "Message";
-    case BaseKind::File:
-      return "File";
-    case BaseKind::None:
-      break;
-  }
-  return "";
-}
-
 // The controls that depend on the kind of base. A base of no kind gets every one of them
 // enabled and filled, so that what Save writes back is what the window showed.
 void ShowKind(forms::Window& form, BaseKind kind, const records::MessageBaseRecord& record) {
   const bool file = kind == BaseKind::File || kind == BaseKind::None;
   const bool qwk = kind == BaseKind::Message || kind == BaseKind::None;
-  form["Text11"].SetText(KindName(kind));
+  form["Text11"].SetText(std::string(records::BaseKindName(kind)));
   form["Combo2"].SetEnabled(file);
   form["Combo2"].SetText(file ? records::DecodeHdCd(record.HdCd()) : "");
   form["Combo3"].SetEnabled(file);

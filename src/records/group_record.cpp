@@ -15,6 +15,20 @@ BaseKind DecideBaseKind(std::uint8_t code, std::string_view typeLetter) {
   return BaseKind::None;
 }
 
+std::string_view BaseKindName(BaseKind kind) {
+  switch (kind) {
+    case BaseKind::Message:
+      return "Message";
+    case BaseKind::File:
+      return "File";
+    case BaseKind::Passthru:
+      return "Passthru";
+    case BaseKind::None:
+      break;
+  }
+  return {};
+}
+
 std::string GroupRecord::Name() const {
   const std::span<const std::uint8_t> all(bytes_);
   return fileio::FixedToText(all.subspan(Offset::Name, Width::Name));

@@ -19,6 +19,9 @@ inline constexpr std::uint8_t kPassthruCode = 255;
 // must be exactly "M" or "F". Serves a group record as well as index lines 1 and 2.
 BaseKind DecideBaseKind(std::uint8_t code, std::string_view typeLetter);
 
+// The kind as the window and the report name it: "Message", "File", "Passthru"; empty for None.
+std::string_view BaseKindName(BaseKind kind);
+
 // The board's file of groups, a plain name in the board's directory.
 inline constexpr std::string_view kGroupsFileName = "DBGROUP.CFG";
 

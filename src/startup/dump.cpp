@@ -11,6 +11,7 @@
 #include "fileio/fixed_text.hpp"
 #include "fileio/record_file.hpp"
 #include "records/group_record.hpp"
+#include "records/message_base_fields.hpp"
 #include "records/message_base_record.hpp"
 
 namespace brix::startup {
@@ -31,18 +32,10 @@ std::string ShownByte(std::uint8_t byte) {
   return codepage::Cp437ToUtf8(std::string_view(&c, 1));
 }
 
+// A base of no kind has no type: null, not an empty name.
 json KindName(records::BaseKind kind) {
-  switch (kind) {
-    case records::BaseKind::Message:
-      return "Message";
-    case records::BaseKind::File:
-      return "File";
-    case records::BaseKind::Passthru:
-      return "Passthru";
-    case records::BaseKind::None:
-      break;
-  }
-  return nullptr;
+  if (kind == records::BaseKind::None) return nullptr;
+  return std::string(records::BaseKindName(kind));
 }
 
 // Every whole record of `name`; a missing file has none. Opened read only and never created.
@@ -76,23 +69,23 @@ json Bases() {
   json bases = json::array();
   ForEachRecord<records::MessageBaseRecord>(
       records::kBasesFileName, [&](std::int32_t n, const records::MessageBaseRecord& base) {
-        bases.push_back({{"record", n},
-                         {"fileName", Shown(base.FileName())},
-                         {"path", Shown(base.Path())},
-                         {"longName", Shown(base.LongName())},
-                         {"dbRes", base.DbRes()},
-                         {"group", base.Group()},
-                         {"maxNo", base.MaxNo()},
-                         {"readSL", base.ReadSL()},
-                         {"writeSL", base.WriteSL()},
-                         {"age", base.Age()},
-                         {"tag", base.Tag()},
-                         {"hra", base.Hra()},
-                         {"qwkNumber", base.QwkNumber()},
-                         {"co", base.Co()},
-                         {"validate", base.Validate()},
-                         {"freq", base.Freq()},
-                         {"hdCd", base.HdCd()}});
+        json entry = {{"record", n}};
+        for (std::size_t row = 0; row < records::kMessageBaseFields.size(); ++row) {
+          const records::RecordField& field = records::kMessageBaseFields[row];
+          const records::BaseField id = records::BaseFieldAt(row);
+          switch (field.kind) {
+            case records::FieldKind::Text:
+              entry[field.json] = Shown(base.Text(id));
+              break;
+            case records::FieldKind::Int16:
+            case records::FieldKind::Byte:
+              entry[field.json] = base.Number(id);
+              break;
+            case records::FieldKind::Reserved:
+              break;
+          }
+        }
+        bases.push_back(std::move(entry));
       });
   return bases;
 }
