@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../tests/records/index_reference.hpp"
+#include "../tests/test_support/index_reference.hpp"
 #include "fileio/record_file.hpp"
 #include "fileio/text_line_file.hpp"
 #include "large_board.hpp"

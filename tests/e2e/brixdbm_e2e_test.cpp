@@ -18,13 +18,9 @@ namespace brix::e2e {
 namespace {
 
 using testing::Changed;
+using testing::Padded;
 using testing::Visible;
 namespace fixture = testing::fixture;
-
-std::string Padded(std::string text, std::size_t width = 32) {
-  text.resize(width, ' ');
-  return text;
-}
 
 // The fixture board of every window story, in a scratch directory.
 struct FixtureBoard {

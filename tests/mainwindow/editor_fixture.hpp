@@ -63,10 +63,4 @@ class EditorFixture {
   std::unique_ptr<startup::Editor> editor_;
 };
 
-// A 32-character long name, as the index and the list carry it.
-inline std::string Padded(std::string text, std::size_t width = 32) {
-  text.resize(width, ' ');
-  return text;
-}
-
 }  // namespace brix::testing

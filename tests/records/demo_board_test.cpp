@@ -13,7 +13,7 @@
 #include "fileio/text_line_file.hpp"
 #include "records/group_record.hpp"
 #include "records/index_entry.hpp"
-#include "records/index_reference.hpp"
+#include "test_support/index_reference.hpp"
 #include "records/message_base_record.hpp"
 #include "records/network_list_file.hpp"
 #include "records/system_paths.hpp"

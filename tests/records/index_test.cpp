@@ -8,7 +8,7 @@
 #include "fileio/text_line_file.hpp"
 #include "records/board_builder.hpp"
 #include "records/index_entry.hpp"
-#include "records/index_reference.hpp"
+#include "test_support/index_reference.hpp"
 #include "test_support/temp_board.hpp"
 
 namespace brix::records {
@@ -17,14 +17,10 @@ namespace {
 using brix::testing::BaseFields;
 using brix::testing::MakeBase;
 using brix::testing::MakeGroup;
+using brix::testing::Padded;
 using brix::testing::RecordBytes;
 using brix::testing::TempBoard;
 using brix::testing::Visible;
-
-std::string Padded(std::string text, std::size_t width = 32) {
-  text.resize(width, ' ');
-  return text;
-}
 
 void WriteBoard(const TempBoard& board, const std::vector<GroupRecord>& groups,
                 const std::vector<MessageBaseRecord>& bases) {

@@ -44,6 +44,12 @@ std::string RecordBytes(const std::vector<Record>& records) {
   return bytes;
 }
 
+// A text as a fixed field of `width` holds it (a long name has 32 characters).
+inline std::string Padded(std::string text, std::size_t width = 32) {
+  text.resize(width, ' ');
+  return text;
+}
+
 // Shows control and high bytes readably in failure messages.
 inline std::string Visible(std::string_view bytes) {
   static const char* const kHex = "0123456789ABCDEF";
