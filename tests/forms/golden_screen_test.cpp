@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "forms_support.hpp"
+#include "test_support/screen_picture.hpp"
 
 namespace brix::forms::testing {
 namespace {
@@ -69,11 +73,7 @@ TEST_F(FormsTest, SampleWindowScreen) {
       "                                                                                ",
       " Tab next field                                                                 ",
   };
-  const std::vector<std::string> actual = display.FrameRows();
-  ASSERT_EQ(actual.size(), expected.size());
-  for (std::size_t row = 0; row < expected.size(); ++row) {
-    EXPECT_EQ(actual[row], expected[row]) << "row " << row;
-  }
+  EXPECT_TRUE(brix::testing::SamePicture(expected, display.FrameRows()));
 
   // The caret stands in the focused box, after its frame cell.
   EXPECT_EQ(display.LastCursor(), (CursorPos{14, 3}));
@@ -98,6 +98,33 @@ TEST_F(FormsTest, SampleWindowScreen) {
     EXPECT_EQ(cell.fg, p.fg) << p.what;
     EXPECT_EQ(cell.bg, p.bg) << p.what;
     EXPECT_EQ(cell.reverse, p.reverse) << p.what;
+  }
+}
+
+// The comparison every picture test relies on: it must see a single changed cell, a missing
+// row, and say where.
+TEST(ScreenPictureTest, ReportsEachDifferingRowAndMarksItsCells) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> screen;
+    bool same;
+    std::string report;  // a part of the failure message
+  };
+  const std::vector<std::string> picture = {"║ab│cd║", "  xy  "};
+  const std::vector<Case> cases = {
+      {"identical", {"║ab│cd║", "  xy  "}, true, ""},
+      {"one cell after a wide glyph",
+       {"║ab│ce║", "  xy  "},
+       false,
+       "row 0\n  picture |║ab│cd║|\n  screen  |║ab│ce║|\n                ^\n"},
+      {"a row missing", {"║ab│cd║"}, false, "row 1\n  picture |  xy  |\n  screen  |(no row)|"},
+      {"trailing blank lost", {"║ab│cd║", "  xy "}, false, "in 1 of 2 rows"},
+  };
+  for (const Case& c : cases) {
+    const ::testing::AssertionResult result = brix::testing::SamePicture(picture, c.screen);
+    EXPECT_EQ(static_cast<bool>(result), c.same) << c.what;
+    EXPECT_NE(std::string(result.message()).find(c.report), std::string::npos) << c.what << ":\n"
+                                                                               << result.message();
   }
 }
 
