@@ -8,9 +8,9 @@
 #include <iostream>
 
 #include "batch/check.hpp"
+#include "batch/report.hpp"
 #include "fileio/dos_names.hpp"
 #include "forms/terminal/curses_display.hpp"
-#include "startup/dump.hpp"
 #include "startup/editor.hpp"
 #include "startup/options.hpp"
 
@@ -87,7 +87,7 @@ int Main(int argc, char** argv) {
     return 0;
   }
   if (int failed = ApplyDirectoryOptions(options, program); failed != 0) return failed;
-  if (options.dump) return DumpBoard(std::cout);
+  if (options.dump) return batch::DumpBoard(std::cout);
   if (options.check) return batch::CheckBoard(std::cout);
   return RunInTerminal(program);
 }

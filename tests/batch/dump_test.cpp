@@ -1,5 +1,3 @@
-#include "startup/dump.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "batch/report.hpp"
 #include "records/board_builder.hpp"
+#include "test_support/board_records.hpp"
 #include "test_support/temp_board.hpp"
 
-namespace brix::startup {
+namespace brix::batch {
 namespace {
 
 using brix::testing::MakeGroup;
@@ -84,7 +84,7 @@ TEST(DumpTest, EveryFieldOfGroupsAndBases) {
       {"record": 1, "fileName": "GENERAL", "path": "C:\\BBS\\FILES\\", "longName": "General Chat",
        "dbRes": -1, "group": 65, "maxNo": 500, "readSL": 10, "writeSL": 20, "age": -32768,
        "tag": 32767, "hra": 2, "qwkNumber": 7, "co": 3, "validate": -1, "freq": 2,
-       "hdCd": 8224}]})");
+       "hdCd": 8224, "networks": null}]})");
   EXPECT_EQ(report, expected) << report.dump(2);
 }
 
@@ -184,6 +184,58 @@ TEST(DumpTest, AnUnreadableFileIsAnErrorOnStderr) {
   EXPECT_EQ(result.out, "");
 }
 
+TEST(DumpTest, NetworksAreTheListAsShowReadsIt) {
+  struct Case {
+    const char* what;
+    const char* fileName;  // stored in the base
+    const char* listName;  // the file in NETS; nullptr for none
+    std::string bytes;     // its contents
+    json expected;
+  };
+  const Case cases[] = {
+      {"two lines", "GENERAL", "GENERAL.NET", "A 1:2/3\r\nB @4\r\n", "A 1:2/3\r\nB @4"},
+      {"last line without a break", "GENERAL", "GENERAL.NET", "A\r\nB", "A\r\nB"},
+      {"an empty line at the end", "GENERAL", "GENERAL.NET", "A\r\n\r\n", "A\r\n"},
+      {"an empty file", "GENERAL", "GENERAL.NET", "", ""},
+      {"code page glyphs, a lone LF is one", "GENERAL", "GENERAL.NET", "Caf\x82\nX\x01\r\n",
+       "Caf\u00E9\u25D9X\u263A"},
+      {"end-of-file byte ends the list", "GENERAL", "GENERAL.NET",
+       "A\r\n\x1A"
+       "B\r\n",
+       "A"},
+      {"name found ignoring case", "GENERAL", "general.net", "A\r\n", "A"},
+      {"leading blanks of the file name left out", "  SYSOP", "SYSOP.NET", "A\r\n", "A"},
+      {"no list file", "GENERAL", nullptr, "", nullptr},
+      {"a file name that leads out of the directory", "../X", nullptr, "", nullptr},
+  };
+  for (const Case& c : cases) {
+    TempBoard board;
+    board.Write("syspaths.cfg", testing::SysPathsWith("NETS"));
+    board.MakeDir("NETS");
+    board.Write("X.NET", "outside\r\n");
+    if (c.listName != nullptr) board.Write(std::string("NETS/") + c.listName, c.bytes);
+    board.Write(
+        "database.cfg",
+        RecordBytes(std::vector{testing::FullBase({{records::BaseField::FileName, c.fileName}})}));
+    const json report = DumpJson();
+    EXPECT_EQ(report["bases"][0]["networks"], c.expected) << c.what;
+  }
+}
+
+TEST(DumpTest, NetworksAreNullWhenTheDirectoryCannotBeReached) {
+  TempBoard board;
+  board.Write("syspaths.cfg", testing::SysPathsWith("C:\\BBS\\NETS"));
+  board.Write("database.cfg", RecordBytes(std::vector{testing::FullBase({})}));
+  EXPECT_TRUE(DumpJson()["bases"][0]["networks"].is_null());
+}
+
+TEST(DumpTest, NetworksFollowTheOtherFieldsOfABase) {
+  TempBoard board;
+  board.Write("database.cfg", RecordBytes(std::vector{testing::FullBase({})}));
+  const std::string out = RunDump().out;
+  EXPECT_LT(out.find("\"hdCd\""), out.find("\"networks\"")) << out;
+}
+
 TEST(DumpTest, TheDemoBoardIsReportedAndLeftAsItWas) {
   TempBoard board;
   const std::filesystem::path demo = std::filesystem::path(BRIX_SOURCE_DIR) / "examples/board";
@@ -200,6 +252,9 @@ TEST(DumpTest, TheDemoBoardIsReportedAndLeftAsItWas) {
   EXPECT_EQ(report["bases"][7]["longName"], "Caf\u00E9 Fran\u00E7ais");
   EXPECT_EQ(report["bases"][8]["group"], 'X');
   EXPECT_EQ(report["bases"][3]["hdCd"], 1);
+  EXPECT_EQ(report["bases"][0]["networks"], "FIDONET 1:234/5\r\nWWIVNET @1234");
+  EXPECT_EQ(report["bases"][1]["networks"], "");
+  EXPECT_TRUE(report["bases"][2]["networks"].is_null());
 
   EXPECT_EQ(DirectoryListing(board.Dir()), listing);
   std::vector<std::string> after;
@@ -210,4 +265,4 @@ TEST(DumpTest, TheDemoBoardIsReportedAndLeftAsItWas) {
 }
 
 }  // namespace
-}  // namespace brix::startup
+}  // namespace brix::batch

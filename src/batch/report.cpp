@@ -1,0 +1,103 @@
+#include "batch/report.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "batch/exit_status.hpp"
+#include "batch/shown_text.hpp"
+#include "codepage/cp437.hpp"
+#include "fileio/error_code.hpp"
+#include "records/group_record.hpp"
+#include "records/message_base_fields.hpp"
+#include "records/message_base_record.hpp"
+
+namespace brix::batch {
+
+namespace {
+
+// A base of no kind has no type: null, not an empty name.
+ReportJson KindName(records::BaseKind kind) {
+  if (kind == records::BaseKind::None) return nullptr;
+  return std::string(records::BaseKindName(kind));
+}
+
+// The list as Show reads it, each byte as its glyph like every other text, CR LF between
+// lines; null when the base has none or it cannot be reached.
+ReportJson NetworksOf(const BoardFiles& board, const records::MessageBaseRecord& base) {
+  const std::optional<std::string> list = ReadNetworkList(board.paths, base);
+  if (!list) return nullptr;
+  std::string shown;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = list->find("\r\n", start);
+    shown += codepage::Cp437ToUtf8(std::string_view(*list).substr(start, end - start));
+    if (end == std::string::npos) break;
+    shown += "\r\n";
+    start = end + 2;
+  }
+  return shown;
+}
+
+}  // namespace
+
+ReportJson GroupsReport(const BoardFiles& board) {
+  ReportJson groups = ReportJson::array();
+  for (std::size_t i = 0; i < board.groups.size(); ++i) {
+    const records::GroupRecord& group = board.groups[i];
+    groups.push_back({{"record", i + 1},
+                      {"code", group.Code()},
+                      {"baseType", ShownByte(group.BaseType())},
+                      {"name", ShownText(group.Name())},
+                      {"type", KindName(group.Kind())}});
+  }
+  return groups;
+}
+
+ReportJson BasesReport(const BoardFiles& board) {
+  ReportJson bases = ReportJson::array();
+  for (std::size_t i = 0; i < board.bases.size(); ++i) {
+    const records::MessageBaseRecord& base = board.bases[i];
+    ReportJson entry = {{"record", i + 1}};
+    for (std::size_t row = 0; row < records::kMessageBaseFields.size(); ++row) {
+      const records::RecordField& field = records::kMessageBaseFields[row];
+      const records::BaseField id = records::BaseFieldAt(row);
+      switch (field.kind) {
+        case records::FieldKind::Text:
+          entry[field.json] = ShownText(base.Text(id));
+          break;
+        case records::FieldKind::Int16:
+        case records::FieldKind::Byte:
+          entry[field.json] = base.Number(id);
+          break;
+        case records::FieldKind::Reserved:
+          break;
+      }
+    }
+    entry["networks"] = NetworksOf(board, base);
+    bases.push_back(std::move(entry));
+  }
+  return bases;
+}
+
+int DumpBoard(std::ostream& out, std::ostream& err) {
+  ReportJson report;
+  try {
+    const BoardFiles board = ReadBoardFiles();
+    report["groups"] = GroupsReport(board);
+    report["bases"] = BasesReport(board);
+  } catch (const fileio::FileError& error) {
+    err << "brixdbm: cannot read " << error.FileName() << ": " << fileio::ErrorMeaning(error.Code())
+        << " (error " << static_cast<int>(error.Code()) << ")\n";
+    return kFileFailed;
+  }
+  out << report.dump(2) << '\n';
+  out.flush();
+  if (!out) {
+    err << "brixdbm: cannot write the report\n";
+    return kFileFailed;
+  }
+  return kDone;
+}
+
+}  // namespace brix::batch
