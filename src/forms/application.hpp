@@ -6,12 +6,14 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "forms/cell_grid.hpp"
 #include "forms/display.hpp"
+#include "forms/esc_prefix.hpp"
 #include "forms/event.hpp"
 #include "forms/input_event.hpp"
 #include "forms/message_box.hpp"
@@ -87,6 +89,15 @@ class Application : private ControlHost {
   // Called after the screen size changed, before the redraw.
   void OnResize(std::function<void()> handler);
 
+  // In `window` a lone Esc does nothing, so there Esc and then a letter within a second stands
+  // for Alt+letter, for terminals where Alt is not Meta. In every other window (dialogs) and in
+  // a message box Esc acts at once.
+  void UseEscAsAltPrefix(std::string_view window) { escPrefixWindows_.emplace(window); }
+
+  // Where the time of each event comes from (the Esc prefix measures by it); tests set their
+  // own.
+  void SetClock(std::function<EscPrefix::Clock::time_point()> now) { clock_ = std::move(now); }
+
   // The window that has the focus (the frontmost visible one), or none.
   Window* ActiveWindow();
   // True once the terminal went away: Run ends after the current event.
@@ -99,6 +110,9 @@ class Application : private ControlHost {
 
   void RaiseWindowLoad(Window& window);
   void DispatchKey(const InputEvent& event);
+  // Whether Esc means something where a key goes now (a window that did not choose the Esc
+  // prefix, an open drop-down list), so that it must pass at once instead of waiting.
+  bool EscAnswered();
   void DispatchMouse(const InputEvent& event);
   void HandleResize();
   std::optional<CursorPos> Compose();
@@ -119,6 +133,9 @@ class Application : private ControlHost {
   std::map<std::string, std::function<void()>, std::less<>> handlers_;
   std::map<std::string, std::function<void(int&)>, std::less<>> keyHandlers_;
   std::function<void()> resizeHandler_;
+  std::function<EscPrefix::Clock::time_point()> clock_ = [] { return EscPrefix::Clock::now(); };
+  EscPrefix escPrefix_;
+  std::set<std::string, std::less<>> escPrefixWindows_;
   Color appearance_[16];
   std::string statusHints_;
   const MessageBoxView* messageBox_ = nullptr;

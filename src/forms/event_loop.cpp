@@ -46,9 +46,12 @@ int Application::Run() {
   return closed_ ? kTerminalClosedExitCode : 0;
 }
 
-void Application::Dispatch(const InputEvent& event) {
+void Application::Dispatch(const InputEvent& received) {
   DepthGuard depth(dispatchDepth_);
   if (depth.Outermost()) Bury();
+  const std::optional<InputEvent> fed = escPrefix_.Feed(received, clock_(), EscAnswered());
+  if (!fed) return;  // an Esc that may start an Alt pair: by itself it does nothing here
+  const InputEvent& event = *fed;
   switch (event.kind) {
     case InputEvent::Kind::Key:
       DispatchKey(event);
@@ -96,6 +99,13 @@ void Application::DispatchKey(const InputEvent& event) {
   } else {
     control->HandleKey(InputEvent::Char(static_cast<std::uint8_t>(after & 0xFF)));
   }
+}
+
+bool Application::EscAnswered() {
+  Window* window = ActiveWindow();
+  if (window == nullptr || !escPrefixWindows_.contains(window->Name())) return true;
+  Control* focused = window->Focused();
+  return focused != nullptr && focused->OverlayOpen();
 }
 
 void Application::DispatchMouse(const InputEvent& event) {

@@ -20,6 +20,7 @@ forms::Window& MainWindow::Form() { return app_.Get("Form1"); }
 
 void MainWindow::Register() {
   app_.Register(Form1Template());
+  app_.UseEscAsAltPrefix("Form1");  // Esc alone does nothing in the main window
   app_.On("Form1", "", forms::Event::Load, [this] { Open(); });
   app_.On("Form1", "Combo1", forms::Event::Click, Guarded(app_, [this] { ListGroup(); }));
   app_.On("Form1", "Command2", forms::Event::Click, Guarded(app_, [this] { Quit(); }));

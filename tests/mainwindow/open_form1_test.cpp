@@ -132,6 +132,26 @@ TEST(OpenForm1Test, QuitRemovesTheIndexAndEndsWithZero) {
   EXPECT_FALSE(f.Board().Exists("nettemp.dat"));
 }
 
+// For terminals where Alt is not Meta: Esc, then Q within a second, quits as Alt+Q does.
+TEST(OpenForm1Test, EscThenQQuits) {
+  EditorFixture f;
+  f.WriteGroups({MakeGroup('A', 'M', "Alpha")});
+  f.WriteBases({Base('A', "A1")});
+  ASSERT_EQ(f.Start(), std::nullopt);
+  auto now = forms::EscPrefix::Clock::time_point{};
+  f.App().SetClock([&now] { return now; });
+  int exitCode = -1;
+  try {
+    f.Char(forms::kKeyEscape);
+    now += std::chrono::milliseconds(500);
+    f.Char('q');
+  } catch (const forms::ProgramEnd& end) {
+    exitCode = end.exitCode;
+  }
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_FALSE(f.Board().Exists("nettemp.dat"));
+}
+
 TEST(OpenForm1Test, AnIndexRemovedBehindItsBackIsReportedAndEndsWithOne) {
   EditorFixture f;
   f.WriteGroups({MakeGroup('A', 'M', "Alpha"), MakeGroup('B', 'M', "Beta")});
