@@ -43,8 +43,8 @@ TEST(NetworkListFileTest, NameIsTrimmedDirBackslashFileNameAndExtension) {
 }
 
 TEST(NetworkListFileTest, NamesThatCouldLeaveTheDirectoryAreBadFileNames) {
-  const char* const cases[] = {"..",    "..\\OTHER", "../OTHER", "A/B",
-                               "A\\B", "\\ROOT",   "/etc",     "X..Y", "..   "};
+  const char* const cases[] = {"..",     "..\\OTHER", "../OTHER", "A/B",  "A\\B",
+                               "\\ROOT", "/etc",      "X..Y",     "..   "};
   for (const char* fileName : cases) {
     EXPECT_EQ(CodeOf([&] { NetworkListFile("NETS", fileName); }), fileio::ErrorCode::BadFileName)
         << "<" << fileName << ">";
