@@ -3,7 +3,7 @@
 # and only those that are missing.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libncurses-dev libgtest-dev
-          libbenchmark-dev nlohmann-json3-dev libvterm-dev)
+          libbenchmark-dev nlohmann-json3-dev libvterm-dev clang-format)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
