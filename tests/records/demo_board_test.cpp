@@ -13,10 +13,10 @@
 #include "fileio/text_line_file.hpp"
 #include "records/group_record.hpp"
 #include "records/index_entry.hpp"
-#include "test_support/index_reference.hpp"
 #include "records/message_base_record.hpp"
 #include "records/network_list_file.hpp"
 #include "records/system_paths.hpp"
+#include "test_support/index_reference.hpp"
 #include "test_support/temp_board.hpp"
 
 namespace brix::records {
