@@ -143,6 +143,11 @@ void Application::BringToFront(Window& window) {
 
 void Application::Activate(Window& window) {
   if (!window.Loaded() || !window.Visible()) return;
+  // Nothing comes in front of a modal dialog: a window behind it keeps its focus for later.
+  if (!modal_.empty() && &window != modal_.back()) {
+    window.EnsureFocus();
+    return;
+  }
   if (ActiveWindow() != &window) CloseOverlay();
   BringToFront(window);
   window.EnsureFocus();
@@ -170,6 +175,21 @@ Color Application::Appearance(int entry) const {
 }
 
 void Application::SetStatusHints(std::string hints) { statusHints_ = std::move(hints); }
+
+void Application::SetStatusHints(std::string_view window, std::string hints) {
+  windowHints_.insert_or_assign(std::string(window), std::move(hints));
+}
+
+void Application::SetStatusMessage(std::string message) { statusMessage_ = std::move(message); }
+
+void Application::SetStatusMark(std::function<StatusMark()> source) {
+  statusMark_ = std::move(source);
+}
+
+void Application::OnKeyPreview(std::string_view window,
+                               std::function<bool(const InputEvent&)> handler) {
+  keyPreviews_.insert_or_assign(std::string(window), std::move(handler));
+}
 
 void Application::OnResize(std::function<void()> handler) { resizeHandler_ = std::move(handler); }
 

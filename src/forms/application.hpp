@@ -17,6 +17,7 @@
 #include "forms/event.hpp"
 #include "forms/input_event.hpp"
 #include "forms/message_box.hpp"
+#include "forms/status_line.hpp"
 #include "forms/window.hpp"
 #include "forms/window_template.hpp"
 
@@ -72,6 +73,17 @@ class Application : private ControlHost {
                               MessageBoxButtons buttons = MessageBoxButtons::Ok,
                               std::string_view title = "");
 
+  // Shows the window as a modal dialog: it stands in front, keys and clicks go to it alone,
+  // and the call returns once its handlers have hidden or unloaded it (or the terminal went
+  // away). The window is loaded first when it is not; its Load handler may fill it.
+  void ShowModal(std::string_view window);
+  // Whether a modal dialog or message box stands on the screen.
+  bool InModal() const { return !modal_.empty() || messageBox_ != nullptr; }
+
+  // Sees every key meant for `window` while it is active, before its focused control (after
+  // a dropped list, which has the first word); returns whether it used the key.
+  void OnKeyPreview(std::string_view window, std::function<bool(const InputEvent&)> handler);
+
   // Ends the program at once from inside a handler.
   [[noreturn]] void End(int exitCode);
 
@@ -84,8 +96,16 @@ class Application : private ControlHost {
   // The last composed grid.
   const CellGrid& Screen() const { return screen_; }
 
-  // Bottom screen row: key hints (+ help of the focused control).
+  // Bottom screen row: key hints, then the help of the focused control, or the message of the
+  // moment in its place; the mark at the right end (status_line.hpp has the rule).
   void SetStatusHints(std::string hints);
+  // The hints while `window` is active, in place of the others.
+  void SetStatusHints(std::string_view window, std::string hints);
+  // Shown in place of the focused control's help until the next key or click.
+  void SetStatusMessage(std::string message);
+  const std::string& StatusMessage() const { return statusMessage_; }
+  // Asked at every redraw for the mark at the right end.
+  void SetStatusMark(std::function<StatusMark()> source);
   // Called after the screen size changed, before the redraw.
   void OnResize(std::function<void()> handler);
 
@@ -114,6 +134,8 @@ class Application : private ControlHost {
   // prefix, an open drop-down list), so that it must pass at once instead of waiting.
   bool EscAnswered();
   void DispatchMouse(const InputEvent& event);
+  // Enter or Esc that the focused control did not use: the default or cancel button.
+  bool PressDialogButton(Window& window, const InputEvent& event);
   void HandleResize();
   std::optional<CursorPos> Compose();
   void BringToFront(Window& window);
@@ -138,6 +160,12 @@ class Application : private ControlHost {
   std::set<std::string, std::less<>> escPrefixWindows_;
   Color appearance_[16];
   std::string statusHints_;
+  std::map<std::string, std::string, std::less<>> windowHints_;
+  std::string statusMessage_;
+  std::function<StatusMark()> statusMark_;
+  std::map<std::string, std::function<bool(const InputEvent&)>, std::less<>> keyPreviews_;
+  // Modal dialogs, outermost first.
+  std::vector<Window*> modal_;
   const MessageBoxView* messageBox_ = nullptr;
   int dispatchDepth_ = 0;
   bool closed_ = false;

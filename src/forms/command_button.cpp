@@ -24,6 +24,14 @@ void CommandButton::Draw(Canvas& canvas, bool focused) const {
     inside.Fill(x - 1, y, length + 2, 1, style);
   }
   DrawCaption(inside, x, y, caption, style, AccessKeyStyle(style));
+  const Control* withFocus = Parent().FocusedControl();
+  const bool enterPressesThis =
+      defaultButton_ && !focused && Parent().Visible() &&
+      (withFocus == nullptr || withFocus->Kind() != ControlKind::CommandButton);
+  if (enterPressesThis) {
+    inside.Put(x - 1, y, Styled(0x10, plain));
+    inside.Put(x + length, y, Styled(0x11, plain));
+  }
 }
 
 bool CommandButton::HandleKey(const InputEvent& event) {

@@ -32,6 +32,8 @@ void Control::RemoveItem(int) { throw std::logic_error("control " + name_ + " ho
 
 void Control::SetListIndex(int) { throw std::logic_error("control " + name_ + " holds no list"); }
 
+void Control::SetValue(int) { throw std::logic_error("control " + name_ + " has no value"); }
+
 void Control::SetFocus() {
   if (!CanFocus()) return;
   if (window_->FocusControl(*this, FocusReason::Program) && window_->Visible()) {

@@ -61,6 +61,11 @@ class Control {
   virtual int ListIndex() const { return -1; }
   virtual void SetListIndex(int index);
 
+  // Check box: 1 checked, 0 not; option button: 1 chosen, 0 not. Other kinds have no value:
+  // they report 0, and setting one throws std::logic_error.
+  virtual int Value() const { return 0; }
+  virtual void SetValue(int value);
+
   int TabIndex() const { return tabIndex_; }
   bool TabStop() const { return tabStop_; }
 

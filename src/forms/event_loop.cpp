@@ -54,9 +54,13 @@ void Application::Dispatch(const InputEvent& received) {
   const InputEvent& event = *fed;
   switch (event.kind) {
     case InputEvent::Kind::Key:
+      statusMessage_.clear();
       DispatchKey(event);
       break;
     case InputEvent::Kind::Mouse:
+      if (event.mouse == MouseAction::Click || event.mouse == MouseAction::DoubleClick) {
+        statusMessage_.clear();
+      }
       DispatchMouse(event);
       break;
     case InputEvent::Kind::Resize:
@@ -74,6 +78,12 @@ void Application::DispatchKey(const InputEvent& event) {
   if (window == nullptr || window->Cleared()) return;  // its controls are not on the screen
   Control* control = window->Focused();
   if (control != nullptr && control->OverlayOpen() && control->HandleKey(event)) return;
+  if (const auto preview = keyPreviews_.find(window->Name()); preview != keyPreviews_.end()) {
+    const std::function<bool(const InputEvent&)> handler = preview->second;
+    if (handler && handler(event)) return;
+    if (!window->Loaded()) return;
+    control = window->Focused();
+  }
   if (event.key == Key::Tab || event.key == Key::BackTab) {
     CloseOverlay();
     const bool backwards = event.key == Key::BackTab || event.shift;
@@ -85,7 +95,10 @@ void Application::DispatchKey(const InputEvent& event) {
     window->PressAccessKey(FoldKey(event.ch));
     return;
   }
-  if (control == nullptr) return;
+  if (control == nullptr) {
+    PressDialogButton(*window, event);
+    return;
+  }
   if (!IsCharacterKey(event)) {
     control->HandleKey(event);
     return;
@@ -96,9 +109,20 @@ void Application::DispatchKey(const InputEvent& event) {
   if (after == 0 || !window->Loaded()) return;
   if (after == kKeyBackspace) {
     control->HandleKey(InputEvent::Special(Key::Backspace));
-  } else {
-    control->HandleKey(InputEvent::Char(static_cast<std::uint8_t>(after & 0xFF)));
+    return;
   }
+  const InputEvent typed = InputEvent::Char(static_cast<std::uint8_t>(after & 0xFF));
+  if (!control->HandleKey(typed)) PressDialogButton(*window, typed);
+}
+
+bool Application::PressDialogButton(Window& window, const InputEvent& event) {
+  if (event.key != Key::Char || event.alt || event.ctrl) return false;
+  Control* button = nullptr;
+  if (event.ch == kKeyEnter) button = window.DefaultButton();
+  if (event.ch == kKeyEscape) button = window.CancelButton();
+  if (button == nullptr) return false;
+  button->PressAccessKey();
+  return true;
 }
 
 bool Application::EscAnswered() {
@@ -128,6 +152,8 @@ void Application::DispatchMouse(const InputEvent& event) {
     }
   }
   if (target == nullptr) return;
+  // Behind a modal dialog nothing answers the mouse.
+  if (!modal_.empty() && target != modal_.back()) return;
   if (!wheel) Activate(*target);
   if (Menu* menu = target->MenuAt(event.x, event.y)) {
     if (!wheel && menu->Enabled()) menu->Choose();
@@ -154,18 +180,35 @@ std::optional<CursorPos> Application::Compose() {
   }
   screen_.Fill(0, 0, screen_.Width(), screen_.Height(), kDesktop);
   Window* active = ActiveWindow();
+  // Asked first: a control hidden or disabled since the last event hands its focus on.
+  Control* focused = active != nullptr ? active->Focused() : nullptr;
   for (const auto& window : windows_) {
     if (!window->Visible()) continue;
     window->Draw(screen_, window.get() == active && messageBox_ == nullptr, appearance_[0],
                  appearance_[1]);
   }
   std::optional<CursorPos> caret;
-  Control* focused = active != nullptr ? active->Focused() : nullptr;
   if (focused != nullptr && focused->OverlayOpen()) {
     Canvas whole(screen_);
     focused->DrawOverlay(whole, active->InnerLeft(), active->InnerTop());
   }
-  DrawStatusLine(screen_, statusHints_, focused != nullptr ? focused->Help() : std::string_view{});
+  StatusLine status;
+  status.hints = statusHints_;
+  if (active != nullptr) {
+    if (const auto hints = windowHints_.find(active->Name()); hints != windowHints_.end()) {
+      status.hints = hints->second;
+    }
+  }
+  status.text = focused != nullptr ? std::string_view(focused->Help()) : std::string_view{};
+  if (!statusMessage_.empty()) {
+    status.text = statusMessage_;
+    status.message = true;
+  }
+  StatusMark mark;
+  if (statusMark_) mark = statusMark_();
+  status.mark = mark.mark;
+  status.markDetail = mark.detail;
+  DrawStatusLine(screen_, status);
   if (messageBox_ != nullptr) {
     messageBox_->Draw(screen_, appearance_[0], appearance_[1]);
   } else if (active != nullptr) {
@@ -177,6 +220,21 @@ std::optional<CursorPos> Application::Compose() {
 void Application::Redraw() {
   const std::optional<CursorPos> caret = Compose();
   display_.Present(screen_, caret);
+}
+
+void Application::ShowModal(std::string_view window) {
+  if (closed_) return;
+  CloseOverlay();
+  Window& dialog = Load(window);
+  if (!dialog.Loaded()) return;
+  modal_.push_back(&dialog);
+  struct Pop {
+    std::vector<Window*>& modal;
+    ~Pop() { modal.pop_back(); }
+  } pop{modal_};
+  Show(window);
+  // The window object lives until the outermost event ends, even when unloaded meanwhile.
+  while (!closed_ && dialog.Loaded() && dialog.Visible()) Dispatch(display_.WaitEvent());
 }
 
 MessageBoxResult Application::MessageBox(std::string_view message, MessageBoxButtons buttons,

@@ -1,5 +1,7 @@
 #include "forms/status_line.hpp"
 
+#include <algorithm>
+
 #include "forms/canvas.hpp"
 
 namespace brix::forms {
@@ -7,28 +9,58 @@ namespace brix::forms {
 namespace {
 constexpr Cell kHintStyle{' ', 0, 3};
 constexpr Cell kHelpStyle{' ', 15, 3};
+constexpr Cell kMessageStyle{' ', 14, 3};
+constexpr Cell kMarkStyle{' ', 15, 4, true};
 constexpr std::uint8_t kSeparator = 0xB3;
+// Blank cells at each end of the row, and between the text and the mark.
+constexpr int kMargin = 1;
+constexpr int kGap = 2;
+// A separator with a blank on each side.
+constexpr int kSeparatorWidth = 3;
+
+int Length(std::string_view text) { return static_cast<int>(text.size()); }
+
 }  // namespace
 
-// The key hints, then the focused control's help. When the row cannot hold both, the help
-// stands alone: it speaks of what the operator is at.
-void DrawStatusLine(CellGrid& grid, std::string_view hints, std::string_view help) {
-  if (hints.empty() && help.empty()) return;
+void DrawStatusLine(CellGrid& grid, const StatusLine& line) {
+  std::string_view hints = line.hints;
+  std::string_view text = line.text;
+  if (hints.empty() && text.empty() && line.mark.empty()) return;
   const int y = grid.Height() - 1;
   const int width = grid.Width();
   Canvas row(grid, 0, y, Rect{0, y, width, 1});
   row.Fill(0, 0, width, 1, kHintStyle);
-  const bool both = !hints.empty() && !help.empty();
-  if (both && static_cast<int>(hints.size() + 3 + help.size()) > width - 1) hints = {};
-  int x = 1;
-  row.Text(x, 0, hints, kHintStyle);
-  x += static_cast<int>(hints.size());
-  if (!help.empty()) {
+
+  // Room for the hints, the separator and the text, before the mark.
+  auto roomFor = [&](std::string_view mark) {
+    return width - 2 * kMargin - (mark.empty() ? 0 : kGap + Length(mark));
+  };
+  auto needs = [&](std::string_view h, std::string_view t) {
+    return Length(h) + (!h.empty() && !t.empty() ? kSeparatorWidth : 0) + Length(t);
+  };
+  std::string markText(line.mark);
+  if (!line.mark.empty() && !line.markDetail.empty()) {
+    const std::string full = markText + "  " + std::string(line.markDetail);
+    if (needs(hints, text) <= roomFor(full)) markText = full;
+  }
+  const int room = std::max(roomFor(markText), 0);
+  if (line.message && needs(hints, text) > room) hints = {};
+
+  int x = kMargin;
+  const std::string_view shownHints = hints.substr(0, static_cast<std::size_t>(room));
+  row.Text(x, 0, shownHints, kHintStyle);
+  x += Length(shownHints);
+  if (!text.empty() && x + (hints.empty() ? 0 : kSeparatorWidth) < kMargin + room) {
     if (!hints.empty()) {
       row.Put(x + 1, 0, Styled(kSeparator, kHintStyle));
-      x += 3;
+      x += kSeparatorWidth;
     }
-    row.Text(x, 0, help, kHelpStyle);
+    const auto fits = static_cast<std::size_t>(kMargin + room - x);
+    row.Text(x, 0, text.substr(0, fits), line.message ? kMessageStyle : kHelpStyle);
+  }
+  if (!markText.empty()) {
+    const int markX = std::max(width - kMargin - Length(markText), 0);
+    row.Text(markX, 0, markText, kMarkStyle);
   }
 }
 

@@ -4,13 +4,16 @@
 #include <stdexcept>
 
 #include "forms/access_key.hpp"
+#include "forms/check_box.hpp"
 #include "forms/combo_box.hpp"
 #include "forms/command_button.hpp"
 #include "forms/label.hpp"
 #include "forms/list_box.hpp"
 #include "forms/menu.hpp"
+#include "forms/option_button.hpp"
 #include "forms/style.hpp"
 #include "forms/text_box.hpp"
+#include "forms/text_view.hpp"
 
 namespace brix::forms {
 
@@ -30,6 +33,12 @@ std::unique_ptr<Control> MakeControl(Window& window, const ControlTemplate& desi
       return std::make_unique<CommandButton>(window, design);
     case ControlKind::Menu:
       return std::make_unique<Menu>(window, design);
+    case ControlKind::CheckBox:
+      return std::make_unique<CheckBox>(window, design);
+    case ControlKind::OptionButton:
+      return std::make_unique<OptionButton>(window, design);
+    case ControlKind::TextView:
+      return std::make_unique<TextView>(window, design);
   }
   throw std::invalid_argument("control " + design.name + " is of an unknown kind");
 }
@@ -153,6 +162,26 @@ void Window::EnsureFocus() {
     focused_ = nullptr;
   }
 }
+
+namespace {
+
+Control* ButtonWhere(const std::vector<std::unique_ptr<Control>>& controls,
+                     bool (CommandButton::*is)() const) {
+  for (const auto& control : controls) {
+    if (control->Kind() != ControlKind::CommandButton || !control->Visible() ||
+        !control->Enabled()) {
+      continue;
+    }
+    if ((static_cast<const CommandButton&>(*control).*is)()) return control.get();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Control* Window::DefaultButton() { return ButtonWhere(controls_, &CommandButton::IsDefault); }
+
+Control* Window::CancelButton() { return ButtonWhere(controls_, &CommandButton::IsCancel); }
 
 Control* Window::Focused() {
   EnsureFocus();

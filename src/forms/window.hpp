@@ -72,6 +72,12 @@ class Window {
 
   // The control with the focus, or none when no control can take it.
   Control* Focused();
+  // The control that last took the focus, as it stands (for drawing).
+  const Control* FocusedControl() const { return focused_; }
+  // The visible, enabled default button (pressed by Enter) and cancel button (pressed by
+  // Esc), or none.
+  Control* DefaultButton();
+  Control* CancelButton();
   // Gives the focus to `control` when it can take it; returns whether it did.
   bool FocusControl(Control& control, FocusReason reason);
   // The window receives the focus: the control that last had it, else the first in tab order.

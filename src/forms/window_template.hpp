@@ -8,7 +8,17 @@
 
 namespace brix::forms {
 
-enum class ControlKind { Label, TextBox, ComboBox, ListBox, CommandButton, Menu };
+enum class ControlKind {
+  Label,
+  TextBox,
+  ComboBox,
+  ListBox,
+  CommandButton,
+  Menu,
+  CheckBox,
+  OptionButton,
+  TextView,  // read-only lines that scroll
+};
 
 enum class Alignment { Left, Right };
 
@@ -34,6 +44,9 @@ struct ControlTemplate {
   int borderStyle = kBorderNone;          // text boxes: 0 or 1
   bool multiLine = false;                 // text boxes
   Alignment alignment = Alignment::Left;  // labels
+  bool defaultButton = false;             // command buttons: Enter presses it
+  bool cancelButton = false;              // command buttons: Esc presses it
+  int group = 0;                          // option buttons: those of one group exclude each other
 };
 
 struct WindowTemplate {

@@ -182,10 +182,40 @@ TEST_F(FormsTest, StatusLineShowsHintsAndTheFocusedControlsHelp) {
   Key(Key::Tab);
   EXPECT_EQ(ScreenText(0, 24, 31), " Tab next  Alt+G go │ Pick one ");
   EXPECT_EQ(display.CellAt(0, 24).bg, 3);
-  // A help too long to stand beside the hints stands alone.
+  // A help too long for the row is cut; the hints stay.
   w["List"].SetHelp(std::string(70, 'h'));
   app.Redraw();
-  EXPECT_EQ(ScreenText(0, 24, 80), " " + std::string(70, 'h') + std::string(9, ' '));
+  EXPECT_EQ(ScreenText(0, 24, 80), " Tab next  Alt+G go │ " + std::string(57, 'h') + " ");
+}
+
+TEST_F(FormsTest, MessageOfTheMomentStandsInForTheHelpUntilTheNextKeyOrClick) {
+  Window& w = ShowWindow(ButtonWindow());
+  app.SetStatusHints("Tab next");
+  w["Go"].SetHelp("Runs it");
+  w["List"].SetHelp("Pick one");
+  app.SetStatusMessage("Done it");
+  app.Redraw();
+  EXPECT_EQ(ScreenText(0, 24, 20), " Tab next │ Done it ");
+  // The key that follows moves the focus and takes the message away.
+  Key(Key::Tab);
+  EXPECT_EQ(ScreenText(0, 24, 21), " Tab next │ Pick one ");
+  EXPECT_EQ(app.StatusMessage(), "");
+  // A handler that runs for a key may leave a new message.
+  app.OnKeyPress("W", "List", [&](int& key) {
+    if (key == 'x') app.SetStatusMessage("Saw x");
+  });
+  Type("x");
+  EXPECT_EQ(ScreenText(0, 24, 18), " Tab next │ Saw x ");
+  Click(70, 24);  // the desktop: a click clears it all the same
+  EXPECT_EQ(ScreenText(0, 24, 21), " Tab next │ Pick one ");
+  // The mark comes from its source at every redraw.
+  std::string mark = "Busy";
+  app.SetStatusMark([&] { return StatusMark{mark, "really"}; });
+  app.Redraw();
+  EXPECT_EQ(ScreenText(60, 24, 20), "       Busy  really ");
+  mark.clear();
+  app.Redraw();
+  EXPECT_EQ(ScreenText(60, 24, 20), std::string(20, ' '));
 }
 
 TEST_F(FormsTest, EmptyStatusLineLeavesTheDesktop) {

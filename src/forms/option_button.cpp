@@ -1,0 +1,81 @@
+#include "forms/option_button.hpp"
+
+#include <algorithm>
+
+#include "forms/access_key.hpp"
+#include "forms/check_box.hpp"
+#include "forms/window.hpp"
+
+namespace brix::forms {
+
+namespace {
+constexpr std::uint8_t kBullet = 0x07;
+}  // namespace
+
+std::vector<OptionButton*> OptionButton::Siblings() const {
+  std::vector<OptionButton*> group;
+  for (const auto& control : Parent().Controls()) {
+    if (control->Kind() != ControlKind::OptionButton) continue;
+    auto* button = static_cast<OptionButton*>(control.get());
+    if (button->group_ == group_) group.push_back(button);
+  }
+  std::stable_sort(group.begin(), group.end(), [](const OptionButton* a, const OptionButton* b) {
+    return a->TabIndex() < b->TabIndex();
+  });
+  return group;
+}
+
+void OptionButton::SetValue(int value) {
+  if (value == 0) {
+    chosen_ = false;
+    return;
+  }
+  for (OptionButton* button : Siblings()) button->chosen_ = false;
+  chosen_ = true;
+}
+
+void OptionButton::Choose() {
+  SetValue(1);
+  Raise(Event::Click);
+}
+
+void OptionButton::Draw(Canvas& canvas, bool focused) const {
+  DrawMarkedCaption(canvas, *this, focused, '(', chosen_ ? kBullet : ' ', ')', Plain());
+}
+
+bool OptionButton::HandleKey(const InputEvent& event) {
+  if (event.key == Key::Char && !event.alt && !event.ctrl && event.ch == ' ') {
+    Choose();
+    return true;
+  }
+  const bool back = event.key == Key::Up || event.key == Key::Left;
+  const bool forward = event.key == Key::Down || event.key == Key::Right;
+  if (!back && !forward) return false;
+  const std::vector<OptionButton*> group = Siblings();
+  const auto self = std::find(group.begin(), group.end(), this);
+  const long n = static_cast<long>(group.size());
+  const long start = self - group.begin();
+  for (long step = 1; step < n; ++step) {
+    const long i = ((start + (back ? -step : step)) % n + n) % n;
+    OptionButton* next = group[static_cast<std::size_t>(i)];
+    if (!next->CanFocus()) continue;
+    next->SetFocus();
+    next->Choose();
+    break;
+  }
+  return true;
+}
+
+void OptionButton::HandleMouse(const InputEvent& event, int /*x*/, int /*y*/) {
+  if (event.mouse == MouseAction::Click || event.mouse == MouseAction::DoubleClick) Choose();
+}
+
+char OptionButton::AccessKey() const { return ParseCaption(text_).key; }
+
+void OptionButton::PressAccessKey() {
+  if (!Enabled()) return;
+  SetFocus();
+  Choose();
+}
+
+}  // namespace brix::forms

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "forms_support.hpp"
+
+namespace brix::forms::testing {
+namespace {
+
+// Window at (0,0): a text box first in tab order, the check boxes "Match &case" at screen row 2
+// and "&Whole word" at row 3 (columns 3 to 18), and the option buttons "&Up" and "&Down" of
+// group 1 at rows 5 and 6, "&Left" alone in group 2 at row 7.
+class MarkTest : public FormsTest {
+ protected:
+  void SetUp() override {
+    auto text = MakeControl("Text", ControlKind::TextBox, 20, 0, 10, 1, 0);
+    auto match = MakeControl("Match", ControlKind::CheckBox, 2, 1, 16, 1, 1, "Match &case");
+    auto whole = MakeControl("Whole", ControlKind::CheckBox, 2, 2, 16, 1, 2, "&Whole word");
+    auto up = MakeControl("Up", ControlKind::OptionButton, 2, 4, 10, 1, 3, "&Up");
+    auto down = MakeControl("Down", ControlKind::OptionButton, 2, 5, 10, 1, 4, "&Down");
+    auto left = MakeControl("Left", ControlKind::OptionButton, 2, 6, 10, 1, 5, "&Left");
+    up.group = down.group = 1;
+    left.group = 2;
+    window = &ShowWindow(MakeWindow("W", 0, 0, 40, 12, {text, match, whole, up, down, left}));
+    for (const char* name : {"Match", "Whole", "Up", "Down", "Left"}) {
+      app.On("W", name, Event::Click, [this, name] { clicks.push_back(name); });
+    }
+    W("Down").SetValue(1);
+    W("Left").SetValue(1);
+  }
+  Control& W(const char* name) { return (*window)[name]; }
+  Window* window = nullptr;
+  std::vector<std::string> clicks;
+};
+
+struct ToggleCase {
+  const char* label;
+  bool focusFirst;
+  InputEvent event;
+};
+std::ostream& operator<<(std::ostream& out, const ToggleCase& c) { return out << c.label; }
+
+class CheckBoxToggle : public MarkTest, public ::testing::WithParamInterface<ToggleCase> {};
+
+TEST_P(CheckBoxToggle, TurnsItOverAndBackAndRaisesClickEachTime) {
+  const ToggleCase& c = GetParam();
+  if (c.focusFirst) W("Match").SetFocus();
+  app.Dispatch(c.event);
+  EXPECT_EQ(W("Match").Value(), 1) << c.label;
+  EXPECT_EQ(W("Whole").Value(), 0) << c.label;
+  app.Dispatch(c.event);
+  EXPECT_EQ(W("Match").Value(), 0) << c.label;
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Match", "Match"})) << c.label;
+  EXPECT_EQ(window->Focused(), &W("Match")) << c.label;
+}
+
+TEST_P(CheckBoxToggle, DisabledDoesNothing) {
+  const ToggleCase& c = GetParam();
+  if (c.focusFirst) W("Match").SetFocus();
+  W("Match").SetEnabled(false);
+  app.Dispatch(c.event);
+  EXPECT_EQ(W("Match").Value(), 0) << c.label;
+  EXPECT_EQ(std::count(clicks.begin(), clicks.end(), "Match"), 0) << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckBoxToggle,
+    ::testing::Values(
+        ToggleCase{"Space while focused", true, InputEvent::Char(' ')},
+        ToggleCase{"a click on the mark", false, InputEvent::Mouse(MouseAction::Click, 4, 2)},
+        ToggleCase{"a click on the caption", false, InputEvent::Mouse(MouseAction::Click, 12, 2)},
+        ToggleCase{"its access key", false, InputEvent::Char('c', true)},
+        ToggleCase{"its access key in capitals", false, InputEvent::Char('C', true)}));
+
+TEST_F(MarkTest, OtherKeysLeaveACheckBoxAlone) {
+  W("Match").SetFocus();
+  Type("x\r");
+  Key(Key::Down);
+  Alt('z');
+  EXPECT_EQ(W("Match").Value(), 0);
+  EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(MarkTest, CheckBoxShowsItsStateAndFocus) {
+  EXPECT_EQ(ScreenText(3, 2, 16), "[ ] Match case  ");
+  W("Match").SetValue(1);
+  app.Redraw();
+  EXPECT_EQ(ScreenText(3, 2, 16), "[X] Match case  ");
+  EXPECT_TRUE(clicks.empty());  // set by the program: no Click
+  // The access key stands out; the focused caption is highlighted and the caret is on the mark.
+  EXPECT_NE(display.CellAt(13, 2).fg, display.CellAt(12, 2).fg);
+  EXPECT_FALSE(display.CellAt(8, 2).reverse);
+  W("Match").SetFocus();
+  app.Redraw();
+  EXPECT_TRUE(display.CellAt(8, 2).reverse);
+  EXPECT_EQ(display.LastCursor(), (CursorPos{4, 2}));
+  W("Match").SetEnabled(false);
+  app.Redraw();
+  EXPECT_TRUE(display.CellAt(8, 2).dim);
+}
+
+// The option buttons of group 1: which is chosen after the event, and the Clicks raised.
+struct OptionCase {
+  const char* label;
+  const char* focus;  // focused first, or nullptr
+  InputEvent event;
+  const char* chosen;
+  std::vector<std::string> clicks;
+};
+std::ostream& operator<<(std::ostream& out, const OptionCase& c) { return out << c.label; }
+
+class OptionChoice : public MarkTest, public ::testing::WithParamInterface<OptionCase> {};
+
+TEST_P(OptionChoice, ChoosesOneOfTheGroupAndClearsTheOther) {
+  const OptionCase& c = GetParam();
+  if (c.focus != nullptr) W(c.focus).SetFocus();
+  app.Dispatch(c.event);
+  const std::string chosen = c.chosen;
+  EXPECT_EQ(W("Up").Value(), chosen == "Up" ? 1 : 0) << c.label;
+  EXPECT_EQ(W("Down").Value(), chosen == "Down" ? 1 : 0) << c.label;
+  EXPECT_EQ(clicks, c.clicks) << c.label;
+  // Another group is not touched.
+  EXPECT_EQ(W("Left").Value(), 1) << c.label;
+  if (!c.clicks.empty()) {
+    EXPECT_EQ(window->Focused(), &W(c.chosen)) << c.label;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OptionChoice,
+    ::testing::Values(
+        OptionCase{"Space on Up", "Up", InputEvent::Char(' '), "Up", {"Up"}},
+        OptionCase{"Space on the chosen one", "Down", InputEvent::Char(' '), "Down", {"Down"}},
+        OptionCase{
+            "a click on Up", nullptr, InputEvent::Mouse(MouseAction::Click, 5, 5), "Up", {"Up"}},
+        OptionCase{"Up's access key", nullptr, InputEvent::Char('u', true), "Up", {"Up"}},
+        OptionCase{"Up arrow from Down", "Down", InputEvent::Special(Key::Up), "Up", {"Up"}},
+        OptionCase{
+            "Down arrow from Down wraps", "Down", InputEvent::Special(Key::Down), "Up", {"Up"}},
+        OptionCase{
+            "Left arrow from Up wraps", "Up", InputEvent::Special(Key::Left), "Down", {"Down"}},
+        OptionCase{"Enter is not for it", "Up", InputEvent::Char('\r'), "Down", {}}));
+
+TEST_F(MarkTest, ArrowInAGroupOfOneStaysPut) {
+  W("Left").SetFocus();
+  Key(Key::Down);
+  EXPECT_EQ(W("Left").Value(), 1);
+  EXPECT_EQ(window->Focused(), &W("Left"));
+  EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(MarkTest, ArrowSkipsADisabledButton) {
+  auto a = MakeControl("A", ControlKind::OptionButton, 0, 0, 5, 1, 0, "A");
+  auto b = MakeControl("B", ControlKind::OptionButton, 0, 1, 5, 1, 1, "B");
+  auto c = MakeControl("C", ControlKind::OptionButton, 0, 2, 5, 1, 2, "C");
+  Window& three = ShowWindow(MakeWindow("Three", 40, 0, 20, 6, {a, b, c}));
+  three["B"].SetEnabled(false);
+  three["A"].SetFocus();
+  Key(Key::Down);
+  EXPECT_EQ(three["C"].Value(), 1);
+  EXPECT_EQ(three["A"].Value(), 0);
+  EXPECT_EQ(three.Focused(), &three["C"]);
+}
+
+TEST_F(MarkTest, OptionButtonShowsWhichIsChosen) {
+  app.Redraw();
+  EXPECT_EQ(ScreenText(3, 5, 8), "( ) Up  ");
+  EXPECT_EQ(ScreenText(3, 6, 8), "(•) Down");
+  W("Up").SetValue(1);
+  app.Redraw();
+  EXPECT_EQ(ScreenText(3, 5, 8), "(•) Up  ");
+  EXPECT_EQ(ScreenText(3, 6, 8), "( ) Down");
+  W("Up").SetValue(0);
+  EXPECT_EQ(W("Down").Value(), 0);  // clearing one chooses none
+}
+
+TEST_F(MarkTest, OtherKindsHaveNoValue) {
+  EXPECT_EQ(W("Text").Value(), 0);
+  EXPECT_THROW(W("Text").SetValue(1), std::logic_error);
+}
+
+}  // namespace
+}  // namespace brix::forms::testing
