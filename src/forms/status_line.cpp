@@ -12,7 +12,8 @@ constexpr Cell kHelpStyle{' ', 15, 3};
 constexpr Cell kMessageStyle{' ', 14, 3};
 constexpr Cell kMarkStyle{' ', 15, 4, true};
 constexpr std::uint8_t kSeparator = 0xB3;
-// Blank cells at each end of the row, and between the text and the mark.
+// Blank cells before the hints, between the text and the mark, and after the mark; the text
+// may run to the last cell when there is no mark.
 constexpr int kMargin = 1;
 constexpr int kGap = 2;
 // A separator with a blank on each side.
@@ -33,7 +34,7 @@ void DrawStatusLine(CellGrid& grid, const StatusLine& line) {
 
   // Room for the hints, the separator and the text, before the mark.
   auto roomFor = [&](std::string_view mark) {
-    return width - 2 * kMargin - (mark.empty() ? 0 : kGap + Length(mark));
+    return width - kMargin - (mark.empty() ? 0 : kGap + Length(mark) + kMargin);
   };
   auto needs = [&](std::string_view h, std::string_view t) {
     return Length(h) + (!h.empty() && !t.empty() ? kSeparatorWidth : 0) + Length(t);

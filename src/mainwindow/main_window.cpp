@@ -94,9 +94,8 @@ records::NetworkListFile MainWindow::NetworkListOf(const records::MessageBaseRec
 }
 
 void MainWindow::DescribeNetworkList(forms::Window& form, const std::string& name, bool present) {
-  form["Text2"].SetHelp(std::string("File Name: 8 characters; ") +
-                        (present ? "network list " + name : "no network list") +
-                        (name.empty() || present ? "" : " (" + name + ")"));
+  form["Text2"].SetHelp(present ? "File Name: network list " + name
+                                : "File Name: no network list " + name);
   form["Text12"].SetHelp("Networks: one entry per line, saved to " + name);
 }
 

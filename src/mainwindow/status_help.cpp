@@ -11,28 +11,29 @@ struct FieldHelp {
   const char* help;
 };
 
+// Short enough to stand beside the key hints; F1 shows the same help with the keys.
 constexpr FieldHelp kHelp[] = {
     {"Combo1", "Group: Up/Down or Alt+Down picks"},
     {"List1", "Bases: Enter or double click shows one"},
-    {"Command2", "Quit: remove the working index and leave"},
-    {"Command4", "Save: write the fields into the base shown"},
-    {"Text6", "Group: code of the group the base belongs to (one character)"},
-    {"Text5", "dbres: reserved number of the board software (number)"},
-    {"Text2", "File Name: the base's file name, up to 8 characters, no extension"},
-    {"Text3", "Path: directory of a File base (up to 32 characters)"},
-    {"Text4", "Long Name: the base's display name (up to 32 characters)"},
-    {"Text13", "Max No: maximum number of messages kept (number)"},
-    {"Text7", "Read SL: security level needed to read this base (number)"},
-    {"Text8", "Write SL: security level needed to write in this base (number)"},
-    {"Text9", "Age: age needed to use this base (number)"},
-    {"Text14", "Tag: tag number of the base (number)"},
+    {"Command2", "Quit: drop the working index, leave"},
+    {"Command4", "Save: write the base shown"},
+    {"Text6", "Group: the base's group code"},
+    {"Text5", "dbres: a reserved number"},
+    {"Text2", "File Name: up to 8 characters"},
+    {"Text3", "Path: a File base's directory"},
+    {"Text4", "Long Name: the name callers see"},
+    {"Text13", "Max No: most messages kept"},
+    {"Text7", "Read SL: security level to read"},
+    {"Text8", "Write SL: security level to write"},
+    {"Text9", "Age: age needed to use the base"},
+    {"Text14", "Tag: the base's tag number"},
     {"Combo5", "H/R/A: H, R or A"},
-    {"Text1", "QWK Number: the base's number in QWK packets (number)"},
-    {"Text16", "Co: Co setting of the base (number)"},
+    {"Text1", "QWK Number: number in QWK packets"},
+    {"Text16", "Co: the base's Co number"},
     {"Combo4", "Validate?: YES or NO"},
-    {"Combo3", "Freq?: file requests allowed, YES or NO (File bases)"},
-    {"Combo2", "HD/CD: the base lies on hard disk (HD) or CD-ROM (CD) (File bases)"},
-    {"Text12", "Networks: the base's network list, one entry per line"},
+    {"Combo3", "Freq?: file requests, YES or NO"},
+    {"Combo2", "HD/CD: hard disk or CD-ROM"},
+    {"Text12", "Networks: one entry per line"},
 };
 
 }  // namespace

@@ -13,15 +13,16 @@ namespace {
 class MarkTest : public FormsTest {
  protected:
   void SetUp() override {
-    auto text = MakeControl("Text", ControlKind::TextBox, 20, 0, 10, 1, 0);
-    auto match = MakeControl("Match", ControlKind::CheckBox, 2, 1, 16, 1, 1, "Match &case");
-    auto whole = MakeControl("Whole", ControlKind::CheckBox, 2, 2, 16, 1, 2, "&Whole word");
-    auto up = MakeControl("Up", ControlKind::OptionButton, 2, 4, 10, 1, 3, "&Up");
-    auto down = MakeControl("Down", ControlKind::OptionButton, 2, 5, 10, 1, 4, "&Down");
-    auto left = MakeControl("Left", ControlKind::OptionButton, 2, 6, 10, 1, 5, "&Left");
-    up.group = down.group = 1;
-    left.group = 2;
-    window = &ShowWindow(MakeWindow("W", 0, 0, 40, 12, {text, match, whole, up, down, left}));
+    // clang-format off
+    ControlTemplate text{.name = "Text", .kind = kTextBox, .left = 20, .top = 0, .width = 10};
+    ControlTemplate match{.name = "Match", .kind = kCheckBox, .caption = "Match &case", .left = 2, .top = 1, .width = 16, .tabIndex = 1};
+    ControlTemplate whole{.name = "Whole", .kind = kCheckBox, .caption = "&Whole word", .left = 2, .top = 2, .width = 16, .tabIndex = 2};
+    ControlTemplate up{.name = "Up", .kind = kOptionButton, .caption = "&Up", .left = 2, .top = 4, .width = 10, .tabIndex = 3, .group = 1};
+    ControlTemplate down{.name = "Down", .kind = kOptionButton, .caption = "&Down", .left = 2, .top = 5, .width = 10, .tabIndex = 4, .group = 1};
+    ControlTemplate left{.name = "Left", .kind = kOptionButton, .caption = "&Left", .left = 2, .top = 6, .width = 10, .tabIndex = 5, .group = 2};
+    // clang-format on
+    window = &ShowWindow(WindowTemplate{
+        .name = "W", .width = 40, .height = 12, .controls = {text, match, whole, up, down, left}});
     for (const char* name : {"Match", "Whole", "Up", "Down", "Left"}) {
       app.On("W", name, Event::Click, [this, name] { clicks.push_back(name); });
     }
@@ -150,10 +151,13 @@ TEST_F(MarkTest, ArrowInAGroupOfOneStaysPut) {
 }
 
 TEST_F(MarkTest, ArrowSkipsADisabledButton) {
-  auto a = MakeControl("A", ControlKind::OptionButton, 0, 0, 5, 1, 0, "A");
-  auto b = MakeControl("B", ControlKind::OptionButton, 0, 1, 5, 1, 1, "B");
-  auto c = MakeControl("C", ControlKind::OptionButton, 0, 2, 5, 1, 2, "C");
-  Window& three = ShowWindow(MakeWindow("Three", 40, 0, 20, 6, {a, b, c}));
+  // clang-format off
+  ControlTemplate a{.name = "A", .kind = kOptionButton, .caption = "A", .left = 0, .top = 0, .width = 5};
+  ControlTemplate b{.name = "B", .kind = kOptionButton, .caption = "B", .left = 0, .top = 1, .width = 5, .tabIndex = 1};
+  ControlTemplate c{.name = "C", .kind = kOptionButton, .caption = "C", .left = 0, .top = 2, .width = 5, .tabIndex = 2};
+  // clang-format on
+  Window& three = ShowWindow(
+      WindowTemplate{.name = "Three", .left = 40, .width = 20, .height = 6, .controls = {a, b, c}});
   three["B"].SetEnabled(false);
   three["A"].SetFocus();
   Key(Key::Down);

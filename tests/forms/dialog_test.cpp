@@ -12,17 +12,23 @@ namespace {
 class DialogTest : public FormsTest {
  protected:
   void SetUp() override {
-    auto field = MakeControl("Field", ControlKind::TextBox, 0, 0, 10, 1, 0);
-    auto open = MakeControl("Open", ControlKind::CommandButton, 0, 2, 10, 1, 1, "&Open");
-    ShowWindow(MakeWindow("Main", 0, 0, 80, 20, {field, open}));
-    auto what = MakeControl("What", ControlKind::TextBox, 1, 1, 20, 1, 0);
-    auto box = MakeControl("Box", ControlKind::CheckBox, 1, 2, 12, 1, 1, "&Box");
-    auto go = MakeControl("Go", ControlKind::CommandButton, 5, 4, 8, 1, 2, "&Go");
-    go.defaultButton = true;
-    auto cancel = MakeControl("Cancel", ControlKind::CommandButton, 20, 4, 10, 1, 3, "Cancel");
-    cancel.cancelButton = true;
-    WindowTemplate dialog = MakeWindow("Dlg", 20, 5, 40, 8, {what, box, go, cancel});
-    dialog.caption = " Dlg ";
+    // clang-format off
+    ControlTemplate field{.name = "Field", .kind = kTextBox, .left = 0, .top = 0, .width = 10};
+    ControlTemplate open{.name = "Open", .kind = kButton, .caption = "&Open", .left = 0, .top = 2, .width = 10, .tabIndex = 1};
+    ControlTemplate what{.name = "What", .kind = kTextBox, .left = 1, .top = 1, .width = 20};
+    ControlTemplate box{.name = "Box", .kind = kCheckBox, .caption = "&Box", .left = 1, .top = 2, .width = 12, .tabIndex = 1};
+    ControlTemplate go{.name = "Go", .kind = kButton, .caption = "&Go", .left = 5, .top = 4, .width = 8, .tabIndex = 2, .defaultButton = true};
+    ControlTemplate cancel{.name = "Cancel", .kind = kButton, .caption = "Cancel", .left = 20, .top = 4, .width = 10, .tabIndex = 3, .cancelButton = true};
+    // clang-format on
+    ShowWindow(
+        WindowTemplate{.name = "Main", .width = 80, .height = 20, .controls = {field, open}});
+    const WindowTemplate dialog{.name = "Dlg",
+                                .caption = " Dlg ",
+                                .left = 20,
+                                .top = 5,
+                                .width = 40,
+                                .height = 8,
+                                .controls = {what, box, go, cancel}};
     app.Register(dialog);
     app.On("Main", "Open", Event::Click, [this] {
       app.ShowModal("Dlg");
@@ -157,8 +163,8 @@ TEST_F(DialogTest, TheTerminalGoingAwayEndsTheDialog) {
 class TextViewTest : public FormsTest {
  protected:
   void SetUp() override {
-    auto view = MakeControl("View", ControlKind::TextView, 0, 0, 20, 4, 0);
-    window = &ShowWindow(MakeWindow("W", 0, 0, 30, 8, {view}));
+    const ControlTemplate view{.name = "View", .kind = kTextView, .width = 20, .height = 4};
+    window = &ShowWindow(WindowTemplate{.name = "W", .width = 30, .height = 8, .controls = {view}});
     std::string text;
     for (int i = 0; i < 10; ++i) text += "line " + std::to_string(i) + "\r\n";
     (*window)["View"].SetText(text);

@@ -185,7 +185,7 @@ TEST_F(FormsTest, StatusLineShowsHintsAndTheFocusedControlsHelp) {
   // A help too long for the row is cut; the hints stay.
   w["List"].SetHelp(std::string(70, 'h'));
   app.Redraw();
-  EXPECT_EQ(ScreenText(0, 24, 80), " Tab next  Alt+G go │ " + std::string(57, 'h') + " ");
+  EXPECT_EQ(ScreenText(0, 24, 80), " Tab next  Alt+G go │ " + std::string(58, 'h'));
 }
 
 TEST_F(FormsTest, MessageOfTheMomentStandsInForTheHelpUntilTheNextKeyOrClick) {

@@ -20,6 +20,9 @@ inline constexpr ControlKind kComboBox = ControlKind::ComboBox;
 inline constexpr ControlKind kListBox = ControlKind::ListBox;
 inline constexpr ControlKind kButton = ControlKind::CommandButton;
 inline constexpr ControlKind kMenu = ControlKind::Menu;
+inline constexpr ControlKind kCheckBox = ControlKind::CheckBox;
+inline constexpr ControlKind kOptionButton = ControlKind::OptionButton;
+inline constexpr ControlKind kTextView = ControlKind::TextView;
 
 // `width` cells of row y from column x, as UTF-8.
 inline std::string CellsText(const CellGrid& grid, int x, int y, int width) {

@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"hints alone", {.hints = "F1 Help"}, Row(" F1 Help")},
         RowCase{"a long help is cut, the hints stay",
                 {.hints = "F1 Help", .text = "abcdefghijklmnopqrstuvwxyz0123456789"},
-                Row(" F1 Help │ abcdefghijklmnopqrstuvwxyz01")},
+                Row(" F1 Help │ abcdefghijklmnopqrstuvwxyz012")},
         RowCase{"the mark at the right end",
                 {.hints = "F1 Help", .text = "Name", .mark = "Changed"},
                 Row(" F1 Help │ Name", "Changed ")},

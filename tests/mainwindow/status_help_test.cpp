@@ -14,7 +14,7 @@ TEST(StatusLineTest, FocusedFieldExplainsItself) {
   f.WriteBases({MakeBase({.group = 'A', .longName = "One", .fileName = "ONE"})});
   ASSERT_EQ(f.Start(), std::nullopt);
   const std::vector<std::pair<const char*, const char*>> cases = {
-      {"Text7", "Read SL: security level needed to read this base (number)"},
+      {"Text7", "Read SL: security level to read"},
       {"Text13", "Max No:"},
       {"Combo2", "HD/CD:"},
       {"Text12", "Networks:"},
