@@ -75,28 +75,68 @@ void Application::Unload(std::string_view window) {
 
 void Application::Bury() { unloaded_.clear(); }
 
-std::string Application::HandlerKey(std::string_view window, std::string_view control,
-                                    Event event) const {
-  std::string key(window);
-  key.push_back('\x1f');
-  key.append(control);
-  key.push_back('\x1f');
-  key.push_back(static_cast<char>('0' + static_cast<int>(event)));
-  return key;
+Application::HandlerKey Application::KeyOf(std::string_view window, std::string_view control,
+                                           Event event) {
+  return HandlerKey{std::string(window), std::string(control), event};
+}
+
+void Application::CheckBinding(std::string_view window, std::string_view control,
+                               Event event) const {
+  const auto design = designs_.find(window);
+  if (design == designs_.end()) {
+    throw std::invalid_argument("binding to window " + std::string(window) +
+                                ", which is not registered");
+  }
+  if (control.empty()) {
+    if (event != Event::Load) {
+      throw std::invalid_argument("window " + std::string(window) + " raises only Load");
+    }
+    return;
+  }
+  const auto& controls = design->second.controls;
+  const auto row = std::find_if(controls.begin(), controls.end(),
+                                [&](const ControlTemplate& c) { return c.name == control; });
+  if (row == controls.end()) {
+    throw std::invalid_argument("window " + std::string(window) + " has no control " +
+                                std::string(control));
+  }
+  if (!KindRaises(row->kind, event)) {
+    throw std::invalid_argument("control " + std::string(control) + " of window " +
+                                std::string(window) + " never raises that event");
+  }
 }
 
 void Application::On(std::string_view window, std::string_view control, Event event,
                      std::function<void()> handler) {
-  handlers_.insert_or_assign(HandlerKey(window, control, event), std::move(handler));
+  if (event == Event::KeyPress) {
+    throw std::invalid_argument("KeyPress of " + std::string(control) +
+                                " binds through OnKeyPress");
+  }
+  CheckBinding(window, control, event);
+  handlers_.insert_or_assign(KeyOf(window, control, event), std::move(handler));
+}
+
+void Application::On(const ControlRef& control, Event event, std::function<void()> handler) {
+  On(control.window, control.control, event, std::move(handler));
+}
+
+void Application::OnLoad(std::string_view window, std::function<void()> handler) {
+  On(window, "", Event::Load, std::move(handler));
 }
 
 void Application::OnKeyPress(std::string_view window, std::string_view control,
                              std::function<void(int& keyAscii)> handler) {
-  keyHandlers_.insert_or_assign(HandlerKey(window, control, Event::KeyPress), std::move(handler));
+  CheckBinding(window, control, Event::KeyPress);
+  keyHandlers_.insert_or_assign(KeyOf(window, control, Event::KeyPress), std::move(handler));
+}
+
+void Application::OnKeyPress(const ControlRef& control,
+                             std::function<void(int& keyAscii)> handler) {
+  OnKeyPress(control.window, control.control, std::move(handler));
 }
 
 void Application::RaiseWindowLoad(Window& window) {
-  const auto it = handlers_.find(HandlerKey(window.Name(), "", Event::Load));
+  const auto it = handlers_.find(KeyOf(window.Name(), "", Event::Load));
   if (it == handlers_.end() || !it->second) return;
   const std::function<void()> handler = it->second;  // the handler may rebind itself
   handler();
@@ -104,7 +144,7 @@ void Application::RaiseWindowLoad(Window& window) {
 
 void Application::Raise(Window& window, Control& control, Event event) {
   if (!window.Loaded()) return;
-  const auto it = handlers_.find(HandlerKey(window.Name(), control.Name(), event));
+  const auto it = handlers_.find(KeyOf(window.Name(), control.Name(), event));
   if (it == handlers_.end() || !it->second) return;
   const std::function<void()> handler = it->second;
   handler();
@@ -112,7 +152,7 @@ void Application::Raise(Window& window, Control& control, Event event) {
 
 int Application::RaiseKeyPress(Window& window, Control& control, int keyAscii) {
   if (!window.Loaded()) return keyAscii;
-  const auto it = keyHandlers_.find(HandlerKey(window.Name(), control.Name(), Event::KeyPress));
+  const auto it = keyHandlers_.find(KeyOf(window.Name(), control.Name(), Event::KeyPress));
   if (it == keyHandlers_.end() || !it->second) return keyAscii;
   const std::function<void(int&)> handler = it->second;
   handler(keyAscii);

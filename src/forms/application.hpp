@@ -53,9 +53,15 @@ class Application : private ControlHost {
   Window& Get(std::string_view window);
   bool IsLoaded(std::string_view window) const;
 
-  // control "" = the window itself (Load). Binding again replaces the handler.
+  // Binding again replaces the handler. The window must be registered, the control in its
+  // template and the event one its kind raises (KindRaises); KeyPress binds through
+  // OnKeyPress. Anything else throws std::invalid_argument here, not silently never fires.
+  void On(const ControlRef& control, Event event, std::function<void()> handler);
   void On(std::string_view window, std::string_view control, Event event,
           std::function<void()> handler);
+  // The window's own Load event.
+  void OnLoad(std::string_view window, std::function<void()> handler);
+  void OnKeyPress(const ControlRef& control, std::function<void(int& keyAscii)> handler);
   void OnKeyPress(std::string_view window, std::string_view control,
                   std::function<void(int& keyAscii)> handler);
 
@@ -142,7 +148,8 @@ class Application : private ControlHost {
   // Closes the dropped list of the active window, if any.
   void CloseOverlay();
   void Bury();
-  std::string HandlerKey(std::string_view window, std::string_view control, Event event) const;
+  // Throws unless `event` of `control` ("" = the window itself) can ever be raised.
+  void CheckBinding(std::string_view window, std::string_view control, Event event) const;
 
   Display& display_;
   CellGrid screen_;
@@ -152,8 +159,16 @@ class Application : private ControlHost {
   // Unloaded during an event: kept alive until the event is over, since a handler may unload
   // the window whose control is still running.
   std::vector<std::unique_ptr<Window>> unloaded_;
-  std::map<std::string, std::function<void()>, std::less<>> handlers_;
-  std::map<std::string, std::function<void(int&)>, std::less<>> keyHandlers_;
+  // A handler's place: window, control ("" for the window itself), event.
+  struct HandlerKey {
+    std::string window;
+    std::string control;
+    Event event;
+    auto operator<=>(const HandlerKey&) const = default;
+  };
+  static HandlerKey KeyOf(std::string_view window, std::string_view control, Event event);
+  std::map<HandlerKey, std::function<void()>> handlers_;
+  std::map<HandlerKey, std::function<void(int&)>> keyHandlers_;
   std::function<void()> resizeHandler_;
   std::function<EscPrefix::Clock::time_point()> clock_ = [] { return EscPrefix::Clock::now(); };
   EscPrefix escPrefix_;

@@ -79,6 +79,18 @@ const Control& Window::operator[](std::string_view controlName) const {
   return const_cast<Window&>(*this)[controlName];
 }
 
+Control& Window::operator[](const ControlRef& ref) {
+  if (ref.window != name_) {
+    throw std::logic_error("control " + std::string(ref.control) + " of window " +
+                           std::string(ref.window) + " looked up in window " + name_);
+  }
+  return (*this)[ref.control];
+}
+
+const Control& Window::operator[](const ControlRef& ref) const {
+  return const_cast<Window&>(*this)[ref];
+}
+
 int Window::InnerWidth() const { return std::max(width_ - 2, 0); }
 
 int Window::InnerHeight() const { return std::max(height_ - 2 - (hasMenuBar_ ? 1 : 0), 0); }

@@ -9,6 +9,7 @@
 
 #include "forms/canvas.hpp"
 #include "forms/control.hpp"
+#include "forms/control_ref.hpp"
 #include "forms/event.hpp"
 #include "forms/window_template.hpp"
 
@@ -43,6 +44,9 @@ class Window {
   Control& operator[](std::string_view controlName);
   const Control& operator[](std::string_view controlName) const;
   Control* Find(std::string_view controlName);
+  // By handle; a handle on another window's control throws std::logic_error.
+  Control& operator[](const ControlRef& ref);
+  const Control& operator[](const ControlRef& ref) const;
 
   int Left() const { return left_; }
   void SetLeft(int left) { left_ = left; }

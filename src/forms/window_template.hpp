@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "forms/cell_grid.hpp"
+#include "forms/event.hpp"
 
 namespace brix::forms {
 
@@ -21,6 +22,39 @@ enum class ControlKind {
 };
 
 enum class Alignment { Left, Right };
+
+// The events a control of each kind raises, and so the only ones a handler may be bound to:
+//   CommandButton  Click, KeyPress
+//   ListBox        Click (the choice changed), DblClick, KeyPress
+//   ComboBox       Click (the choice changed), KeyPress
+//   CheckBox       Click (it was toggled), KeyPress
+//   OptionButton   Click (it was chosen), KeyPress
+//   TextBox        KeyPress
+//   TextView       KeyPress
+//   Menu           Click
+//   Label          none: it hands the focus on and raises nothing
+// KeyPress goes to the focused control, so only kinds that take the focus raise it. Load is
+// the window's own event, never a control's.
+constexpr bool KindRaises(ControlKind kind, Event event) {
+  switch (kind) {
+    case ControlKind::CommandButton:
+      return event == Event::Click || event == Event::KeyPress;
+    case ControlKind::ListBox:
+      return event == Event::Click || event == Event::DblClick || event == Event::KeyPress;
+    case ControlKind::ComboBox:
+    case ControlKind::CheckBox:
+    case ControlKind::OptionButton:
+      return event == Event::Click || event == Event::KeyPress;
+    case ControlKind::TextBox:
+    case ControlKind::TextView:
+      return event == Event::KeyPress;
+    case ControlKind::Menu:
+      return event == Event::Click;
+    case ControlKind::Label:
+      break;
+  }
+  return false;
+}
 
 // Border styles of windows and controls: 0 none, 1 single line, 3 double line.
 inline constexpr int kBorderNone = 0;

@@ -2,27 +2,33 @@
 
 #include "fileio/number_text.hpp"
 #include "forms/window.hpp"
+#include "mainwindow/form1_template.hpp"
 
 namespace brix::mainwindow {
 
 namespace {
 
 struct Placement {
-  const char* control;
+  forms::ControlRef control;
   int rowsAboveFoot;  // Top := H - k, with H the screen height less 5
 };
 
 // The lower block, row by row from its top; columns and sizes never change.
 // clang-format off
 constexpr Placement kLowerBlock[] = {
-    {"Label6", 12},  {"Text6", 12},   {"Label11", 12}, {"Text11", 12}, {"Label5", 12},
-    {"Text5", 12},   {"Label2", 11},  {"Text2", 11},   {"Label3", 11}, {"Text3", 11},
-    {"Label4", 10},  {"Text4", 10},   {"Label19", 10}, {"Label13", 9}, {"Text13", 9},
-    {"Label7", 9},   {"Text7", 9},    {"Label8", 9},   {"Text8", 9},   {"Label9", 9},
-    {"Text9", 9},    {"Label14", 8},  {"Text14", 8},   {"Label15", 8}, {"Combo5", 8},
-    {"Label1", 8},   {"Text1", 8},    {"Label16", 8},  {"Text16", 8},  {"Label10", 7},
-    {"Combo4", 7},   {"Label17", 7},  {"Combo3", 7},   {"Label18", 7}, {"Combo2", 7},
-    {"Label20", 7},  {"Label21", 6},  {"Text12", 6},   {"Label12", 5}, {"Text10", 4},
+    {kGroupCodeLabel, 12}, {kGroupCode, 12}, {kDbTypeLabel, 12}, {kDbType, 12}, {kDbResLabel, 12},
+    {kDbRes, 12},
+    {kFileNameLabel, 11}, {kFileName, 11}, {kPathLabel, 11}, {kPath, 11},
+    {kLongNameLabel, 10}, {kLongName, 10}, {kBlankRow36, 10},
+    {kMaxNoLabel, 9}, {kMaxNo, 9}, {kReadSLLabel, 9}, {kReadSL, 9}, {kWriteSLLabel, 9},
+    {kWriteSL, 9}, {kAgeLabel, 9}, {kAge, 9},
+    {kTagLabel, 8}, {kTag, 8}, {kHraLabel, 8}, {kHra, 8}, {kQwkNumberLabel, 8}, {kQwkNumber, 8},
+    {kCoLabel, 8}, {kCo, 8},
+    {kValidateLabel, 7}, {kValidate, 7}, {kFreqLabel, 7}, {kFreq, 7}, {kHdCdLabel, 7}, {kHdCd, 7},
+    {kBlankRow39, 7},
+    {kBlankRow40, 6}, {kNetworks, 6},
+    {kNetworksLabel, 5},
+    {kSpareBox, 4},
 };
 // clang-format on
 
@@ -36,7 +42,7 @@ void LayOutForm1(forms::Window& form1, int screenRows) {
   const double s = screenRows;
   const double h = s - 5.0;
   form1.SetHeight(Rounded(s - 3.0));
-  form1["List1"].SetHeight(Rounded(h - 14.0));
+  form1[kBases].SetHeight(Rounded(h - 14.0));
   for (const Placement& p : kLowerBlock) form1[p.control].SetTop(Rounded(h - p.rowsAboveFoot));
 }
 

@@ -13,25 +13,25 @@
 namespace brix::mainwindow {
 
 MainWindow::MainWindow(forms::Application& app, const records::SystemPaths& paths,
-                       StartupFiles& files)
-    : app_(app), paths_(paths), files_(files) {}
+                       StartupFiles& files, std::string_view busyNotice)
+    : app_(app), paths_(paths), files_(files), busyNotice_(busyNotice) {}
 
-forms::Window& MainWindow::Form() { return app_.Get("Form1"); }
+forms::Window& MainWindow::Form() { return app_.Get(kForm1); }
 
 void MainWindow::Register() {
   app_.Register(Form1Template());
-  app_.UseEscAsAltPrefix("Form1");  // Esc alone does nothing in the main window
-  app_.On("Form1", "", forms::Event::Load, [this] { Open(); });
-  app_.On("Form1", "Combo1", forms::Event::Click, Guarded(app_, [this] { ListGroup(); }));
-  app_.On("Form1", "Command2", forms::Event::Click, Guarded(app_, [this] { Quit(); }));
-  app_.On("Form1", "Command4", forms::Event::Click, Guarded(app_, [this] { SaveBase(); }));
+  app_.UseEscAsAltPrefix(kForm1);  // Esc alone does nothing in the main window
+  app_.OnLoad(kForm1, [this] { Open(); });
+  app_.On(kGroups, forms::Event::Click, Guarded(app_, [this] { ListGroup(); }));
+  app_.On(kQuit, forms::Event::Click, Guarded(app_, [this] { Quit(); }));
+  app_.On(kSave, forms::Event::Click, Guarded(app_, [this] { SaveBase(); }));
   std::function<void()> show = Guarded(app_, [this] { ShowBase(); });
-  app_.On("Form1", "List1", forms::Event::DblClick, show);
-  app_.OnKeyPress("Form1", "List1", [show](int& keyAscii) {
+  app_.On(kBases, forms::Event::DblClick, show);
+  app_.OnKeyPress(kBases, [show](int& keyAscii) {
     if (keyAscii == forms::kKeyEnter) show();
   });
   app_.OnResize([this] {
-    if (app_.IsLoaded("Form1")) LayOut();
+    if (app_.IsLoaded(kForm1)) LayOut();
   });
 }
 
@@ -40,46 +40,46 @@ void MainWindow::LayOut() { LayOutForm1(Form(), app_.ScreenRows()); }
 // Errors here are not handled: the caller that loads the window applies the program-wide rule.
 void MainWindow::Open() {
   app_.SetAppearance(1, 7);
-  app_.Show("Form1");
+  app_.Show(kForm1);
   forms::Window& form = Form();
-  form["List2"].SetVisible(false);
-  app_.Show("Waiting");
+  form[kHiddenList].SetVisible(false);
+  app_.Show(busyNotice_);
 
-  form["Text1"].SetVisible(true);
-  form["Text11"].SetEnabled(false);
-  form["Label11"].SetEnabled(false);
-  form["Command4"].SetEnabled(false);
+  form[kQwkNumber].SetVisible(true);
+  form[kDbType].SetEnabled(false);
+  form[kDbTypeLabel].SetEnabled(false);
+  form[kSave].SetEnabled(false);
 
   // The groups are read once, for the group box and for the index.
   const std::vector<records::GroupRecord> groups =
       records::ReadGroups(Opened(files_.groups, files_.groupsError, records::kGroupsFileName));
-  for (const records::GroupRecord& group : groups) form["Combo1"].AddItem(group.BoxItem());
+  for (const records::GroupRecord& group : groups) form[kGroups].AddItem(group.BoxItem());
   fileio::RecordFile& bases = Opened(files_.bases, files_.basesError, records::kBasesFileName);
   fileio::TextLineFile& index = Opened(files_.index, files_.indexError, records::kIndexFileName);
   records::WriteIndex(index, groups, bases);
   files_.CloseAll();
 
   // An empty group box has no first item to choose: the base list simply stays empty.
-  if (form["Combo1"].ListCount() > 0) form["Combo1"].SetListIndex(0);
+  if (form[kGroups].ListCount() > 0) form[kGroups].SetListIndex(0);
 
-  for (const char* item : {"HD", "CD"}) form["Combo2"].AddItem(item);
-  for (const char* item : {"YES", "NO"}) form["Combo3"].AddItem(item);
-  for (const char* item : {"YES", "NO"}) form["Combo4"].AddItem(item);
-  for (const char* item : {"H", "R", "A"}) form["Combo5"].AddItem(item);
+  for (const char* item : {"HD", "CD"}) form[kHdCd].AddItem(item);
+  for (const char* item : {"YES", "NO"}) form[kFreq].AddItem(item);
+  for (const char* item : {"YES", "NO"}) form[kValidate].AddItem(item);
+  for (const char* item : {"H", "R", "A"}) form[kHra].AddItem(item);
 
   LayOut();
   AttachFieldHelp(form);
   app_.SetStatusHints(kMainWindowHints);
-  app_.Unload("Waiting");
+  app_.Unload(busyNotice_);
 }
 
 void MainWindow::ListGroup() {
   forms::Window& form = Form();
-  forms::Control& list = form["List1"];
+  forms::Control& list = form[kBases];
   while (list.ListCount() > 0) list.RemoveItem(0);
   listed_.clear();
 
-  const std::string code = fileio::Left(form["Combo1"].Text(), 1);
+  const std::string code = fileio::Left(form[kGroups].Text(), 1);
   const std::vector<records::IndexEntry> entries = records::ReadIndex();
   for (records::IndexEntry& entry : records::ListGroup(entries, code)) {
     list.AddItem(entry.longName);
@@ -94,9 +94,9 @@ records::NetworkListFile MainWindow::NetworkListOf(const records::MessageBaseRec
 }
 
 void MainWindow::DescribeNetworkList(forms::Window& form, const std::string& name, bool present) {
-  form["Text2"].SetHelp(present ? "File Name: network list " + name
-                                : "File Name: no network list " + name);
-  form["Text12"].SetHelp("Networks: one entry per line, saved to " + name);
+  form[kFileName].SetHelp(present ? "File Name: network list " + name
+                                  : "File Name: no network list " + name);
+  form[kNetworks].SetHelp("Networks: one entry per line, saved to " + name);
 }
 
 void MainWindow::Quit() {

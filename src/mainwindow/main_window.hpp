@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "mainwindow/startup_files.hpp"
@@ -20,7 +21,10 @@ namespace brix::mainwindow {
 // The main window's module: its design, its routines and the state they share for the run.
 class MainWindow {
  public:
-  MainWindow(forms::Application& app, const records::SystemPaths& paths, StartupFiles& files);
+  // `busyNotice` names the window shown while the window opens (the busy notice lives in a
+  // layer of its own, which this one does not include).
+  MainWindow(forms::Application& app, const records::SystemPaths& paths, StartupFiles& files,
+             std::string_view busyNotice);
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
@@ -48,6 +52,7 @@ class MainWindow {
   forms::Application& app_;
   const records::SystemPaths& paths_;
   StartupFiles& files_;
+  std::string busyNotice_;
   std::vector<records::IndexEntry> listed_;
   // The base whose fields the window shows: Save writes into its record and no other.
   std::optional<records::IndexEntry> shown_;

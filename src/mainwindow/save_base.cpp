@@ -6,6 +6,7 @@
 #include "forms/window.hpp"
 #include "mainwindow/base_fields.hpp"
 #include "mainwindow/error_rule.hpp"
+#include "mainwindow/form1_template.hpp"
 #include "mainwindow/main_window.hpp"
 #include "records/network_list_file.hpp"
 
@@ -37,8 +38,8 @@ void MainWindow::SaveBase() {
 
     // A signal to end the program waits until the list and the record are both written.
     const fileio::TerminationHold hold;
-    if (form["Text12"].Enabled()) {
-      NetworkListOf(updated).Write(form["Text12"].Text());
+    if (form[kNetworks].Enabled()) {
+      NetworkListOf(updated).Write(form[kNetworks].Text());
       listWritten = true;
     }
     bases.Write(shown_->recordNumber, updated.Raw());

@@ -6,6 +6,7 @@
 #include "fileio/record_file.hpp"
 #include "forms/window.hpp"
 #include "mainwindow/base_fields.hpp"
+#include "mainwindow/form1_template.hpp"
 #include "mainwindow/main_window.hpp"
 #include "records/coded_fields.hpp"
 #include "records/group_record.hpp"
@@ -26,41 +27,41 @@ bool SameEntry(const records::IndexEntry& a, const records::IndexEntry& b) {
 void ShowKind(forms::Window& form, BaseKind kind, const records::MessageBaseRecord& record) {
   const bool file = kind == BaseKind::File || kind == BaseKind::None;
   const bool qwk = kind == BaseKind::Message || kind == BaseKind::None;
-  form["Text11"].SetText(std::string(records::BaseKindName(kind)));
-  form["Combo2"].SetEnabled(file);
-  form["Combo2"].SetText(file ? records::DecodeHdCd(record.HdCd()) : "");
-  form["Combo3"].SetEnabled(file);
-  form["Combo3"].SetText(file ? records::DecodeFreq(record.Freq()) : "");
-  form["Text1"].SetEnabled(qwk);
-  form["Label3"].SetEnabled(file);
-  form["Text3"].SetEnabled(file);
-  form["Text3"].SetBorderStyle(file ? forms::kBorderSingle : forms::kBorderNone);
-  if (file) form["Text3"].SetText(record.Path());
+  form[kDbType].SetText(std::string(records::BaseKindName(kind)));
+  form[kHdCd].SetEnabled(file);
+  form[kHdCd].SetText(file ? records::DecodeHdCd(record.HdCd()) : "");
+  form[kFreq].SetEnabled(file);
+  form[kFreq].SetText(file ? records::DecodeFreq(record.Freq()) : "");
+  form[kQwkNumber].SetEnabled(qwk);
+  form[kPathLabel].SetEnabled(file);
+  form[kPath].SetEnabled(file);
+  form[kPath].SetBorderStyle(file ? forms::kBorderSingle : forms::kBorderNone);
+  if (file) form[kPath].SetText(record.Path());
 }
 
 }  // namespace
 
 void MainWindow::ShowBase() {
   forms::Window& form = Form();
-  const int chosen = form["List1"].ListIndex();
+  const int chosen = form[kBases].ListIndex();
   // With nothing chosen there is no base to show (an empty name would find any blank one).
   if (chosen < 0 || chosen >= static_cast<int>(listed_.size())) return;
   const records::IndexEntry wanted = listed_[static_cast<std::size_t>(chosen)];
 
-  form["Text1"].SetText("");
-  form["Command4"].SetEnabled(true);
-  form["Combo2"].SetText("");
-  form["Text3"].SetText("");
-  form["Text12"].SetText("");
-  form["Text12"].SetEnabled(true);
-  form["Label12"].SetEnabled(true);
-  form["Text1"].SetVisible(true);
+  form[kQwkNumber].SetText("");
+  form[kSave].SetEnabled(true);
+  form[kHdCd].SetText("");
+  form[kPath].SetText("");
+  form[kNetworks].SetText("");
+  form[kNetworks].SetEnabled(true);
+  form[kNetworksLabel].SetEnabled(true);
+  form[kQwkNumber].SetVisible(true);
   // Until this base is read, Save has nothing it may write to.
   shown_.reset();
 
   auto noNetworkList = [&] {
-    form["Text12"].SetEnabled(false);
-    form["Label12"].SetEnabled(false);
+    form[kNetworks].SetEnabled(false);
+    form[kNetworksLabel].SetEnabled(false);
   };
 
   // The index is read afresh: the chosen entry must still be in it.
@@ -84,7 +85,7 @@ void MainWindow::ShowBase() {
   }
   shown_ = *found;
 
-  form["Text1"].SetText(DecimalText(record.QwkNumber()));
+  form[kQwkNumber].SetText(DecimalText(record.QwkNumber()));
   ShowKind(form, found->Kind(), record);
   FillCommonFields(form, record);
 
@@ -98,7 +99,7 @@ void MainWindow::ShowBase() {
     text = list.Read();
   });
   if (present) {
-    form["Text12"].SetText(text);
+    form[kNetworks].SetText(text);
   } else {
     noNetworkList();
   }

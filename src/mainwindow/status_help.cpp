@@ -1,39 +1,40 @@
 #include "mainwindow/status_help.hpp"
 
 #include "forms/window.hpp"
+#include "mainwindow/form1_template.hpp"
 
 namespace brix::mainwindow {
 
 namespace {
 
 struct FieldHelp {
-  const char* control;
+  forms::ControlRef control;
   const char* help;
 };
 
 // Short enough to stand beside the key hints; F1 shows the same help with the keys.
 constexpr FieldHelp kHelp[] = {
-    {"Combo1", "Group: Up/Down or Alt+Down picks"},
-    {"List1", "Bases: Enter or double click shows one"},
-    {"Command2", "Quit: drop the working index, leave"},
-    {"Command4", "Save: write the base shown"},
-    {"Text6", "Group: the base's group code"},
-    {"Text5", "dbres: a reserved number"},
-    {"Text2", "File Name: up to 8 characters"},
-    {"Text3", "Path: a File base's directory"},
-    {"Text4", "Long Name: the name callers see"},
-    {"Text13", "Max No: most messages kept"},
-    {"Text7", "Read SL: security level to read"},
-    {"Text8", "Write SL: security level to write"},
-    {"Text9", "Age: age needed to use the base"},
-    {"Text14", "Tag: the base's tag number"},
-    {"Combo5", "H/R/A: H, R or A"},
-    {"Text1", "QWK Number: number in QWK packets"},
-    {"Text16", "Co: the base's Co number"},
-    {"Combo4", "Validate?: YES or NO"},
-    {"Combo3", "Freq?: file requests, YES or NO"},
-    {"Combo2", "HD/CD: hard disk or CD-ROM"},
-    {"Text12", "Networks: one entry per line"},
+    {kGroups, "Group: Up/Down or Alt+Down picks"},
+    {kBases, "Bases: Enter or double click shows one"},
+    {kQuit, "Quit: drop the working index, leave"},
+    {kSave, "Save: write the base shown"},
+    {kGroupCode, "Group: the base's group code"},
+    {kDbRes, "dbres: a reserved number"},
+    {kFileName, "File Name: up to 8 characters"},
+    {kPath, "Path: a File base's directory"},
+    {kLongName, "Long Name: the name callers see"},
+    {kMaxNo, "Max No: most messages kept"},
+    {kReadSL, "Read SL: security level to read"},
+    {kWriteSL, "Write SL: security level to write"},
+    {kAge, "Age: age needed to use the base"},
+    {kTag, "Tag: the base's tag number"},
+    {kHra, "H/R/A: H, R or A"},
+    {kQwkNumber, "QWK Number: number in QWK packets"},
+    {kCo, "Co: the base's Co number"},
+    {kValidate, "Validate?: YES or NO"},
+    {kFreq, "Freq?: file requests, YES or NO"},
+    {kHdCd, "HD/CD: hard disk or CD-ROM"},
+    {kNetworks, "Networks: one entry per line"},
 };
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include "fileio/attempt.hpp"
 #include "fileio/file_ops.hpp"
 #include "mainwindow/error_rule.hpp"
+#include "mainwindow/form1_template.hpp"
 #include "records/group_record.hpp"
 #include "records/index_entry.hpp"
 #include "records/message_base_record.hpp"
 #include "records/system_paths.hpp"
+#include "waiting/waiting_template.hpp"
 #include "waiting/waiting_window.hpp"
 
 namespace brix::startup {
@@ -16,7 +18,8 @@ using fileio::Attempt;
 using fileio::RecordFile;
 using fileio::TextLineFile;
 
-Editor::Editor(forms::Display& display) : app_(display), main_(app_, paths_, files_) {
+Editor::Editor(forms::Display& display)
+    : app_(display), main_(app_, paths_, files_, waiting::kWaiting) {
   waiting::RegisterWaiting(app_);
   main_.Register();
 }
@@ -43,11 +46,11 @@ void Editor::OpenBoardFiles() {
 }
 
 std::optional<int> Editor::Start() {
-  app_.Show("Waiting");
+  app_.Show(waiting::kWaiting);
   OpenBoardFiles();
   try {
     try {
-      app_.Load("Form1");
+      app_.Load(mainwindow::kForm1);
     } catch (const std::exception& error) {
       mainwindow::ReportAndEnd(app_, error);
     }

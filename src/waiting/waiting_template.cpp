@@ -9,7 +9,7 @@ using forms::ControlTemplate;
 const forms::WindowTemplate& WaitingTemplate() {
   static const forms::WindowTemplate kTemplate = [] {
     forms::WindowTemplate w;
-    w.name = "Waiting";
+    w.name = kWaiting;
     w.caption = "Working...";
     w.left = 21;
     w.top = 19;
@@ -19,9 +19,10 @@ const forms::WindowTemplate& WaitingTemplate() {
     w.hasMenuBar = false;
     w.backColor = 3;
     w.foreColor = 0;
-    auto label = [](const char* name, const char* caption, int left, int top, int width, int tab) {
+    auto label = [](const forms::ControlRef& ref, const char* caption, int left, int top, int width,
+                    int tab) {
       ControlTemplate c;
-      c.name = name;
+      c.name = ref.control;
       c.kind = ControlKind::Label;
       c.caption = caption;
       c.left = left;
@@ -35,8 +36,8 @@ const forms::WindowTemplate& WaitingTemplate() {
       c.alignment = Alignment::Left;
       return c;
     };
-    w.controls = {label("Label1", "Please wait while your request", 3, 1, 31, 0),
-                  label("Label2", "is being processed.", 9, 2, 20, 1)};
+    w.controls = {label(kFirstLine, "Please wait while your request", 3, 1, 31, 0),
+                  label(kSecondLine, "is being processed.", 9, 2, 20, 1)};
     return w;
   }();
   return kTemplate;

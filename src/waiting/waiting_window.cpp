@@ -24,9 +24,9 @@ int WaitingTop(int screenRows) {
 
 void RegisterWaiting(forms::Application& app) {
   app.Register(WaitingTemplate());
-  app.On("Waiting", "", forms::Event::Load, [&app] {
+  app.OnLoad(kWaiting, [&app] {
     app.SetAppearance(1, 3);
-    app.Get("Waiting").SetTop(WaitingTop(app.ScreenRows()));
+    app.Get(kWaiting).SetTop(WaitingTop(app.ScreenRows()));
   });
 }
 
