@@ -42,7 +42,6 @@ class DialogTest : public FormsTest {
       pressed.push_back("Cancel");
       app.Unload("Dlg");
     });
-    app.On("Main", "Field", Event::Click, [this] { pressed.push_back("Field"); });
     app.Get("Main")["Field"].SetFocus();
   }
 
