@@ -8,14 +8,15 @@ namespace brix::startup {
 
 namespace {
 
-enum LongOnly { kHelp = 256, kVersion, kDump, kDrive, kCheck };
+// Long options return values above any character, so that an error names the right form.
+enum LongOnly { kHelp = 256, kVersion, kDirectory, kDump, kDrive, kCheck };
 
 const option kLongOptions[] = {
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {"dump", no_argument, nullptr, kDump},
     {"drive", required_argument, nullptr, kDrive},
-    {"directory", required_argument, nullptr, 'C'},
+    {"directory", required_argument, nullptr, kDirectory},
     {"check", no_argument, nullptr, kCheck},
     {nullptr, 0, nullptr, 0},
 };
@@ -29,6 +30,14 @@ bool ParseDrive(const std::string& text, std::pair<char, std::string>& drive) {
   return true;
 }
 
+// The word getopt_long refused: a short option is named by optopt, which for a long option is
+// 0 (unknown) or its value (given a value it takes none); getopt_long has then passed the word.
+std::string RefusedOption(char** argv) {
+  if (optopt > 0 && optopt < kHelp) return std::string("-") + static_cast<char>(optopt);
+  const std::string word = argv[optind - 1];
+  return word.substr(0, word.find('='));
+}
+
 }  // namespace
 
 std::variant<Options, UsageError> ParseOptions(int argc, char** argv) {
@@ -36,11 +45,13 @@ std::variant<Options, UsageError> ParseOptions(int argc, char** argv) {
   optind = 0;  // a fresh scan, also when called more than once in one process
   opterr = 0;  // the caller prints one usage message of its own
   int c = 0;
-  while ((c = getopt_long(argc, argv, "+:C:", kLongOptions, nullptr)) != -1) {
+  while ((c = getopt_long(argc, argv, "+:C:hV", kLongOptions, nullptr)) != -1) {
     switch (c) {
+      case 'h':
       case kHelp:
         options.help = true;
         break;
+      case 'V':
       case kVersion:
         options.version = true;
         break;
@@ -51,6 +62,7 @@ std::variant<Options, UsageError> ParseOptions(int argc, char** argv) {
         options.check = true;
         break;
       case 'C':
+      case kDirectory:
         options.directory = optarg;
         break;
       case kDrive: {
@@ -62,12 +74,10 @@ std::variant<Options, UsageError> ParseOptions(int argc, char** argv) {
         break;
       }
       case ':':
-        return UsageError{std::string("option ") + (optopt == 'C' ? "-C" : argv[optind - 1]) +
-                          " needs a value"};
+        return UsageError{"option " + RefusedOption(argv) + " needs a value"};
       default:
-        return UsageError{std::string("unknown option ") +
-                          (optopt != 0 ? std::string("-") + static_cast<char>(optopt)
-                                       : std::string(argv[optind - 1]))};
+        if (optopt >= kHelp) return UsageError{"option " + RefusedOption(argv) + " takes no value"};
+        return UsageError{"unknown option " + RefusedOption(argv)};
     }
   }
   if (optind < argc) return UsageError{std::string("unexpected argument ") + argv[optind]};
@@ -77,10 +87,19 @@ std::variant<Options, UsageError> ParseOptions(int argc, char** argv) {
   return options;
 }
 
-std::string UsageText(const char* programName) {
-  return std::string("Usage: ") + programName +
+std::string VersionText() { return std::string(kProgramName) + " " + BRIXDBM_VERSION + "\n"; }
+
+std::string UsageLine(const std::string& problem) {
+  return std::string(kProgramName) + ": " + problem + "\nTry '" + kProgramName +
+         " --help' for more information.\n";
+}
+
+std::string UsageText() {
+  return std::string("Usage: ") + kProgramName +
          " [-C DIR] [--drive X=DIR]... [--dump | --check]\n"
-         "       [--help] [--version]\n"
+         "       " +
+         kProgramName +
+         " -h | --help | -V | --version\n"
          "Edits the message-base definitions of the board in the current directory.\n"
          "\n"
          "  -C DIR, --directory DIR  work in DIR as if started there\n"
@@ -90,8 +109,12 @@ std::string UsageText(const char* programName) {
          " no file\n"
          "  --check                  report what the board's files contradict; writes"
          " nothing\n"
-         "  --help                   show this text\n"
-         "  --version                show the version\n";
+         "  -h, --help               show this text\n"
+         "  -V, --version            show the version\n"
+         "\n"
+         "Exit status: 0 done; 1 a board file failed; 2 a usage error or a terminal that cannot\n"
+         "be used; 3 no board in the directory, or another brixdbm has it open; 4 an --apply\n"
+         "input is invalid; 5 --check found something; 128+N ended by signal N.\n";
 }
 
 }  // namespace brix::startup

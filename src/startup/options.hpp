@@ -23,7 +23,16 @@ struct UsageError {
 // Reads the command line without touching any file.
 std::variant<Options, UsageError> ParseOptions(int argc, char** argv);
 
-// The usage text, for --help (standard output) and for a usage error (standard error).
-std::string UsageText(const char* programName);
+// The name messages start with, whatever path the program was started by.
+inline constexpr const char* kProgramName = "brixdbm";
+
+// "brixdbm 1.2.3" and a line break, for --version.
+std::string VersionText();
+
+// The --help text, ending with the exit statuses in brief.
+std::string UsageText();
+
+// What a usage error prints on standard error: the problem, then where to read more.
+std::string UsageLine(const std::string& problem);
 
 }  // namespace brix::startup

@@ -18,7 +18,6 @@ namespace brix::startup {
 
 namespace {
 
-constexpr const char* kVersion = "brixdbm 0.1.0";
 constexpr int kUsageExit = 2;
 
 using forms::terminal::CursesDisplay;
@@ -71,19 +70,19 @@ int RunInTerminal(const char* program) {
 }  // namespace
 
 int Main(int argc, char** argv) {
-  const char* program = argc > 0 ? argv[0] : "brixdbm";
+  const char* program = kProgramName;
   auto parsed = ParseOptions(argc, argv);
   if (const auto* usage = std::get_if<UsageError>(&parsed)) {
-    std::cerr << program << ": " << usage->message << "\n" << UsageText(program);
+    std::cerr << UsageLine(usage->message);
     return kUsageExit;
   }
   const Options& options = std::get<Options>(parsed);
   if (options.help) {
-    std::cout << UsageText(program);
+    std::cout << UsageText();
     return 0;
   }
   if (options.version) {
-    std::cout << kVersion << "\n";
+    std::cout << VersionText();
     return 0;
   }
   if (int failed = ApplyDirectoryOptions(options, program); failed != 0) return failed;

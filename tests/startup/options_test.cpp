@@ -37,19 +37,60 @@ TEST(OptionsTest, EveryOptionIsRead) {
   EXPECT_TRUE(o.dump && o.help && o.version);
 }
 
-TEST(OptionsTest, BadCommandLinesAreUsageErrors) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"--frobnicate"},      {"-x"},           {"-C"},
-      {"--drive"},           {"--drive", "C"}, {"--drive", "1=/x"},
-      {"--drive", "C="},     {"stray"},        {"--dump", "extra"},
-      {"--dump", "--check"},
+TEST(OptionsTest, ShortAndLongFormsMeanTheSame) {
+  struct Case {
+    std::vector<std::string> args;
+    bool help, version;
+    std::string directory;
   };
-  for (const auto& args : cases) {
+  const Case cases[] = {
+      {{"-h"}, true, false, ""},
+      {{"-V"}, false, true, ""},
+      {{"-hV"}, true, true, ""},
+      {{"--directory", "/srv/b"}, false, false, "/srv/b"},
+      {{"--directory=/srv/b"}, false, false, "/srv/b"},
+      {{"-C/srv/b"}, false, false, "/srv/b"},
+  };
+  for (const Case& c : cases) {
+    auto result = Parse(c.args);
+    ASSERT_TRUE(std::holds_alternative<Options>(result)) << c.args[0];
+    const auto& o = std::get<Options>(result);
+    EXPECT_EQ(o.help, c.help) << c.args[0];
+    EXPECT_EQ(o.version, c.version) << c.args[0];
+    EXPECT_EQ(o.directory, c.directory) << c.args[0];
+  }
+}
+
+// The message names the word as the operator typed it, short or long.
+TEST(OptionsTest, BadCommandLinesAreUsageErrors) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--frobnicate"}, "unknown option --frobnicate"},
+      {{"--frobnicate=1"}, "unknown option --frobnicate"},
+      {{"-x"}, "unknown option -x"},
+      {{"-hx"}, "unknown option -x"},
+      {{"--dump", "-Vx"}, "unknown option -x"},
+      {{"--dump=yes"}, "option --dump takes no value"},
+      {{"--help=1"}, "option --help takes no value"},
+      {{"-C"}, "option -C needs a value"},
+      {{"--directory"}, "option --directory needs a value"},
+      {{"--drive"}, "option --drive needs a value"},
+      {{"--drive", "C"}, "--drive needs X=DIR, for example --drive C=/srv/bbs"},
+      {{"--drive", "1=/x"}, "--drive needs X=DIR, for example --drive C=/srv/bbs"},
+      {{"--drive", "C="}, "--drive needs X=DIR, for example --drive C=/srv/bbs"},
+      {{"stray"}, "unexpected argument stray"},
+      {{"--dump", "extra"}, "unexpected argument extra"},
+      {{"--dump", "--check"}, "--dump and --check are separate modes; give one"},
+  };
+  for (const Case& c : cases) {
     std::string shown;
-    for (const auto& a : args) shown += a + " ";
-    auto result = Parse(args);
+    for (const auto& a : c.args) shown += a + " ";
+    auto result = Parse(c.args);
     ASSERT_TRUE(std::holds_alternative<UsageError>(result)) << shown;
-    EXPECT_FALSE(std::get<UsageError>(result).message.empty()) << shown;
+    EXPECT_EQ(std::get<UsageError>(result).message, c.message) << shown;
   }
 }
 
