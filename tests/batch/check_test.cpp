@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "batch/batch_support.hpp"
-#include "records/board_builder.hpp"
 #include "test_support/board_records.hpp"
 #include "test_support/temp_board.hpp"
 
 namespace brix::batch {
 namespace {
 
-using testing::MakeBase;
+using records::BaseField;
+using testing::FullBase;
 using testing::MakeGroup;
 using testing::RecordBytes;
 using testing::TempBoard;
@@ -47,16 +47,40 @@ TEST(CheckTest, OneFindingOfEachKind) {
              {MakeGroup('A', 'M', "Messages"), MakeGroup('F', 'F', "Files"),
               MakeGroup(255, 'M', "Passthru")},
              {
-                 MakeBase({.group = 'A', .longName = "General", .qwkNumber = 7, .fileName = "GEN"}),
-                 MakeBase({.group = 'Z', .longName = "Orphan base", .fileName = "ORPHAN"}),
-                 MakeBase({.group = 'A', .longName = "Sysop", .qwkNumber = 7, .fileName = "SYSOP"}),
-                 MakeBase({.group = 'F', .longName = "Uploads", .fileName = "gen"}),
-                 MakeBase({.group = 'F', .longName = " Uploads ", .fileName = "UP"}),
+                 FullBase({{BaseField::Group, 'A'},
+                           {BaseField::FileName, "GEN"},
+                           {BaseField::LongName, "General"},
+                           {BaseField::QwkNumber, 7}}),
+                 FullBase({{BaseField::Group, 'Z'},
+                           {BaseField::FileName, "ORPHAN"},
+                           {BaseField::LongName, "Orphan base"},
+                           {BaseField::QwkNumber, 0}}),
+                 FullBase({{BaseField::Group, 'A'},
+                           {BaseField::FileName, "SYSOP"},
+                           {BaseField::LongName, "Sysop"},
+                           {BaseField::QwkNumber, 7}}),
+                 FullBase({{BaseField::Group, 'F'},
+                           {BaseField::FileName, "gen"},
+                           {BaseField::LongName, "Uploads"},
+                           {BaseField::QwkNumber, 0}}),
+                 FullBase({{BaseField::Group, 'F'},
+                           {BaseField::FileName, "UP"},
+                           {BaseField::LongName, " Uploads "},
+                           {BaseField::QwkNumber, 0}}),
                  // Same long name as record 1 but another group; QWK 7 but not a Message base.
-                 MakeBase({.group = 255, .longName = "General", .qwkNumber = 7, .fileName = "P"}),
+                 FullBase({{BaseField::Group, 255},
+                           {BaseField::FileName, "P"},
+                           {BaseField::LongName, "General"},
+                           {BaseField::QwkNumber, 7}}),
                  // QWK 0 is shared by every base without a number: no finding.
-                 MakeBase({.group = 'A', .longName = "Chat", .fileName = "CHAT"}),
-                 MakeBase({.group = 'A', .longName = "Games", .fileName = "GAMES"}),
+                 FullBase({{BaseField::Group, 'A'},
+                           {BaseField::FileName, "CHAT"},
+                           {BaseField::LongName, "Chat"},
+                           {BaseField::QwkNumber, 0}}),
+                 FullBase({{BaseField::Group, 'A'},
+                           {BaseField::FileName, "GAMES"},
+                           {BaseField::LongName, "Games"},
+                           {BaseField::QwkNumber, 0}}),
              });
   board.Write("NETS/GEN.NET", "FIDONET 1:2/3\r\n");
   board.Write("NETS/chat.net", "");      // names are compared ignoring case
@@ -82,9 +106,18 @@ TEST(CheckTest, OneFindingOfEachKind) {
 TEST(CheckTest, SeveralBasesSharingOneValueAreOneFinding) {
   TempBoard board;
   WriteBoard(board, {MakeGroup('A', 'M', "Messages")},
-             {MakeBase({.longName = "One", .qwkNumber = 3, .fileName = "X"}),
-              MakeBase({.longName = "Two", .qwkNumber = 3, .fileName = "Y"}),
-              MakeBase({.longName = "Three", .qwkNumber = 3, .fileName = "Z"})});
+             {FullBase({{BaseField::Group, 'A'},
+                        {BaseField::FileName, "X"},
+                        {BaseField::LongName, "One"},
+                        {BaseField::QwkNumber, 3}}),
+              FullBase({{BaseField::Group, 'A'},
+                        {BaseField::FileName, "Y"},
+                        {BaseField::LongName, "Two"},
+                        {BaseField::QwkNumber, 3}}),
+              FullBase({{BaseField::Group, 'A'},
+                        {BaseField::FileName, "Z"},
+                        {BaseField::LongName, "Three"},
+                        {BaseField::QwkNumber, 3}})});
   const CheckResult result = RunCheck();
   EXPECT_EQ(result.out,
             "records 1 (One), 2 (Two) and 3 (Three): Message bases with one QWK number 3 (QWK "
@@ -123,8 +156,14 @@ TEST(CheckTest, AnUnreachableListDirectoryIsOneFinding) {
 TEST(CheckTest, ACleanBoardHasNothingToReport) {
   TempBoard board;
   WriteBoard(board, {MakeGroup('A', 'M', "Messages")},
-             {MakeBase({.longName = "One", .qwkNumber = 1, .fileName = "ONE"}),
-              MakeBase({.longName = "Two", .qwkNumber = 2, .fileName = "TWO"})});
+             {FullBase({{BaseField::Group, 'A'},
+                        {BaseField::FileName, "ONE"},
+                        {BaseField::LongName, "One"},
+                        {BaseField::QwkNumber, 1}}),
+              FullBase({{BaseField::Group, 'A'},
+                        {BaseField::FileName, "TWO"},
+                        {BaseField::LongName, "Two"},
+                        {BaseField::QwkNumber, 2}})});
   board.Write("NETS/ONE.NET", "A\r\n");
   const CheckResult result = RunCheck();
   EXPECT_EQ(result.out, "0 findings\n");

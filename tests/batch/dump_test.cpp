@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "batch/report.hpp"
-#include "records/board_builder.hpp"
 #include "test_support/board_records.hpp"
 #include "test_support/temp_board.hpp"
 
@@ -48,33 +47,32 @@ std::vector<std::string> DirectoryListing(const std::filesystem::path& dir) {
   return names;
 }
 
-records::MessageBaseRecord FullBase() {
-  records::MessageBaseRecord base;
-  base.Raw().fill(0xA5);  // reserved bytes that the report must not show
-  base.SetFileName("GENERAL");
-  base.SetPath("C:\\BBS\\FILES\\");
-  base.SetLongName("General Chat");
-  base.SetDbRes(-1);
-  base.SetGroup('A');
-  base.SetMaxNo(500);
-  base.SetReadSL(10);
-  base.SetWriteSL(20);
-  base.SetAge(-32768);
-  base.SetTag(32767);
-  base.SetHra(2);
-  base.SetQwkNumber(7);
-  base.SetCo(3);
-  base.SetValidate(-1);
-  base.SetFreq(2);
-  base.SetHdCd(8224);
-  return base;
+// Every field set by name; the builder's patterned reserved bytes must not show in the report.
+records::MessageBaseRecord EveryFieldSet() {
+  using records::BaseField;
+  return brix::testing::FullBase({{BaseField::FileName, "GENERAL"},
+                                  {BaseField::Path, "C:\\BBS\\FILES\\"},
+                                  {BaseField::LongName, "General Chat"},
+                                  {BaseField::DbRes, -1},
+                                  {BaseField::Group, 'A'},
+                                  {BaseField::MaxNo, 500},
+                                  {BaseField::ReadSL, 10},
+                                  {BaseField::WriteSL, 20},
+                                  {BaseField::Age, -32768},
+                                  {BaseField::Tag, 32767},
+                                  {BaseField::Hra, 2},
+                                  {BaseField::QwkNumber, 7},
+                                  {BaseField::Co, 3},
+                                  {BaseField::Validate, -1},
+                                  {BaseField::Freq, 2},
+                                  {BaseField::HdCd, 8224}});
 }
 
 TEST(DumpTest, EveryFieldOfGroupsAndBases) {
   TempBoard board;
   board.Write("DBGROUP.CFG", RecordBytes(std::vector{MakeGroup('M', 'M', "General"),
                                                      MakeGroup(255, 'F', "Passthru")}));
-  board.Write("database.cfg", RecordBytes(std::vector{FullBase()}));
+  board.Write("database.cfg", RecordBytes(std::vector{EveryFieldSet()}));
   const json report = DumpJson();
   const json expected = json::parse(R"({
     "groups": [
@@ -159,7 +157,7 @@ TEST(DumpTest, AnEmptyDirectoryGivesEmptyListsAndStaysEmpty) {
 TEST(DumpTest, TouchesNoFileOfTheBoard) {
   TempBoard board;
   const std::string groups = RecordBytes(std::vector{MakeGroup('A', 'M', "General")});
-  const std::string bases = RecordBytes(std::vector{FullBase()});
+  const std::string bases = RecordBytes(std::vector{EveryFieldSet()});
   board.Write("DBGROUP.CFG", groups);
   board.Write("database.cfg", bases);
   const auto before = DirectoryListing(board.Dir());

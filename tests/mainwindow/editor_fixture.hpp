@@ -8,8 +8,8 @@
 
 #include "forms/application.hpp"
 #include "forms/terminal/scripted_display.hpp"
-#include "records/board_builder.hpp"
 #include "startup/editor.hpp"
+#include "test_support/board_records.hpp"
 #include "test_support/temp_board.hpp"
 
 namespace brix::testing {

@@ -11,7 +11,10 @@ using records::GroupRecord;
 using records::MessageBaseRecord;
 
 MessageBaseRecord Base(std::uint8_t group, const std::string& name, std::int16_t qwk = 0) {
-  return MakeBase({.group = group, .longName = name, .qwkNumber = qwk, .fileName = "F"});
+  return FullBase({{BaseField::Group, group},
+                   {BaseField::FileName, "F"},
+                   {BaseField::LongName, name},
+                   {BaseField::QwkNumber, qwk}});
 }
 
 TEST(OpenForm1Test, FillsGroupBoxListsFirstGroupAndWritesIndex) {

@@ -11,7 +11,8 @@ namespace {
 TEST(StatusLineTest, FocusedFieldExplainsItself) {
   EditorFixture f;
   f.WriteGroups({MakeGroup('A', 'M', "Alpha")});
-  f.WriteBases({MakeBase({.group = 'A', .longName = "One", .fileName = "ONE"})});
+  f.WriteBases({FullBase(
+      {{BaseField::Group, 'A'}, {BaseField::FileName, "ONE"}, {BaseField::LongName, "One"}})});
   ASSERT_EQ(f.Start(), std::nullopt);
   const std::vector<std::pair<const char*, const char*>> cases = {
       {"Text7", "Read SL: security level to read"},

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "records/board_builder.hpp"
+#include "test_support/board_records.hpp"
 #include "test_support/temp_board.hpp"
 
 namespace brix::records {

@@ -6,21 +6,21 @@
 #include "fileio/error_code.hpp"
 #include "fileio/record_file.hpp"
 #include "fileio/text_line_file.hpp"
-#include "records/board_builder.hpp"
 #include "records/index_entry.hpp"
+#include "test_support/board_records.hpp"
 #include "test_support/index_reference.hpp"
 #include "test_support/temp_board.hpp"
 
 namespace brix::records {
 namespace {
 
-using brix::testing::BaseFields;
-using brix::testing::MakeBase;
+using brix::testing::FullBase;
 using brix::testing::MakeGroup;
 using brix::testing::Padded;
 using brix::testing::RecordBytes;
 using brix::testing::TempBoard;
 using brix::testing::Visible;
+using records::BaseField;
 
 void WriteBoard(const TempBoard& board, const std::vector<GroupRecord>& groups,
                 const std::vector<MessageBaseRecord>& bases) {
@@ -55,9 +55,11 @@ std::vector<std::int32_t> RecordNumbers(const std::vector<IndexEntry>& entries) 
 
 TEST(IndexTest, OneEntryIsFiveExactLines) {
   TempBoard board;
-  std::vector<MessageBaseRecord> bases(11, MakeBase({.group = 'Z'}));
-  bases.push_back(MakeBase({.group = 'A', .longName = "General Chat", .qwkNumber = 7}));
-  bases.push_back(MakeBase({.group = 'A', .longName = "Negative", .qwkNumber = -3}));
+  std::vector<MessageBaseRecord> bases(11, FullBase({{BaseField::Group, 'Z'}}));
+  bases.push_back(FullBase(
+      {{BaseField::Group, 'A'}, {BaseField::LongName, "General Chat"}, {BaseField::QwkNumber, 7}}));
+  bases.push_back(FullBase(
+      {{BaseField::Group, 'A'}, {BaseField::LongName, "Negative"}, {BaseField::QwkNumber, -3}}));
   WriteBoard(board, {MakeGroup('A', 'M', "General")}, bases);
   EXPECT_EQ(Visible(OnePass(board)),
             Visible("A\r\nM\r\n" + Padded("General Chat") + "\r\n 12 \r\n 7 \r\n" + "A\r\nM\r\n" +
@@ -74,18 +76,26 @@ TEST(IndexTest, OnePassMatchesTheGroupsTimesBasesLoopByteForByte) {
   const std::vector<LayoutCase> cases = {
       {"no groups, no bases", {}, {}},
       {"groups without bases", {MakeGroup('A', 'M', "a"), MakeGroup('B', 'F', "b")}, {}},
-      {"bases without groups", {}, {MakeBase({.group = 'A', .longName = "x"})}},
+      {"bases without groups",
+       {},
+       {FullBase({{BaseField::Group, 'A'}, {BaseField::LongName, "x"}})}},
       {"interleaved groups, duplicate codes, unmatched bases",
        {MakeGroup('B', 'F', "Files"), MakeGroup('A', 'M', "Mail"), MakeGroup(255, 'M', "Pass"),
         MakeGroup('B', 'm', "Files again"), MakeGroup('Q', ' ', "Empty")},
-       {MakeBase({.group = 'A', .longName = "one", .qwkNumber = 1}),
-        MakeBase({.group = 'B', .longName = "two", .qwkNumber = -2}),
-        MakeBase({.group = 'X', .longName = "unmatched"}),
-        MakeBase({.group = 255, .longName = "pass", .qwkNumber = 32767}),
-        MakeBase({.group = 'A', .longName = "five", .qwkNumber = -32768}),
-        MakeBase({.group = 'B', .longName = "six"}),
-        MakeBase({.group = 'b', .longName = "lower b"}),
-        MakeBase({.group = 'A', .longName = "eight"})}},
+       {FullBase(
+            {{BaseField::Group, 'A'}, {BaseField::LongName, "one"}, {BaseField::QwkNumber, 1}}),
+        FullBase(
+            {{BaseField::Group, 'B'}, {BaseField::LongName, "two"}, {BaseField::QwkNumber, -2}}),
+        FullBase({{BaseField::Group, 'X'}, {BaseField::LongName, "unmatched"}}),
+        FullBase({{BaseField::Group, 255},
+                  {BaseField::LongName, "pass"},
+                  {BaseField::QwkNumber, 32767}}),
+        FullBase({{BaseField::Group, 'A'},
+                  {BaseField::LongName, "five"},
+                  {BaseField::QwkNumber, -32768}}),
+        FullBase({{BaseField::Group, 'B'}, {BaseField::LongName, "six"}}),
+        FullBase({{BaseField::Group, 'b'}, {BaseField::LongName, "lower b"}}),
+        FullBase({{BaseField::Group, 'A'}, {BaseField::LongName, "eight"}})}},
   };
   for (const LayoutCase& c : cases) {
     TempBoard board;
@@ -96,9 +106,9 @@ TEST(IndexTest, OnePassMatchesTheGroupsTimesBasesLoopByteForByte) {
 
 TEST(IndexTest, PartialTrailingRecordsAreNotIndexed) {
   TempBoard board;
-  WriteBoard(
-      board, {MakeGroup('A', 'M', "a")},
-      {MakeBase({.group = 'A', .longName = "one"}), MakeBase({.group = 'A', .longName = "two"})});
+  WriteBoard(board, {MakeGroup('A', 'M', "a")},
+             {FullBase({{BaseField::Group, 'A'}, {BaseField::LongName, "one"}}),
+              FullBase({{BaseField::Group, 'A'}, {BaseField::LongName, "two"}})});
   board.Write("DBGROUP.CFG", board.Read("DBGROUP.CFG") + std::string(72, 'A'));
   board.Write("database.cfg", board.Read("database.cfg") + std::string(38, 'A'));
   EXPECT_EQ(Visible(OnePass(board)), Visible(Reference(board)));
@@ -107,10 +117,10 @@ TEST(IndexTest, PartialTrailingRecordsAreNotIndexed) {
 
 TEST(IndexTest, EntriesFollowGroupOrderThenBaseOrder) {
   TempBoard board;
-  std::vector<MessageBaseRecord> bases(7, MakeBase({.group = 'Z'}));
-  bases[2] = MakeBase({.group = 'A', .longName = "three"});
-  bases[4] = MakeBase({.group = 'B', .longName = "five"});
-  bases[6] = MakeBase({.group = 'A', .longName = "seven"});
+  std::vector<MessageBaseRecord> bases(7, FullBase({{BaseField::Group, 'Z'}}));
+  bases[2] = FullBase({{BaseField::Group, 'A'}, {BaseField::LongName, "three"}});
+  bases[4] = FullBase({{BaseField::Group, 'B'}, {BaseField::LongName, "five"}});
+  bases[6] = FullBase({{BaseField::Group, 'A'}, {BaseField::LongName, "seven"}});
   WriteBoard(board, {MakeGroup('B', 'M', "B first"), MakeGroup('A', 'M', "A second")}, bases);
   OnePass(board);
   EXPECT_EQ(RecordNumbers(ReadIndex()), (std::vector<std::int32_t>{5, 3, 7}));
@@ -118,9 +128,13 @@ TEST(IndexTest, EntriesFollowGroupOrderThenBaseOrder) {
 
 TEST(IndexTest, ReadBackGivesEveryLine) {
   TempBoard board;
-  WriteBoard(board, {MakeGroup('A', 'M', "a"), MakeGroup(255, 'x', "p")},
-             {MakeBase({.group = 255, .longName = "  Passing  ", .qwkNumber = -9}),
-              MakeBase({.group = 'A', .longName = "Chat", .qwkNumber = 12})});
+  WriteBoard(
+      board, {MakeGroup('A', 'M', "a"), MakeGroup(255, 'x', "p")},
+      {FullBase({{BaseField::Group, 255},
+                 {BaseField::LongName, "  Passing  "},
+                 {BaseField::QwkNumber, -9}}),
+       FullBase(
+           {{BaseField::Group, 'A'}, {BaseField::LongName, "Chat"}, {BaseField::QwkNumber, 12}})});
   OnePass(board);
   const std::vector<IndexEntry> entries = ReadIndex();
   ASSERT_EQ(entries.size(), 2u);
@@ -139,9 +153,9 @@ TEST(IndexTest, ReadBackGivesEveryLine) {
 
 TEST(IndexTest, DuplicateGroupCodesIndexTheirBasesTwice) {
   TempBoard board;
-  WriteBoard(
-      board, {MakeGroup('A', 'M', "one"), MakeGroup('A', 'F', "two")},
-      {MakeBase({.group = 'A', .longName = "x"}), MakeBase({.group = 'A', .longName = "y"})});
+  WriteBoard(board, {MakeGroup('A', 'M', "one"), MakeGroup('A', 'F', "two")},
+             {FullBase({{BaseField::Group, 'A'}, {BaseField::LongName, "x"}}),
+              FullBase({{BaseField::Group, 'A'}, {BaseField::LongName, "y"}})});
   OnePass(board);
   const auto entries = ReadIndex();
   EXPECT_EQ(RecordNumbers(ListGroup(entries, std::uint8_t{'A'})),
@@ -174,10 +188,10 @@ struct FindCase {
 TEST(IndexTest, FindByNameComparesTrimmedNamesExactlyAndTakesTheFirst) {
   TempBoard board;
   WriteBoard(board, {MakeGroup('B', 'F', "b"), MakeGroup('A', 'M', "a")},
-             {MakeBase({.group = 'A', .longName = "General Chat"}),
-              MakeBase({.group = 'B', .longName = "  General Chat"}),
-              MakeBase({.group = 'A', .longName = "Sysop  Corner"}),
-              MakeBase({.group = 'A', .longName = "Uploads"})});
+             {FullBase({{BaseField::Group, 'A'}, {BaseField::LongName, "General Chat"}}),
+              FullBase({{BaseField::Group, 'B'}, {BaseField::LongName, "  General Chat"}}),
+              FullBase({{BaseField::Group, 'A'}, {BaseField::LongName, "Sysop  Corner"}}),
+              FullBase({{BaseField::Group, 'A'}, {BaseField::LongName, "Uploads"}})});
   OnePass(board);
   const auto entries = ReadIndex();
   const FindCase cases[] = {
@@ -198,10 +212,11 @@ TEST(IndexTest, FindByNameComparesTrimmedNamesExactlyAndTakesTheFirst) {
 
 TEST(IndexTest, ListGroupMatchesTheCodeLineExactly) {
   TempBoard board;
-  WriteBoard(
-      board, {MakeGroup('A', 'M', "a"), MakeGroup('a', 'M', "lower"), MakeGroup(' ', 'M', "")},
-      {MakeBase({.group = 'A', .longName = "big"}), MakeBase({.group = 'a', .longName = "small"}),
-       MakeBase({.group = ' ', .longName = "blank"})});
+  WriteBoard(board,
+             {MakeGroup('A', 'M', "a"), MakeGroup('a', 'M', "lower"), MakeGroup(' ', 'M', "")},
+             {FullBase({{BaseField::Group, 'A'}, {BaseField::LongName, "big"}}),
+              FullBase({{BaseField::Group, 'a'}, {BaseField::LongName, "small"}}),
+              FullBase({{BaseField::Group, ' '}, {BaseField::LongName, "blank"}})});
   OnePass(board);
   const auto entries = ReadIndex();
   const struct {
@@ -242,10 +257,12 @@ TEST(IndexTest, LineBreakingBytesInCodesAndNamesHarmNoOtherEntry) {
   for (const MendCase& c : cases) {
     TempBoard board;
     WriteBoard(board, {MakeGroup(c.code, c.typeLetter, "odd"), MakeGroup('G', 'M', "good")},
-               {MakeBase({.group = 'G', .longName = "Before"}),
-                MakeBase({.group = c.code, .longName = c.longName, .qwkNumber = 4}),
-                MakeBase({.group = 'G', .longName = "After"}),
-                MakeBase({.group = c.code, .longName = "Odd neighbour"})});
+               {FullBase({{BaseField::Group, 'G'}, {BaseField::LongName, "Before"}}),
+                FullBase({{BaseField::Group, c.code},
+                          {BaseField::LongName, c.longName},
+                          {BaseField::QwkNumber, 4}}),
+                FullBase({{BaseField::Group, 'G'}, {BaseField::LongName, "After"}}),
+                FullBase({{BaseField::Group, c.code}, {BaseField::LongName, "Odd neighbour"}})});
     const std::string bytes = OnePass(board);
     EXPECT_EQ(Visible(bytes), Visible(Reference(board))) << c.what;
     std::vector<IndexEntry> entries;

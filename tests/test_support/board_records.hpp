@@ -1,6 +1,6 @@
 #pragma once
-// Bases with every field set and system paths with a chosen network list directory, for
-// fixture boards.
+// The one way tests build records: bases with every field set, groups, and system paths with a
+// chosen network list directory.
 
 #include <algorithm>
 #include <concepts>
@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "records/group_record.hpp"
 #include "records/message_base_fields.hpp"
 #include "records/message_base_record.hpp"
 
@@ -68,6 +69,15 @@ inline records::MessageBaseRecord FullBase(const std::vector<FieldValue>& values
   for (const FieldValue& v : DefaultFields()) SetField(r, v);
   for (const FieldValue& v : values) SetField(r, v);
   return r;
+}
+
+inline records::GroupRecord MakeGroup(std::uint8_t code, std::uint8_t baseType,
+                                      const std::string& name) {
+  records::GroupRecord group;
+  group.SetCode(code);
+  group.SetBaseType(baseType);
+  group.SetName(name);
+  return group;
 }
 
 // The bytes of a stored record after `change`: what a save that changes only those fields

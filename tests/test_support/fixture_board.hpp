@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "records/board_builder.hpp"
 #include "records/group_record.hpp"
 #include "records/message_base_record.hpp"
 #include "test_support/board_records.hpp"
