@@ -8,9 +8,11 @@
 #include <iostream>
 
 #include "batch/check.hpp"
+#include "batch/exit_status.hpp"
 #include "batch/report.hpp"
 #include "fileio/dos_names.hpp"
 #include "forms/terminal/curses_display.hpp"
+#include "records/board_directory.hpp"
 #include "startup/editor.hpp"
 #include "startup/options.hpp"
 
@@ -58,6 +60,13 @@ int RunInTerminal(const char* program) {
               << CursesDisplay::kMinRows << " rows\n";
     return kUsageExit;
   }
+  // Before the first board file is touched, and held until the process ends, when the kernel
+  // drops it.
+  auto claim = records::ClaimBoard();
+  if (const auto* refusal = std::get_if<std::string>(&claim)) {
+    std::cerr << program << ": " << *refusal << "\n";
+    return batch::kRefused;
+  }
   std::unique_ptr<CursesDisplay> display = CursesDisplay::Open();
   if (!display) {
     std::cerr << program << ": cannot use this terminal (is TERM set?)\n";
@@ -86,8 +95,14 @@ int Main(int argc, char** argv) {
     return 0;
   }
   if (int failed = ApplyDirectoryOptions(options, program); failed != 0) return failed;
-  if (options.dump) return batch::DumpBoard(std::cout);
-  if (options.check) return batch::CheckBoard(std::cout);
+  if (options.dump || options.check) {
+    // The reports only read: another editor on the board does not stop them.
+    if (!records::HoldsBoard()) {
+      std::cerr << program << ": " << records::NoBoardRefusal() << "\n";
+      return batch::kRefused;
+    }
+    return options.dump ? batch::DumpBoard(std::cout) : batch::CheckBoard(std::cout);
+  }
   return RunInTerminal(program);
 }
 

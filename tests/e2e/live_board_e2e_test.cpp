@@ -1,0 +1,234 @@
+// The real program on a board that others use at the same time: one editor per board,
+// reached by any path; the board software keeps every file to itself as before; a directory
+// that holds no board is refused with nothing made in it.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "e2e/vterm_session.hpp"
+#include "test_support/fixture_board.hpp"
+#include "test_support/temp_dir.hpp"
+
+namespace brix::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Entry {
+  std::string bytes;  // a file's; empty for a directory
+  ino_t inode = 0;
+  bool operator==(const Entry&) const = default;
+};
+
+// Every entry under `dir`, with its bytes and inode: a file deleted and made again shows.
+std::map<std::string, Entry> Snapshot(const fs::path& dir) {
+  std::map<std::string, Entry> entries;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    struct stat info {};
+    ::lstat(e.path().c_str(), &info);
+    Entry entry{.inode = info.st_ino};
+    if (S_ISREG(info.st_mode)) {
+      std::ifstream in(e.path(), std::ios::binary);
+      entry.bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    entries[fs::relative(e.path(), dir).string()] = entry;
+  }
+  return entries;
+}
+
+SessionOptions Editor(const std::string& cwd, std::vector<std::string> args = {}) {
+  SessionOptions o;
+  o.argv = {BRIX_BINARY};
+  o.argv.insert(o.argv.end(), args.begin(), args.end());
+  o.workingDirectory = cwd;
+  return o;
+}
+
+// The program's output is exactly one line that ends with `line`.
+void ExpectOneLine(VtermSession& s, const std::string& line) {
+  const std::string out = s.Output();
+  EXPECT_EQ(out.find('\n'), out.size() - 1) << out;
+  const std::string ending = "brixdbm: " + line + "\r\n";
+  EXPECT_TRUE(out.size() >= ending.size() &&
+              out.compare(out.size() - ending.size(), ending.size(), ending) == 0)
+      << out << "\nwanted the ending: " << ending;
+}
+
+TEST(LiveBoardE2e, ASecondEditorByAnyPathIsRefusedAndTouchesNothing) {
+  test::TempDir root;
+  root.MakeDir("board");
+  test::TempDir board;  // the board itself, reached below through other paths as well
+  testing::fixture::Write(board);
+  fs::create_directory_symlink(board.Path(), root / "link");
+  const std::string boardDir = fs::canonical(board.Path()).string();
+
+  VtermSession first(Editor(board.Path().string()));
+  ASSERT_TRUE(first.WaitForText("General Chat")) << first.ScreenText();
+  const auto before = Snapshot(board.Path());
+  ASSERT_TRUE(before.count("nettemp.dat"));
+
+  struct Way {
+    const char* what;
+    std::string cwd;
+    std::vector<std::string> args;
+  };
+  const Way ways[] = {
+      {"the same directory", board.Path().string(), {}},
+      {"-C from elsewhere", root.Path().string(), {"-C", board.Path().string()}},
+      {"started in a symlink to it", root / "link", {}},
+      {"-C through a symlink", root / "board", {"-C", "../link"}},
+      {"-C . with --drive", board.Path().string(), {"--drive", "C=/tmp", "-C", "."}},
+  };
+  const std::string refusal = "the board in " + boardDir +
+                              " is already open in another brixdbm (process " +
+                              std::to_string(first.Pid()) + ")";
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    VtermSession second(Editor(way.cwd, way.args));
+    EXPECT_EQ(second.WaitExit(), 3);
+    ExpectOneLine(second, refusal);
+    EXPECT_EQ(Snapshot(board.Path()) == before, true) << "the board changed";
+  }
+
+  // A report only reads: the lock does not stop it.
+  VtermSession dump(Editor(board.Path().string(), {"--dump"}));
+  EXPECT_EQ(dump.WaitExit(), 0);
+  EXPECT_NE(dump.Output().find("\"longName\": \"Sysop Corner\""), std::string::npos)
+      << dump.Output();
+
+  // The first editor still works on its index: another group, then a base shown.
+  first.Press(TermKey::Down);
+  ASSERT_TRUE(first.WaitForText("Uploads")) << first.ScreenText();
+  first.SendKeys("{Tab}{Enter}");
+  ASSERT_TRUE(first.WaitForText("OLD2")) << first.ScreenText();
+  first.Alt('q');
+  EXPECT_EQ(first.WaitExit(), 0);
+  EXPECT_FALSE(board.Exists("nettemp.dat"));
+  EXPECT_EQ(board.Read("database.cfg"), before.at("database.cfg").bytes);
+
+  // With the first gone, the next editor gets the board.
+  VtermSession next(Editor(root / "link"));
+  ASSERT_TRUE(next.WaitForText("General Chat")) << next.ScreenText();
+  next.Alt('q');
+  EXPECT_EQ(next.WaitExit(), 0);
+}
+
+TEST(LiveBoardE2e, AnEditorKilledOutrightLeavesNoLockBehind) {
+  test::TempDir board;
+  testing::fixture::Write(board);
+  VtermSession killed(Editor(board.Path().string()));
+  ASSERT_TRUE(killed.WaitForText("General Chat"));
+  killed.Signal(SIGKILL);
+  EXPECT_EQ(killed.WaitExit(), 128 + SIGKILL);
+
+  VtermSession next(Editor(board.Path().string()));
+  ASSERT_TRUE(next.WaitForText("General Chat")) << next.ScreenText();
+  next.Alt('q');
+  EXPECT_EQ(next.WaitExit(), 0);
+}
+
+// What the board's own nodes do while the editor runs: open each file for reading and
+// writing, write, and take whole-file locks of both kinds.
+TEST(LiveBoardE2e, TheBoardSoftwareStillOpensWritesAndLocksEveryFile) {
+  test::TempDir board;
+  testing::fixture::Write(board);
+  VtermSession editor(Editor(board.Path().string()));
+  ASSERT_TRUE(editor.WaitForText("General Chat"));
+  const auto before = Snapshot(board.Path());
+  const std::vector<std::string> files = {"database.cfg", "DBGROUP.CFG",      "syspaths.cfg",
+                                          "nettemp.dat",  "NETS/GENERAL.NET", "NETS/UPLOADS.NET"};
+  for (const std::string& name : files) {
+    SCOPED_TRACE(name);
+    const int fd = ::open((board / name).c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0) << "whole-file flock refused";
+    struct flock record {};
+    record.l_type = F_WRLCK;
+    record.l_whence = SEEK_SET;
+    EXPECT_EQ(::fcntl(fd, F_SETLK, &record), 0) << "record lock refused";
+    const std::string& bytes = before.at(name).bytes;
+    std::string read(bytes.size(), '\0');
+    EXPECT_EQ(::pread(fd, read.data(), read.size(), 0), static_cast<ssize_t>(read.size()));
+    EXPECT_EQ(read, bytes);
+    // The same bytes written back: a real write, and the board stays as it was.
+    EXPECT_EQ(::pwrite(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+    ::close(fd);
+  }
+  // A node that writes a new list beside the others, as the board does.
+  board.Write("NETS/NEWBASE.NET", "NODE\r\n");
+  EXPECT_EQ(board.Read("NETS/NEWBASE.NET"), "NODE\r\n");
+
+  editor.SendKeys("{Tab}{Enter}");
+  ASSERT_TRUE(editor.WaitForText("FIDONET 1:234/5")) << editor.ScreenText();
+  editor.Alt('q');
+  EXPECT_EQ(editor.WaitExit(), 0);
+  EXPECT_EQ(board.Read("database.cfg"), before.at("database.cfg").bytes);
+}
+
+TEST(LiveBoardE2e, ADirectoryThatHoldsNoBoardIsRefusedAndLeftAsItWas) {
+  test::TempDir root;
+  root.MakeDir("notes");
+  root.Write("notes/syspaths.cfg", std::string(360, ' '));
+  root.Write("notes/readme.txt", "not a board\n");
+  root.Write("notes/database.cfg.old", std::string(131, 'x'));
+  root.MakeDir("empty");
+  std::filesystem::create_symlink(root / "gone", root / "empty/DATABASE.CFG");  // dangling
+  struct Case {
+    const char* what;
+    std::string cwd;
+    std::vector<std::string> args;
+    std::string dir;  // the directory refused, as named in the line
+  };
+  const std::string notes = fs::canonical(root / "notes").string();
+  const std::string empty = fs::canonical(root / "empty").string();
+  const Case cases[] = {
+      {"-C", root.Path().string(), {"-C", "notes"}, notes},
+      {"started there", root / "notes", {}, notes},
+      {"--dump -C", root.Path().string(), {"--dump", "-C", root / "notes"}, notes},
+      {"--check", root / "notes", {"--check"}, notes},
+      {"a dangling link is no board", root.Path().string(), {"-C", "empty"}, empty},
+      {"--dump there too", root / "empty", {"--dump"}, empty},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto before = Snapshot(root.Path());
+    VtermSession s(Editor(c.cwd, c.args));
+    EXPECT_EQ(s.WaitExit(), 3);
+    ExpectOneLine(s, c.dir +
+                         " holds no board (no database.cfg or DBGROUP.CFG); -C DIR names the "
+                         "board's directory");
+    EXPECT_EQ(Snapshot(root.Path()) == before, true) << "something was made or changed";
+  }
+
+  // A -C directory that does not exist is a usage error, as before.
+  VtermSession missing(Editor(root.Path().string(), {"-C", "nowhere"}));
+  EXPECT_EQ(missing.WaitExit(), 2);
+  EXPECT_NE(missing.Output().find("cannot work in nowhere"), std::string::npos) << missing.Output();
+  EXPECT_FALSE(root.Exists("nowhere"));
+}
+
+// One definition file under another case is a board: the other files are made empty.
+TEST(LiveBoardE2e, OneDefinitionFileInAnyCaseIsABoard) {
+  test::TempDir board;
+  board.Write("dbgroup.cfg", testing::RecordBytes(testing::fixture::Groups()));
+  VtermSession s(Editor(board.Path().string()));
+  ASSERT_TRUE(s.WaitForText("A - Alpha Messages")) << s.ScreenText();
+  s.Alt('q');
+  EXPECT_EQ(s.WaitExit(), 0);
+  EXPECT_EQ(board.Read("database.cfg"), "");
+  EXPECT_EQ(board.Read("syspaths.cfg"), "");
+  EXPECT_EQ(board.Entries(),
+            (std::vector<std::string>{"database.cfg", "dbgroup.cfg", "syspaths.cfg"}));
+}
+
+}  // namespace
+}  // namespace brix::e2e
