@@ -1,13 +1,9 @@
 #include "records/board_directory.hpp"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 #include "records/group_record.hpp"
 #include "records/message_base_record.hpp"
@@ -26,9 +22,9 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 // An entry that leads nowhere (a dangling link) is no board file: opening it would create one.
-bool Exists(const char* name) {
-  struct stat info {};
-  return ::stat(name, &info) == 0;
+bool Exists(const std::filesystem::path& name) {
+  std::error_code error;
+  return std::filesystem::exists(name, error);
 }
 
 bool IsBoardFileName(std::string_view name) {
@@ -36,29 +32,25 @@ bool IsBoardFileName(std::string_view name) {
 }
 
 std::string CurrentDirectory() {
-  char path[PATH_MAX];
-  if (::getcwd(path, sizeof path) == nullptr) return ".";
-  return path;
+  std::error_code error;
+  std::filesystem::path here = std::filesystem::current_path(error);
+  return error ? std::string(".") : here.string();
 }
 
 }  // namespace
 
 bool HoldsBoard() {
-  DIR* dir = ::opendir(".");
-  if (dir == nullptr) {
+  std::error_code error;
+  std::filesystem::directory_iterator entries(".", error);
+  if (error) {
     // A directory that may be searched but not listed: only the names as they stand.
-    return Exists(std::string(kBasesFileName).c_str()) ||
-           Exists(std::string(kGroupsFileName).c_str());
+    return Exists(kBasesFileName) || Exists(kGroupsFileName);
   }
-  bool found = false;
-  while (!found) {
-    errno = 0;
-    const dirent* entry = ::readdir(dir);
-    if (entry == nullptr) break;
-    found = IsBoardFileName(entry->d_name) && Exists(entry->d_name);
+  for (; entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+    const std::filesystem::path name = entries->path().filename();
+    if (IsBoardFileName(name.string()) && Exists(name)) return true;
   }
-  ::closedir(dir);
-  return found;
+  return false;
 }
 
 std::string NoBoardRefusal() {
