@@ -9,7 +9,7 @@ namespace brix::startup {
 namespace {
 
 // Long options return values above any character, so that an error names the right form.
-enum LongOnly { kHelp = 256, kVersion, kDirectory, kDump, kDrive, kCheck };
+enum LongOnly { kHelp = 256, kVersion, kDirectory, kDump, kDrive, kCheck, kApply, kDryRun };
 
 const option kLongOptions[] = {
     {"help", no_argument, nullptr, kHelp},
@@ -18,6 +18,8 @@ const option kLongOptions[] = {
     {"drive", required_argument, nullptr, kDrive},
     {"directory", required_argument, nullptr, kDirectory},
     {"check", no_argument, nullptr, kCheck},
+    {"apply", required_argument, nullptr, kApply},
+    {"dry-run", no_argument, nullptr, kDryRun},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -61,6 +63,14 @@ std::variant<Options, UsageError> ParseOptions(int argc, char** argv) {
       case kCheck:
         options.check = true;
         break;
+      case kApply:
+        if (*optarg == '\0')
+          return UsageError{"--apply needs a file name, or - for standard input"};
+        options.apply = optarg;
+        break;
+      case kDryRun:
+        options.dryRun = true;
+        break;
       case 'C':
       case kDirectory:
         options.directory = optarg;
@@ -81,9 +91,10 @@ std::variant<Options, UsageError> ParseOptions(int argc, char** argv) {
     }
   }
   if (optind < argc) return UsageError{std::string("unexpected argument ") + argv[optind]};
-  if (options.dump && options.check) {
-    return UsageError{"--dump and --check are separate modes; give one"};
+  if (int(options.dump) + int(options.check) + int(!options.apply.empty()) > 1) {
+    return UsageError{"--dump, --check and --apply are separate modes; give one"};
   }
+  if (options.dryRun && options.apply.empty()) return UsageError{"--dry-run goes with --apply"};
   return options;
 }
 
@@ -96,7 +107,7 @@ std::string UsageLine(const std::string& problem) {
 
 std::string UsageText() {
   return std::string("Usage: ") + kProgramName +
-         " [-C DIR] [--drive X=DIR]... [--dump | --check]\n"
+         " [-C DIR] [--drive X=DIR]... [--dump | --check | --apply FILE [--dry-run]]\n"
          "       " +
          kProgramName +
          " -h | --help | -V | --version\n"
@@ -107,10 +118,19 @@ std::string UsageText() {
          " (repeatable)\n"
          "  --dump                   print the board's groups and bases as JSON and touch"
          " no file\n"
+         "  --apply FILE             write the bases to match FILE (- for standard input),"
+         " JSON\n"
+         "                           as --dump prints it; only what differs is written\n"
+         "  --dry-run                with --apply: print the changes, write nothing\n"
          "  --check                  report what the board's files contradict; writes"
          " nothing\n"
          "  -h, --help               show this text\n"
          "  -V, --version            show the version\n"
+         "\n"
+         "A round trip, raising Read SL to 20 in group A (code 65):\n"
+         "  brixdbm --dump | jq '.bases |= map(if .group == 65 then .readSL = 20 else . end)'"
+         " \\\n"
+         "    | brixdbm --apply -\n"
          "\n"
          "Exit status: 0 done; 1 a board file failed; 2 a usage error or a terminal that cannot\n"
          "be used; 3 no board in the directory, or another brixdbm has it open; 4 an --apply\n"

@@ -12,6 +12,8 @@ struct Options {
   bool version = false;
   bool dump = false;
   bool check = false;
+  std::string apply;  // --apply FILE, "-" for standard input; empty when not given
+  bool dryRun = false;
   std::string directory;                             // -C: work there as if started there
   std::vector<std::pair<char, std::string>> drives;  // --drive X=DIR, drive letters upper-case
 };

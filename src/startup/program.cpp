@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "batch/apply.hpp"
 #include "batch/check.hpp"
 #include "batch/exit_status.hpp"
 #include "batch/report.hpp"
@@ -94,6 +95,13 @@ int Main(int argc, char** argv) {
     std::cout << VersionText();
     return 0;
   }
+  // The input file, like the drive directories, is named from where the program was started.
+  std::string applyInput = options.apply;
+  if (!applyInput.empty() && applyInput != "-") {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(applyInput, error);
+    if (!error) applyInput = absolute.string();
+  }
   if (int failed = ApplyDirectoryOptions(options, program); failed != 0) return failed;
   if (options.dump || options.check) {
     // The reports only read: another editor on the board does not stop them.
@@ -102,6 +110,9 @@ int Main(int argc, char** argv) {
       return batch::kRefused;
     }
     return options.dump ? batch::DumpBoard(std::cout) : batch::CheckBoard(std::cout);
+  }
+  if (!options.apply.empty()) {
+    return batch::ApplyToBoard(applyInput, options.dryRun, std::cin, std::cout);
   }
   return RunInTerminal(program);
 }

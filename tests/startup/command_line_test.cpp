@@ -27,7 +27,7 @@ TEST(CommandLineTest, AUsageErrorIsTwoLinesOnStandardError) {
       {"--dump=1", "brixdbm: option --dump takes no value\n"},
       {"-C", "brixdbm: option -C needs a value\n"},
       {"stray", "brixdbm: unexpected argument stray\n"},
-      {"--dump --check", "brixdbm: --dump and --check are separate modes; give one\n"},
+      {"--dump --check", "brixdbm: --dump, --check and --apply are separate modes; give one\n"},
   };
   for (const Case& c : cases) {
     const test::TempDir board;

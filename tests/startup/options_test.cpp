@@ -61,6 +61,29 @@ TEST(OptionsTest, ShortAndLongFormsMeanTheSame) {
   }
 }
 
+TEST(OptionsTest, TheBatchModes) {
+  struct Case {
+    std::vector<std::string> args;
+    bool check;
+    std::string apply;
+    bool dryRun;
+  };
+  const Case cases[] = {
+      {{"--check"}, true, "", false},
+      {{"--apply", "-"}, false, "-", false},
+      {{"--dry-run", "--apply=changes.json"}, false, "changes.json", true},
+  };
+  for (const Case& c : cases) {
+    auto result = Parse(c.args);
+    ASSERT_TRUE(std::holds_alternative<Options>(result)) << c.args[0];
+    const auto& o = std::get<Options>(result);
+    EXPECT_EQ(o.check, c.check) << c.args[0];
+    EXPECT_EQ(o.apply, c.apply) << c.args[0];
+    EXPECT_EQ(o.dryRun, c.dryRun) << c.args[0];
+    EXPECT_FALSE(o.dump) << c.args[0];
+  }
+}
+
 // The message names the word as the operator typed it, short or long.
 TEST(OptionsTest, BadCommandLinesAreUsageErrors) {
   struct Case {
@@ -83,7 +106,13 @@ TEST(OptionsTest, BadCommandLinesAreUsageErrors) {
       {{"--drive", "C="}, "--drive needs X=DIR, for example --drive C=/srv/bbs"},
       {{"stray"}, "unexpected argument stray"},
       {{"--dump", "extra"}, "unexpected argument extra"},
-      {{"--dump", "--check"}, "--dump and --check are separate modes; give one"},
+      {{"--dump", "--check"}, "--dump, --check and --apply are separate modes; give one"},
+      {{"--apply", "x.json", "--dump"}, "--dump, --check and --apply are separate modes; give one"},
+      {{"--check", "--apply=-"}, "--dump, --check and --apply are separate modes; give one"},
+      {{"--dry-run"}, "--dry-run goes with --apply"},
+      {{"--dump", "--dry-run"}, "--dry-run goes with --apply"},
+      {{"--apply", ""}, "--apply needs a file name, or - for standard input"},
+      {{"--apply"}, "option --apply needs a value"},
   };
   for (const Case& c : cases) {
     std::string shown;

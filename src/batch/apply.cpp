@@ -1,0 +1,223 @@
+#include "batch/apply.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <variant>
+
+#include "batch/exit_status.hpp"
+#include "batch/shown_text.hpp"
+#include "fileio/error_code.hpp"
+#include "fileio/fixed_text.hpp"
+#include "fileio/record_file.hpp"
+#include "fileio/termination_hold.hpp"
+#include "records/board_directory.hpp"
+#include "records/network_list_file.hpp"
+
+namespace brix::batch {
+
+namespace {
+
+bool SameBytes(const records::MessageBaseRecord& a, const records::MessageBaseRecord& b,
+               records::BaseField field) {
+  const auto x = a.BytesOf(field);
+  const auto y = b.BytesOf(field);
+  return std::equal(x.begin(), x.end(), y.begin(), y.end());
+}
+
+// "readSL 10 -> 20", "longName \"General Chat\" -> \"Chat\"".
+std::string ChangeText(const records::MessageBaseRecord& before,
+                       const records::MessageBaseRecord& after, records::BaseField id) {
+  const records::RecordField& field = records::FieldOf(id);
+  std::string text(field.json);
+  if (field.kind == records::FieldKind::Text) {
+    return text + " " + Quoted(ShownText(before.Text(id))) + " -> " +
+           Quoted(ShownText(after.Text(id)));
+  }
+  return text + " " + std::to_string(before.Number(id)) + " -> " + std::to_string(after.Number(id));
+}
+
+std::string Plural(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string ErrorText(const fileio::FileError& error) {
+  return error.FileName() + ": " + std::string(fileio::ErrorMeaning(error.Code())) + " (error " +
+         std::to_string(static_cast<int>(error.Code())) + ")";
+}
+
+std::optional<std::string> ReadInput(const std::string& name, std::istream& in, std::string& why) {
+  if (name == "-") {
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    if (in.bad()) {
+      why = "cannot read standard input";
+      return std::nullopt;
+    }
+    return text;
+  }
+  std::ifstream file(name, std::ios::binary);
+  if (!file) {
+    why = "cannot read " + name + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  std::string text(std::istreambuf_iterator<char>(file), {});
+  if (file.bad()) {
+    why = "cannot read " + name;
+    return std::nullopt;
+  }
+  return text;
+}
+
+// Writes one base: the list first, then the record, both under one hold of the termination
+// signals, as Save does. The record is read again just before and only the changed fields are
+// replaced, so that whatever the board software wrote meanwhile elsewhere in it stays.
+void WriteChange(const BaseChange& change, const records::SystemPaths& paths,
+                 fileio::RecordFile& bases, std::ostream& out) {
+  const fileio::TerminationHold hold;
+  if (change.listText) {
+    records::NetworkListFile(paths.NetworkListDir(), fileio::Trim(change.updated.FileName()))
+        .Write(*change.listText);
+    out << change.listLine << '\n' << std::flush;
+  }
+  if (change.changedFields.empty()) return;
+  if (static_cast<std::uint32_t>(change.record) > bases.RecordCount()) {
+    throw fileio::FileError(fileio::ErrorCode::BadRecordNumber, bases.Name());
+  }
+  records::MessageBaseRecord fresh;
+  bases.Read(change.record, fresh.Raw());
+  for (records::BaseField field : change.changedFields) {
+    const records::RecordField& row = records::FieldOf(field);
+    std::copy_n(change.updated.Raw().begin() + static_cast<std::ptrdiff_t>(row.offset), row.width,
+                fresh.Raw().begin() + static_cast<std::ptrdiff_t>(row.offset));
+  }
+  bases.Write(change.record, fresh.Raw());
+  for (const std::string& line : change.fieldLines) out << line << '\n';
+  out << std::flush;
+}
+
+}  // namespace
+
+std::vector<BaseChange> PlanChanges(const ApplyInput& input, const BoardFiles& board) {
+  std::vector<BaseChange> changes;
+  for (const GivenBase& given : input.bases) {
+    const records::MessageBaseRecord& stored = board.bases[std::size_t(given.record - 1)];
+    BaseChange change;
+    change.record = given.record;
+    change.updated = stored;
+    for (const GivenField& field : given.fields) {
+      if (records::FieldOf(field.field).kind == records::FieldKind::Text) {
+        change.updated.SetText(field.field, field.text);
+      } else {
+        change.updated.SetNumber(field.field, field.number);
+      }
+    }
+    const std::string label = RecordLabel(given.record, stored);
+    for (std::size_t row = 0; row < records::kMessageBaseFields.size(); ++row) {
+      const records::BaseField id = records::BaseFieldAt(row);
+      if (records::FieldOf(id).kind == records::FieldKind::Reserved) continue;
+      if (SameBytes(stored, change.updated, id)) continue;
+      change.changedFields.push_back(id);
+      change.fieldLines.push_back(label + ": " + ChangeText(stored, change.updated, id));
+    }
+    if (given.networks) {
+      std::optional<std::string> current;
+      try {
+        current = records::NetworkListFile(board.paths.NetworkListDir(),
+                                           fileio::Trim(change.updated.FileName()))
+                      .Read();
+      } catch (const fileio::FileError& error) {
+        if (error.Code() != fileio::ErrorCode::FileNotFound) throw;
+      }
+      if (current != given.networks) {
+        change.listText = given.networks;
+        change.listLine = label + ": networks rewritten";
+      }
+    }
+    if (!change.changedFields.empty() || change.listText) changes.push_back(std::move(change));
+  }
+  std::sort(changes.begin(), changes.end(),
+            [](const BaseChange& a, const BaseChange& b) { return a.record < b.record; });
+  return changes;
+}
+
+std::string ChangeSummary(const std::vector<BaseChange>& changes) {
+  if (changes.empty()) return "no change";
+  const auto lists = static_cast<std::size_t>(std::count_if(
+      changes.begin(), changes.end(), [](const BaseChange& c) { return c.listText.has_value(); }));
+  return Plural(changes.size(), "base changed", "bases changed") + ", " +
+         Plural(lists, "network list written", "network lists written");
+}
+
+int ApplyToBoard(const std::string& inputName, bool dryRun, std::istream& in, std::ostream& out,
+                 std::ostream& err) {
+  // Claimed before anything else, held to the end. A dry run writes nothing and, like the
+  // reports, may look at a board an editor has open.
+  std::optional<fileio::BoardLock> lock;
+  if (dryRun) {
+    if (!records::HoldsBoard()) {
+      err << "brixdbm: " << records::NoBoardRefusal() << '\n';
+      return kRefused;
+    }
+  } else {
+    auto claim = records::ClaimBoard();
+    if (const auto* refusal = std::get_if<std::string>(&claim)) {
+      err << "brixdbm: " << *refusal << '\n';
+      return kRefused;
+    }
+    lock.emplace(std::move(std::get<fileio::BoardLock>(claim)));
+  }
+
+  std::string why;
+  const std::optional<std::string> text = ReadInput(inputName, in, why);
+  if (!text) {
+    err << "brixdbm: " << why << "; nothing was written\n";
+    return kInvalidInput;
+  }
+
+  BoardFiles board;
+  std::vector<BaseChange> changes;
+  try {
+    board = ReadBoardFiles();
+    const ApplyInput input = ReadApplyInput(*text, board);
+    if (!input.faults.empty()) {
+      for (const std::string& fault : input.faults) err << "brixdbm: " << fault << '\n';
+      err << "brixdbm: the input is invalid; nothing was written\n";
+      return kInvalidInput;
+    }
+    changes = PlanChanges(input, board);
+  } catch (const fileio::FileError& error) {
+    err << "brixdbm: cannot read " << ErrorText(error) << "; nothing was written\n";
+    return kFileFailed;
+  }
+
+  if (dryRun) {
+    for (const BaseChange& change : changes) {
+      if (change.listText) out << change.listLine << '\n';
+      for (const std::string& line : change.fieldLines) out << line << '\n';
+    }
+    out << ChangeSummary(changes) << '\n' << std::flush;
+    return kDone;
+  }
+
+  if (!changes.empty()) {
+    try {
+      fileio::RecordFile bases = fileio::RecordFile::Open(
+          records::kBasesFileName, records::MessageBaseRecord::kSize, fileio::Access::ReadWrite);
+      for (const BaseChange& change : changes) WriteChange(change, board.paths, bases, out);
+      bases.Close();
+    } catch (const fileio::FileError& error) {
+      out << std::flush;
+      err << "brixdbm: cannot write " << ErrorText(error)
+          << "; stopped there: what is listed above was written, nothing after it\n";
+      return kFileFailed;
+    }
+  }
+  out << ChangeSummary(changes) << '\n' << std::flush;
+  return kDone;
+}
+
+}  // namespace brix::batch

@@ -1,0 +1,39 @@
+#pragma once
+// The reverse of the report: the board's bases written to match a JSON input, only where they
+// differ.
+
+#include <iostream>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "batch/apply_input.hpp"
+#include "batch/board_files.hpp"
+
+namespace brix::batch {
+
+// What one base needs: its lines for the operator, the list to write and the record bytes.
+struct BaseChange {
+  std::int32_t record = 0;
+  std::vector<std::string> fieldLines;  // "record 3 (General Chat): readSL 10 -> 20"
+  std::string listLine;                 // empty when the list stays
+  std::vector<records::BaseField> changedFields;
+  records::MessageBaseRecord updated;   // the stored record with the changed fields replaced
+  std::optional<std::string> listText;  // the list to write, lines joined by CR LF
+};
+
+// Compares the valid input with the board. Reads network lists; throws FileError when one
+// exists but cannot be read.
+std::vector<BaseChange> PlanChanges(const ApplyInput& input, const BoardFiles& board);
+
+// The summary line: "2 bases changed, 1 network list written", or "no change".
+std::string ChangeSummary(const std::vector<BaseChange>& changes);
+
+// --apply: `inputName` is a file or "-" for `in`. Refuses a directory that holds no board and,
+// unless `dryRun`, a board another editor has open. Prints each change on `out` as it is
+// written (with `dryRun`, writes nothing), faults on `err`. Returns the exit status.
+int ApplyToBoard(const std::string& inputName, bool dryRun, std::istream& in, std::ostream& out,
+                 std::ostream& err = std::cerr);
+
+}  // namespace brix::batch

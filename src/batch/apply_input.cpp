@@ -1,0 +1,260 @@
+#include "batch/apply_input.hpp"
+
+#include <cmath>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "batch/report.hpp"
+#include "batch/shown_text.hpp"
+#include "codepage/cp437.hpp"
+#include "fileio/fixed_text.hpp"
+#include "records/message_base_record.hpp"
+#include "records/network_list_file.hpp"
+
+namespace brix::batch {
+
+namespace {
+
+using json = nlohmann::json;
+
+// What a value of the input is called in a fault.
+std::string Shown(const json& value) {
+  return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string ErrorText(const fileio::FileError& error) {
+  return std::string(fileio::ErrorMeaning(error.Code())) + " (error " +
+         std::to_string(static_cast<int>(error.Code())) + ")";
+}
+
+// "character 5 ("☃", U+2603)", counted from 1 as a reader counts.
+std::string CharacterText(char32_t c, std::size_t index) {
+  std::string utf8;
+  codepage::AppendUtf8(utf8, c);
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+  return "character " + std::to_string(index + 1) + " (" + Quoted(utf8) + ", " + code + ")";
+}
+
+// A whole number of the input when it is near enough to the fields' ranges to be compared
+// with them; nothing for one far outside (which no field holds either).
+std::optional<long> SmallInteger(const json& value) {
+  constexpr double kFar = 1e9;
+  if (value.is_number_unsigned()) {
+    const std::uint64_t n = value.get<std::uint64_t>();
+    return n <= std::uint64_t(kFar) ? std::optional<long>(static_cast<long>(n)) : std::nullopt;
+  }
+  if (value.is_number_integer()) {
+    const std::int64_t n = value.get<std::int64_t>();
+    return n >= -std::int64_t(kFar) ? std::optional<long>(static_cast<long>(n)) : std::nullopt;
+  }
+  const double d = value.get<double>();
+  if (std::trunc(d) != d || d < -kFar || d > kFar) return std::nullopt;
+  return static_cast<long>(d);
+}
+
+class Reader {
+ public:
+  Reader(const BoardFiles& board, ApplyInput& result) : board_(board), result_(result) {}
+
+  void Document(const json& document) {
+    if (!document.is_object()) {
+      Fault("input: not a JSON object with \"bases\", as --dump prints");
+      return;
+    }
+    for (const auto& [key, value] : document.items()) {
+      if (key != "bases" && key != "groups") Fault("input: unknown member " + Quoted(key));
+    }
+    if (document.contains("groups") && json(document["groups"]) != json(GroupsReport(board_))) {
+      Fault("input: \"groups\" differs from the board's groups, which are read only");
+    }
+    if (!document.contains("bases")) {
+      Fault("input: no \"bases\" member");
+      return;
+    }
+    const json& bases = document["bases"];
+    if (!bases.is_array()) {
+      Fault("input: \"bases\" is not an array");
+      return;
+    }
+    for (std::size_t i = 0; i < bases.size(); ++i) Base(i, bases[i]);
+  }
+
+ private:
+  void Fault(std::string text) { result_.faults.push_back(std::move(text)); }
+
+  void Base(std::size_t index, const json& element) {
+    const std::string where = "bases[" + std::to_string(index) + "]";
+    if (!element.is_object()) {
+      Fault(where + ": not an object");
+      return;
+    }
+    if (!element.contains("record")) {
+      Fault(where + ": no \"record\"");
+      return;
+    }
+    const json& number = element["record"];
+    const auto count = static_cast<long>(board_.bases.size());
+    if (!number.is_number_integer()) {
+      Fault(where + ": record: " + Shown(number) + " is not a record number");
+      return;
+    }
+    const std::optional<long> record = SmallInteger(number);
+    if (!record || *record < 1 || *record > count) {
+      Fault(where + ": record: " + Shown(number) + " is outside the file, which holds " +
+            std::to_string(count) + (count == 1 ? " record" : " records"));
+      return;
+    }
+    GivenBase given;
+    given.record = static_cast<std::int32_t>(*record);
+    const records::MessageBaseRecord& stored = board_.bases[std::size_t(given.record - 1)];
+    const std::string label = RecordLabel(given.record, stored);
+    if (auto [it, fresh] = seen_.emplace(given.record, index); !fresh) {
+      Fault(label + ": named twice, in bases[" + std::to_string(it->second) + "] and " + where);
+      return;
+    }
+
+    records::MessageBaseRecord updated = stored;
+    const json* networks = nullptr;
+    const std::size_t before = result_.faults.size();
+    for (const auto& [key, value] : element.items()) {
+      if (key == "record") continue;
+      if (key == "networks") {
+        networks = &value;
+        continue;
+      }
+      const std::optional<records::BaseField> field = records::FindBaseField(key);
+      if (!field) {
+        Fault(label + ": unknown field " + Quoted(key));
+        continue;
+      }
+      if (std::optional<GivenField> read = Field(label + ": " + key, *field, value)) {
+        if (records::FieldOf(*field).kind == records::FieldKind::Text) {
+          updated.SetText(*field, read->text);
+        } else {
+          updated.SetNumber(*field, read->number);
+        }
+        given.fields.push_back(std::move(*read));
+      }
+    }
+    if (networks != nullptr) given.networks = Networks(label + ": networks", *networks, updated);
+    if (result_.faults.size() == before) result_.bases.push_back(std::move(given));
+  }
+
+  std::optional<GivenField> Field(const std::string& where, records::BaseField id,
+                                  const json& value) {
+    const records::RecordField& field = records::FieldOf(id);
+    GivenField given{id, {}, 0};
+    if (field.kind == records::FieldKind::Text) {
+      if (!value.is_string()) {
+        Fault(where + ": " + Shown(value) + " is not a text");
+        return std::nullopt;
+      }
+      const codepage::Cp437Text text = codepage::Utf8ToCp437(value.get<std::string>());
+      if (!text.complete) {
+        Fault(where + ": " + CharacterText(text.refused, text.refusedIndex) +
+              " has no code page 437 byte");
+        return std::nullopt;
+      }
+      if (text.bytes.size() > field.width) {
+        Fault(where + ": " + std::to_string(text.bytes.size()) +
+              " characters, longer than the field's " + std::to_string(field.width));
+        return std::nullopt;
+      }
+      given.text = text.bytes;
+      return given;
+    }
+    const char* range = field.kind == records::FieldKind::Byte ? "0 to 255" : "-32768 to 32767";
+    if (!value.is_number()) {
+      Fault(where + ": " + Shown(value) + " is not a number");
+      return std::nullopt;
+    }
+    if (value.is_number_float() && std::trunc(value.get<double>()) != value.get<double>()) {
+      Fault(where + ": " + Shown(value) + " is not a whole number");
+      return std::nullopt;
+    }
+    const std::optional<long> number = SmallInteger(value);
+    if (!number || !records::MessageBaseRecord::NumberFits(id, *number)) {
+      Fault(where + ": " + Shown(value) + " is outside " + range);
+      return std::nullopt;
+    }
+    given.number = *number;
+    return given;
+  }
+
+  // The list text to write, or nothing for null (and after a fault).
+  std::optional<std::string> Networks(const std::string& where, const json& value,
+                                      const records::MessageBaseRecord& updated) {
+    if (value.is_null()) return std::nullopt;
+    if (!value.is_string()) {
+      Fault(where + ": " + Shown(value) + " is not a text or null");
+      return std::nullopt;
+    }
+    const std::u32string chars = codepage::DecodeUtf8(value.get<std::string>());
+    std::string text;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+      const char32_t c = chars[i];
+      if (c == U'\r' && i + 1 < chars.size() && chars[i + 1] == U'\n') continue;
+      if (c == U'\n') {
+        text += "\r\n";
+        continue;
+      }
+      const std::optional<std::uint8_t> byte = codepage::UnicodeToCp437(c);
+      if (!byte) {
+        Fault(where + ": " + CharacterText(c, i) + " has no code page 437 byte");
+        return std::nullopt;
+      }
+      // The line rules drop zero bytes and end the file at byte 26: such a list would not
+      // read back as it was given.
+      if (*byte == 0 || *byte == 26) {
+        Fault(where + ": " + CharacterText(c, i) +
+              (*byte == 0 ? " is a zero byte, which reading a list drops"
+                          : " is byte 26, which ends a list file"));
+        return std::nullopt;
+      }
+      text.push_back(static_cast<char>(*byte));
+    }
+    const ListDirectory dir = FindListDirectory(board_.paths);
+    if (dir.problem) {
+      Fault(where + ": the network list directory " + Quoted(ShownText(dir.boardName)) +
+            " cannot be reached: " + ErrorText(*dir.problem));
+      return std::nullopt;
+    }
+    try {
+      records::NetworkListFile(board_.paths.NetworkListDir(), fileio::Trim(updated.FileName()));
+    } catch (const fileio::FileError& error) {
+      Fault(where + ": no list file can be named after file name " +
+            Quoted(ShownText(updated.FileName())) + ": " + ErrorText(error));
+      return std::nullopt;
+    }
+    return text;
+  }
+
+  const BoardFiles& board_;
+  ApplyInput& result_;
+  std::map<std::int32_t, std::size_t> seen_;  // record -> element that named it
+};
+
+}  // namespace
+
+ApplyInput ReadApplyInput(std::string_view text, const BoardFiles& board) {
+  ApplyInput result;
+  json document;
+  try {
+    document = json::parse(text);
+  } catch (const json::parse_error& error) {
+    std::string what = error.what();
+    // "[json.exception.parse_error.101] parse error at line 1, column 2: ..."
+    if (const auto end = what.find("] ");
+        what.rfind("[json.", 0) == 0 && end != std::string::npos) {
+      what.erase(0, end + 2);
+    }
+    result.faults.push_back("input: not JSON: " + what);
+    return result;
+  }
+  Reader(board, result).Document(document);
+  return result;
+}
+
+}  // namespace brix::batch
