@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -204,6 +205,9 @@ int ApplyToBoard(const std::string& inputName, bool dryRun, std::istream& in, st
   }
 
   if (!changes.empty()) {
+    // A reader of the report that goes away (a pipe into `head`) must not end the program
+    // between a list and its record: the lines are lost, the writes go on.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
       fileio::RecordFile bases = fileio::RecordFile::Open(
           records::kBasesFileName, records::MessageBaseRecord::kSize, fileio::Access::ReadWrite);

@@ -390,6 +390,20 @@ TEST(ApplyTest, RefusedWhereThereIsNoBoardOrWhileAnEditorHasIt) {
   EXPECT_EQ(applied.status, 0) << applied.err;
 }
 
+// Nobody reading the lines any more does not stop the writes half way.
+TEST(ApplyTest, AReaderThatGoesAwayLeavesTheApplyWhole) {
+  TempBoard board;
+  fixture::Write(board);
+  board.Write("changes.json", R"({"bases": [{"record": 1, "readSL": 11, "networks": "A"},
+                                            {"record": 2, "readSL": 21, "networks": "B"}]})");
+  EXPECT_EQ(testing::RunIntoAClosedPipe(board.Dir(), {"--apply", "changes.json"}), 0);
+  const std::string bases = board.Read("database.cfg");
+  EXPECT_EQ(RecordOf(bases, 1).substr(77, 2), std::string("\x0B\x00", 2));
+  EXPECT_EQ(RecordOf(bases, 2).substr(77, 2), std::string("\x15\x00", 2));
+  EXPECT_EQ(board.Read("NETS/GENERAL.NET"), "A\r\n");
+  EXPECT_EQ(board.Read("NETS/UPLOADS.NET"), "B\r\n");
+}
+
 // A write that fails part way stops there: what was written before it is listed, nothing
 // after it is tried. The list directory is read-only for the account the binary runs as.
 TEST(ApplyTest, AFailingWriteStopsAndSaysWhatWasWritten) {

@@ -3,13 +3,16 @@
 
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "test_support/temp_dir.hpp"
 
@@ -46,6 +49,29 @@ inline Run RunShell(const std::filesystem::path& dir, std::string command,
   run.out = Slurp(io.Path() / "out");
   run.err = Slurp(io.Path() / "err");
   return run;
+}
+
+// Runs the binary with `args` in `dir`, its standard output a pipe nobody reads any more, so
+// that every write to it fails. Returns the exit status, or -1 when a signal ended it.
+inline int RunIntoAClosedPipe(const std::filesystem::path& dir, std::vector<std::string> args) {
+  int fds[2];
+  if (::pipe(fds) != 0) return -2;
+  ::close(fds[0]);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    std::signal(SIGPIPE, SIG_DFL);  // as a shell would start it
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    ::dup2(fds[1], 1);
+    std::vector<char*> argv{const_cast<char*>(BRIX_BINARY)};
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    ::execv(BRIX_BINARY, argv.data());
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  int raw = 0;
+  if (pid < 0 || ::waitpid(pid, &raw, 0) != pid) return -2;
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
 // Every file below `dir` with its bytes and modification time.
