@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <utility>
 
 #include "batch/report.hpp"
@@ -241,8 +242,34 @@ class Reader {
 ApplyInput ReadApplyInput(std::string_view text, const BoardFiles& board) {
   ApplyInput result;
   json document;
+  // A member given twice would silently count only once: each one is a fault of its own.
+  std::vector<std::set<std::string>> open;  // the members of each object being read
+  std::string topMember;
+  long element = -1;  // the element of the top-level array being read
+  const json::parser_callback_t seen = [&](int depth, json::parse_event_t event, json& parsed) {
+    using Event = json::parse_event_t;
+    if (depth == 2 &&
+        (event == Event::object_start || event == Event::array_start || event == Event::value)) {
+      ++element;
+    }
+    if (event == Event::object_start) open.emplace_back();
+    if (event == Event::object_end && !open.empty()) open.pop_back();
+    if (event == Event::key && !open.empty()) {
+      const std::string key = parsed.get<std::string>();
+      if (depth == 1) {
+        topMember = key;
+        element = -1;
+      }
+      if (!open.back().insert(key).second) {
+        const std::string where =
+            depth >= 3 ? topMember + "[" + std::to_string(element) + "]" : std::string("input");
+        result.faults.push_back(where + ": member " + Quoted(key) + " given twice");
+      }
+    }
+    return true;
+  };
   try {
-    document = json::parse(text);
+    document = json::parse(text, seen);
   } catch (const json::parse_error& error) {
     std::string what = error.what();
     // "[json.exception.parse_error.101] parse error at line 1, column 2: ..."
@@ -250,7 +277,7 @@ ApplyInput ReadApplyInput(std::string_view text, const BoardFiles& board) {
         what.rfind("[json.", 0) == 0 && end != std::string::npos) {
       what.erase(0, end + 2);
     }
-    result.faults.push_back("input: not JSON: " + what);
+    result.faults.assign(1, "input: not JSON: " + what);
     return result;
   }
   Reader(board, result).Document(document);

@@ -143,6 +143,9 @@ TEST(ApplyTest, InvalidInputIsReportedWholeAndWritesNothing) {
        {"record 1 (General Chat): networks: the network list directory \"NETS\" cannot be "
         "reached: path not found (error 76)"},
        true},
+      {"a member twice",
+       R"({"bases": [{"record": 1}, {"record": 2, "readSL": 1, "readSL": 2}], "bases": []})",
+       {"bases[1]: member \"readSL\" given twice", "input: member \"bases\" given twice"}},
       {"faults of several bases at once",
        R"({"bases": [{"record": 1, "readSL": 20}, {"record": 9}, {"record": 3, "x": 1}]})",
        {"bases[1]: record: 9 is outside the file, which holds 6 records",
