@@ -40,8 +40,8 @@ std::uint8_t GroupCode(int group) { return static_cast<std::uint8_t>(group % 255
 
 std::string BaseLongName(int base) {
   char name[40];
-  std::snprintf(name, sizeof name, "%-32.32s", ("Base number " + std::to_string(base + 1)).c_str());
-  return name;
+  std::snprintf(name, sizeof name, "Base %06d of the board          ", base + 1);
+  return std::string(name, 32);
 }
 
 std::string NetworkListLine(int base) { return "FIDONET 1:" + std::to_string(base + 1) + "/0"; }

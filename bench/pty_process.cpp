@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -163,7 +164,11 @@ void PtyProcess::WaitFor(const std::function<bool()>& done, std::chrono::seconds
   const Clock::time_point deadline = Clock::now() + guard;
   while (!done()) {
     if (!Pump(100)) throw std::runtime_error("the program ended before the screen was reached");
-    if (Clock::now() > deadline) throw std::runtime_error("the screen was not reached in time");
+    if (Clock::now() > deadline) {
+      std::string screen = "the screen was not reached in time; it shows:\n";
+      for (int y = 0; y < kRows; ++y) screen += Row(y) + "\n";
+      throw std::runtime_error(screen);
+    }
   }
 }
 
@@ -210,6 +215,15 @@ int PtyProcess::CursorColumn() const {
   VTermPos pos{};
   vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
   return pos.col;
+}
+
+long PtyProcess::PeakResidentKiB() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return 0;
 }
 
 PtyProcess::Ended PtyProcess::WaitExit(std::chrono::seconds guard) {

@@ -51,6 +51,9 @@ class PtyProcess {
   static constexpr int kRows = 25;
   static constexpr int kColumns = 80;
 
+  // The program's resident high-water mark since its exec (VmHWM), in KiB.
+  long PeakResidentKiB() const;
+
   struct Ended {
     int status = -1;
     long maxRssKiB = 0;  // the child's peak resident memory

@@ -154,7 +154,9 @@ void MeasureStartup(const Subject& s, const fs::path& board, bool withBases,
 }
 
 // Show alternately at the list's end and its start; the last base has no network list, the
-// first has one. The run's peak memory is taken at its end.
+// first has one. The run's peak memory is taken at its end: getrusage's figure, which counts
+// what the child had when it was forked from this process, and the program's own high-water
+// mark, which begins at its exec.
 void MeasureShow(const Subject& s, const fs::path& board, int n, Table& table) {
   PtyProcess p(s.binary, board);
   p.WaitFor([&] { return FirstFrame(p, true); });
@@ -173,8 +175,10 @@ void MeasureShow(const Subject& s, const fs::path& board, int n, Table& table) {
     });
     table.Add(s, "show", Seconds(Clock::now() - start));
   }
+  const long ownPeak = p.PeakResidentKiB();
   const PtyProcess::Ended ended = QuitAndWait(p);
-  table.Add(s, "peak memory", static_cast<double>(ended.maxRssKiB) / 1024.0);
+  table.Add(s, "peak memory", static_cast<double>(ended.maxRssKiB));
+  table.Add(s, "own peak", static_cast<double>(ownPeak));
 }
 
 // The paste a terminal sends: lines ended by CR, `total` characters in all, the last line a
@@ -192,20 +196,22 @@ std::string PasteText(std::size_t total, const std::string& mark) {
 void MeasurePaste(const Subject& s, const fs::path& board, std::size_t length, Table& table) {
   PtyProcess p(s.binary, board);
   p.WaitFor([&] { return FirstFrame(p, true); });
-  int row = p.CursorRow();
+  const int row = p.CursorRow();
   p.Press(Key::Tab);  // to the base list
   p.WaitFor([&] { return p.CursorRow() != row; });
   p.Press(Key::Enter);  // show the first base, which has a network list
   p.WaitFor([&] { return LongNameShows(p, 0) && p.ScreenHas(brix::bench::NetworkListLine(0)); });
-  // Tab on until the caret stands in the Networks box.
+  // Tab on until the status line gives the Networks box's help, then wait for the caret in
+  // the box: curses places it once the frame is drawn.
   const int label = p.RowWith("Networks:");
-  for (int tabs = 0; tabs < 60; ++tabs) {
-    row = p.CursorRow();
-    const int column = p.CursorColumn();
-    if (row >= label - 1 && row <= label + 3 && column > 17) break;
+  auto statusLine = [&] { return p.Row(PtyProcess::kRows - 1); };
+  for (int tabs = 0; statusLine().rfind(" Networks:", 0) != 0; ++tabs) {
+    if (tabs == 60) throw std::runtime_error("Tab never reached the Networks box");
+    const std::string before = statusLine();
     p.Press(Key::Tab);
-    p.WaitFor([&] { return p.CursorRow() != row || p.CursorColumn() != column; });
+    p.WaitFor([&] { return statusLine() != before; });
   }
+  p.WaitFor([&] { return p.CursorRow() >= label - 1 && p.CursorRow() <= label + 3; });
   const std::string mark = "PASTE-END";
   const std::string text = PasteText(length, mark);
   const Clock::time_point start = Clock::now();
@@ -253,14 +259,19 @@ std::string Times(double ratio) {
   return text;
 }
 
-void Print(const Table& table, const std::vector<Subject>& subjects) {
-  std::vector<std::string> header = {"what"};
-  for (const Subject& s : subjects) header.push_back(s.label);
-  header.push_back("goal");
+std::string Megabytes(double kib) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f MB", kib * 1024.0 / 1e6);
+  return text;
+}
+
+void Print(const Table& table, const std::vector<Subject>& subjects, std::size_t pasteLength) {
+  using Cell = std::function<std::string(const std::string&)>;
   std::vector<std::vector<std::string>> rows;
-  auto row = [&](const std::string& what,
-                 const std::function<std::string(const std::string&)>& cell,
+  // A row for each figure that this run measured.
+  auto row = [&](const std::string& what, const std::string& figure, const Cell& cell,
                  const std::string& goal) {
+    if (!table.Has(subjects.back().label, figure)) return;
     std::vector<std::string> r = {what};
     for (const Subject& s : subjects) r.push_back(cell(s.label));
     r.push_back(goal);
@@ -268,29 +279,28 @@ void Print(const Table& table, const std::vector<Subject>& subjects) {
   };
   int previous = 0;
   for (int n : kSwitchSizes) {
-    for (const char* verb : {"leave", "enter"}) {
-      const std::string figure = std::string(verb) + " " + std::to_string(n);
-      const std::string before = std::string(verb) + " " + std::to_string(previous);
-      row(
-          std::string(verb == std::string("leave") ? "leaving" : "entering") + " a group of " +
-              std::to_string(n) + " bases",
-          [&](const std::string& label) {
-            std::string text = Ms(table.Get(label, figure));
-            if (previous > 0 && table.Get(label, before) > 0) {
-              text += " (" + Times(table.Get(label, figure) / table.Get(label, before)) + " of " +
-                      std::to_string(previous) + ")";
-            }
-            return text;
-          },
-          n == 20000 && verb == std::string("leave") ? "linear; <= 20 ms" : "linear");
+    for (const std::string verb : {"leave", "enter"}) {
+      const std::string figure = verb + " " + std::to_string(n);
+      const std::string before = verb + " " + std::to_string(previous);
+      const std::string what = (verb == "leave" ? "leaving" : "entering") +
+                               std::string(" a group of ") + std::to_string(n) + " bases";
+      const Cell cell = [&](const std::string& label) {
+        std::string text = Ms(table.Get(label, figure));
+        if (table.Get(label, before) > 0) {
+          text += " (" + Times(table.Get(label, figure) / table.Get(label, before)) + " of " +
+                  std::to_string(previous) + ")";
+        }
+        return text;
+      };
+      row(what, figure, cell, n == 20000 && verb == "leave" ? "linear; <= 20 ms" : "linear");
     }
     previous = n;
   }
   row(
-      "pasting 100,000 characters into the Networks box",
+      "pasting " + std::to_string(pasteLength) + " characters into the Networks box", "paste",
       [&](const std::string& label) { return Ms(table.Get(label, "paste")); }, "<= 1 s");
   row(
-      "start-up to the first frame, the big board against an empty board",
+      "start-up to the first frame, the big board against an empty board", "start big",
       [&](const std::string& label) {
         return Times(table.Get(label, "start big") / table.Get(label, "start empty")) + " (" +
                Ms(table.Get(label, "start big")) + " / " + Ms(table.Get(label, "start empty")) +
@@ -299,7 +309,8 @@ void Print(const Table& table, const std::vector<Subject>& subjects) {
       "<= 1.5×");
   row(
       "building the index on the big board, against reading database.cfg whole and writing "
-      "nettemp.dat with one write (and against the bare read)",
+      "nettemp.dat with one write (against the bare read; the build's time)",
+      "index",
       [&](const std::string& label) {
         const double index = table.Get(label, "index");
         return Times(index / table.Get(label, "yardstick")) + " (" +
@@ -307,21 +318,21 @@ void Print(const Table& table, const std::vector<Subject>& subjects) {
       },
       "<= 1.5× the yardstick");
   row(
-      "showing a base (Enter) at 20,000 bases",
+      "showing a base (Enter) at 20,000 bases", "show",
       [&](const std::string& label) { return Ms(table.Get(label, "show")); }, "<= 5 ms");
   row(
-      "peak memory, 20,000 bases all in one group",
+      "peak memory, 20,000 bases all in one group (getrusage; the program's own VmHWM)",
+      "peak memory",
       [&](const std::string& label) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.1f MB", table.Get(label, "peak memory") * 1.048576);
-        return std::string(text);
+        return Megabytes(table.Get(label, "peak memory")) + " (" +
+               Megabytes(table.Get(label, "own peak")) + ")";
       },
       "<= 12 MB");
 
-  std::printf("|");
-  for (const std::string& h : header) std::printf(" %s |", h.c_str());
-  std::printf("\n|");
-  for (std::size_t i = 0; i < header.size(); ++i) std::printf("---|");
+  std::printf("| what |");
+  for (const Subject& s : subjects) std::printf(" %s |", s.label.c_str());
+  std::printf(" goal |\n|");
+  for (std::size_t i = 0; i < subjects.size() + 2; ++i) std::printf("---|");
   std::printf("\n");
   for (const auto& r : rows) {
     std::printf("|");
@@ -333,7 +344,8 @@ void Print(const Table& table, const std::vector<Subject>& subjects) {
 int Usage(const char* program) {
   std::fprintf(stderr,
                "usage: %s [--binary PATH] [--index-helper PATH] [--old-binary PATH "
-               "--old-index-helper PATH] [--runs N] [--paste-runs N]\n",
+               "--old-index-helper PATH] [--runs N] [--paste-runs N] [--paste-length N] [--only "
+               "start-up|index|show|switch|paste]\n",
                program);
   return 2;
 }
@@ -345,6 +357,8 @@ int main(int argc, char** argv) {
   Subject old{"before", "", ""};
   int runs = 5;
   int pasteRuns = 3;
+  std::size_t pasteLength = 100000;
+  std::string only;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (i + 1 >= argc) return Usage(argv[0]);
@@ -359,6 +373,10 @@ int main(int argc, char** argv) {
       old.indexHelper = value;
     } else if (arg == "--runs") {
       runs = std::max(std::atoi(value.c_str()), 1);
+    } else if (arg == "--paste-length") {
+      pasteLength = static_cast<std::size_t>(std::max(std::atol(value.c_str()), 16L));
+    } else if (arg == "--only") {
+      only = value;
     } else if (arg == "--paste-runs") {
       pasteRuns = std::max(std::atoi(value.c_str()), 1);
     } else {
@@ -374,42 +392,42 @@ int main(int argc, char** argv) {
     Boards boards;
     Table table;
     const BoardShape big{255, 20000, Spread::Even};
-    auto progress = [](const std::string& what) { std::fprintf(stderr, "%s\n", what.c_str()); };
+    // Whether this run measures `what`; each run of a stage says so on standard error.
+    auto wants = [&](const std::string& what) {
+      if (!only.empty() && only != what) return false;
+      std::fprintf(stderr, "%s\n", what.c_str());
+      return true;
+    };
 
-    progress("start-up");
-    for (int run = 0; run < runs; ++run) {
+    for (int run = 0; wants("start-up") && run < runs; ++run) {
       for (const Subject& s : subjects) {
         MeasureStartup(s, boards.Get("empty", std::nullopt), false, "start empty", table);
         MeasureStartup(s, boards.Get("big", big), true, "start big", table);
       }
     }
-    progress("index build");
-    for (int run = 0; run < runs; ++run) {
+    for (int run = 0; wants("index") && run < runs; ++run) {
       for (const Subject& s : subjects) MeasureIndex(s, boards.Get("big", big), table);
     }
-    progress("show and peak memory");
     const BoardShape oneGroup{2, 20000, Spread::OneGroup};
-    for (int run = 0; run < runs; ++run) {
+    for (int run = 0; wants("show") && run < runs; ++run) {
       for (const Subject& s : subjects) {
         MeasureShow(s, boards.Get("one-20000", oneGroup), oneGroup.bases, table);
       }
     }
-    progress("group switch");
     for (int n : kSwitchSizes) {
       const BoardShape shape{2, n, Spread::OneGroup};
-      for (int run = 0; run < runs; ++run) {
+      for (int run = 0; wants("switch") && run < runs; ++run) {
         for (const Subject& s : subjects) {
           MeasureGroupSwitch(s, boards.Get("one-" + std::to_string(n), shape), n, table);
         }
       }
     }
-    progress("paste");
-    for (int run = 0; run < pasteRuns; ++run) {
+    for (int run = 0; wants("paste") && run < pasteRuns; ++run) {
       for (const Subject& s : subjects) {
-        MeasurePaste(s, boards.Get("big", big), 100000, table);
+        MeasurePaste(s, boards.Get("big", big), pasteLength, table);
       }
     }
-    Print(table, subjects);
+    Print(table, subjects, pasteLength);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;
