@@ -30,6 +30,10 @@ void Control::AddItem(std::string) {
 
 void Control::RemoveItem(int) { throw std::logic_error("control " + name_ + " holds no list"); }
 
+void Control::Clear() {
+  for (int index = ListCount() - 1; index >= 0; --index) RemoveItem(index);
+}
+
 void Control::SetListIndex(int) { throw std::logic_error("control " + name_ + " holds no list"); }
 
 void Control::SetValue(int) { throw std::logic_error("control " + name_ + " has no value"); }

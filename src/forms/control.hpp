@@ -57,6 +57,8 @@ class Control {
   virtual std::string List(int /*index*/) const { return {}; }
   virtual void AddItem(std::string item);
   virtual void RemoveItem(int index);
+  // Every item at once; a control without items stays as it is.
+  virtual void Clear();
   // -1 = none. Setting an index outside -1..ListCount()-1 throws std::out_of_range.
   virtual int ListIndex() const { return -1; }
   virtual void SetListIndex(int index);

@@ -21,6 +21,9 @@ class Display {
 
   // Blocks until the next input event.
   virtual InputEvent WaitEvent() = 0;
+  // Whether input has arrived that WaitEvent would return at once. The application draws
+  // no frame that such input would replace at once (a paste arrives as a run of keys).
+  virtual bool InputPending() { return false; }
 
   virtual void Beep() {}
 };

@@ -70,7 +70,7 @@ void Application::Dispatch(const InputEvent& received) {
       closed_ = true;
       return;
   }
-  if (!closed_) Redraw();
+  if (!closed_ && !display_.InputPending()) Redraw();
 }
 
 void Application::DispatchKey(const InputEvent& event) {

@@ -25,6 +25,12 @@ void ItemList::Remove(int index) {
   top_ = std::clamp(top_, 0, std::max(Count() - 1, 0));
 }
 
+void ItemList::Clear() {
+  items_.clear();
+  index_ = -1;
+  top_ = 0;
+}
+
 void ItemList::Select(int index) {
   if (index < -1 || index >= Count()) {
     throw std::out_of_range("list index " + std::to_string(index) + " is outside the list");

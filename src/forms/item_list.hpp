@@ -1,8 +1,8 @@
 #pragma once
 // The items of a list box or a dropped combo list: the selection and the first row shown.
 
+#include <deque>
 #include <string>
-#include <vector>
 
 namespace brix::forms {
 
@@ -11,10 +11,13 @@ class ItemList {
   int Count() const { return static_cast<int>(items_.size()); }
   // "" for an index outside the list.
   std::string At(int index) const;
-  const std::vector<std::string>& Items() const { return items_; }
+  const std::deque<std::string>& Items() const { return items_; }
   void Add(std::string item) { items_.push_back(std::move(item)); }
-  // Throws std::out_of_range for an index outside the list.
+  // Throws std::out_of_range for an index outside the list. Removing at either end takes the
+  // same time however long the list is.
   void Remove(int index);
+  // No items, no selection, scrolled to the top.
+  void Clear();
 
   int Index() const { return index_; }
   // Throws std::out_of_range outside -1..Count()-1.
@@ -36,7 +39,7 @@ class ItemList {
   int Find(const std::string& text) const;
 
  private:
-  std::vector<std::string> items_;
+  std::deque<std::string> items_;
   int index_ = -1;
   int top_ = 0;
 };

@@ -21,6 +21,8 @@ class ListBox : public Control {
   void AddItem(std::string item) override { items_.Add(std::move(item)); }
   // Scrolls back so that no empty rows stand below the last item.
   void RemoveItem(int index) override;
+  // In one step, however many items the list holds.
+  void Clear() override { items_.Clear(); }
   int ListIndex() const override { return items_.Index(); }
   // Raises Click when the selection changes to an item.
   void SetListIndex(int index) override;

@@ -6,6 +6,10 @@ namespace brix::forms {
 
 void TextEditor::SetText(std::string text) {
   text_ = std::move(text);
+  breaks_.clear();
+  for (std::size_t i = 0; multiLine_ && i + 1 < text_.size(); ++i) {
+    if (BreakAt(i)) breaks_.push_back(i);
+  }
   caret_ = selStart_ = selEnd_ = 0;
   scrollCol_ = scrollRow_ = 0;
 }
@@ -23,24 +27,35 @@ bool TextEditor::BreakAt(std::size_t offset) const {
          text_[offset + 1] == '\n';
 }
 
-std::vector<std::size_t> TextEditor::LineStarts() const {
-  std::vector<std::size_t> starts{0};
-  if (!multiLine_) return starts;
-  for (std::size_t i = 0; i + 1 < text_.size(); ++i) {
-    if (BreakAt(i)) starts.push_back(i + 2);
-  }
-  return starts;
-}
-
-std::size_t TextEditor::LineEnd(const std::vector<std::size_t>& starts, std::size_t line) const {
-  return line + 1 < starts.size() ? starts[line + 1] - 2 : text_.size();
+std::size_t TextEditor::LineEnd(std::size_t line) const {
+  return line < breaks_.size() ? breaks_[line] : text_.size();
 }
 
 TextEditor::LinePos TextEditor::PosOf(std::size_t offset) const {
-  const auto starts = LineStarts();
-  const auto it = std::upper_bound(starts.begin(), starts.end(), offset);
-  const auto line = static_cast<std::size_t>(it - starts.begin()) - 1;
-  return LinePos{line, offset - starts[line]};
+  // The lines before the offset's are those whose pair ends at or before it.
+  const auto line =
+      offset < 2
+          ? 0
+          : static_cast<std::size_t>(std::lower_bound(breaks_.begin(), breaks_.end(), offset - 1) -
+                                     breaks_.begin());
+  return LinePos{line, offset - LineStart(line)};
+}
+
+void TextEditor::Replace(std::size_t offset, std::size_t removed, std::string_view bytes) {
+  text_.replace(offset, removed, bytes);
+  if (!multiLine_) return;
+  // A pair that began just before the edit or inside it may be gone; pairs may form across
+  // either end of it. Those after it only move.
+  const std::size_t from = offset == 0 ? 0 : offset - 1;
+  const auto first = std::lower_bound(breaks_.begin(), breaks_.end(), from);
+  const auto last = std::lower_bound(first, breaks_.end(), offset + removed);
+  for (auto it = last; it != breaks_.end(); ++it) *it = *it - removed + bytes.size();
+  std::vector<std::size_t> found;
+  for (std::size_t i = from; i < offset + bytes.size(); ++i) {
+    if (BreakAt(i)) found.push_back(i);
+  }
+  const auto at = breaks_.erase(first, last);
+  breaks_.insert(at, found.begin(), found.end());
 }
 
 void TextEditor::MoveTo(std::size_t offset) {
@@ -49,31 +64,29 @@ void TextEditor::MoveTo(std::size_t offset) {
 }
 
 void TextEditor::DeleteSelection() {
-  text_.erase(selStart_, selEnd_ - selStart_);
+  Replace(selStart_, selEnd_ - selStart_, {});
   caret_ = selStart_;
   ClearSelection();
 }
 
 void TextEditor::Insert(std::string_view bytes) {
   if (HasSelection()) DeleteSelection();
-  text_.insert(caret_, bytes);
+  Replace(caret_, 0, bytes);
   caret_ += bytes.size();
   ClearSelection();
 }
 
 void TextEditor::MoveLines(long delta) {
-  const auto starts = LineStarts();
   const LinePos pos = PosOf(caret_);
-  const long last = static_cast<long>(starts.size()) - 1;
+  const long last = static_cast<long>(LineCount()) - 1;
   const auto line =
       static_cast<std::size_t>(std::clamp(static_cast<long>(pos.line) + delta, 0L, last));
-  const std::size_t length = LineEnd(starts, line) - starts[line];
-  MoveTo(starts[line] + std::min(pos.column, length));
+  const std::size_t length = LineEnd(line) - LineStart(line);
+  MoveTo(LineStart(line) + std::min(pos.column, length));
 }
 
 bool TextEditor::HandleKey(const InputEvent& event, int cols, int rows, bool& changed) {
   changed = false;
-  const auto starts = LineStarts();
   const LinePos pos = PosOf(caret_);
   const long pageRows = std::max(rows, 1);
   switch (event.key) {
@@ -96,10 +109,10 @@ bool TextEditor::HandleKey(const InputEvent& event, int cols, int rows, bool& ch
       }
       break;
     case Key::Home:
-      MoveTo(event.ctrl ? 0 : starts[pos.line]);
+      MoveTo(event.ctrl ? 0 : LineStart(pos.line));
       break;
     case Key::End:
-      MoveTo(event.ctrl ? text_.size() : LineEnd(starts, pos.line));
+      MoveTo(event.ctrl ? text_.size() : LineEnd(pos.line));
       break;
     case Key::Up:
     case Key::Down:
@@ -117,10 +130,10 @@ bool TextEditor::HandleKey(const InputEvent& event, int cols, int rows, bool& ch
       if (HasSelection()) {
         DeleteSelection();
       } else if (caret_ >= 2 && BreakAt(caret_ - 2)) {
-        text_.erase(caret_ - 2, 2);
+        Replace(caret_ - 2, 2, {});
         MoveTo(caret_ - 2);
       } else if (caret_ > 0) {
-        text_.erase(caret_ - 1, 1);
+        Replace(caret_ - 1, 1, {});
         MoveTo(caret_ - 1);
       } else {
         break;
@@ -131,7 +144,7 @@ bool TextEditor::HandleKey(const InputEvent& event, int cols, int rows, bool& ch
       if (HasSelection()) {
         DeleteSelection();
       } else if (caret_ < text_.size()) {
-        text_.erase(caret_, BreakAt(caret_) ? 2 : 1);
+        Replace(caret_, BreakAt(caret_) ? 2 : 1, {});
       } else {
         break;
       }
@@ -146,8 +159,8 @@ bool TextEditor::HandleKey(const InputEvent& event, int cols, int rows, bool& ch
         return false;
       } else {
         const char ch = static_cast<char>(event.ch);
-        if (overwrite_ && !HasSelection() && caret_ < LineEnd(starts, pos.line)) {
-          text_[caret_] = ch;
+        if (overwrite_ && !HasSelection() && caret_ < LineEnd(pos.line)) {
+          Replace(caret_, 1, std::string_view(&ch, 1));
           MoveTo(caret_ + 1);
         } else {
           Insert(std::string_view(&ch, 1));
@@ -163,11 +176,11 @@ bool TextEditor::HandleKey(const InputEvent& event, int cols, int rows, bool& ch
 }
 
 void TextEditor::Click(int col, int row, int cols, int rows) {
-  const auto starts = LineStarts();
   const std::size_t line =
-      std::min(scrollRow_ + static_cast<std::size_t>(std::max(row, 0)), starts.size() - 1);
-  const std::size_t length = LineEnd(starts, line) - starts[line];
-  MoveTo(starts[line] + std::min(scrollCol_ + static_cast<std::size_t>(std::max(col, 0)), length));
+      std::min(scrollRow_ + static_cast<std::size_t>(std::max(row, 0)), LineCount() - 1);
+  const std::size_t length = LineEnd(line) - LineStart(line);
+  MoveTo(LineStart(line) +
+         std::min(scrollCol_ + static_cast<std::size_t>(std::max(col, 0)), length));
   ScrollIntoView(cols, rows);
 }
 
@@ -184,13 +197,12 @@ void TextEditor::ScrollIntoView(int cols, int rows) const {
 void TextEditor::Draw(Canvas& canvas, int cols, int rows, const Cell& plain,
                       const Cell& selected) const {
   canvas.Fill(0, 0, cols, rows, plain);
-  const auto starts = LineStarts();
   for (int row = 0; row < rows; ++row) {
     const std::size_t line = scrollRow_ + static_cast<std::size_t>(row);
-    if (line >= starts.size()) break;
-    const std::size_t end = LineEnd(starts, line);
+    if (line >= LineCount()) break;
+    const std::size_t end = LineEnd(line);
     for (int col = 0; col < cols; ++col) {
-      const std::size_t offset = starts[line] + scrollCol_ + static_cast<std::size_t>(col);
+      const std::size_t offset = LineStart(line) + scrollCol_ + static_cast<std::size_t>(col);
       if (offset >= end) break;
       const bool inSelection = offset >= selStart_ && offset < selEnd_;
       canvas.Put(col, row,

@@ -1,6 +1,8 @@
 #pragma once
 // The editing state of a text box or a combo box's edit part: text, caret, selection, insert
 // mode and scrolling. Multi-line text holds lines separated by CR LF; the pair is one step.
+// Where the line breaks are is kept beside the text and mended around each edit, so that a
+// key or a frame costs the same in a long text as in a short one.
 
 #include <cstddef>
 #include <string>
@@ -45,12 +47,15 @@ class TextEditor {
     std::size_t line;
     std::size_t column;
   };
-  // Offsets where lines start; single-line text is one line whatever it holds.
-  std::vector<std::size_t> LineStarts() const;
-  std::size_t LineEnd(const std::vector<std::size_t>& starts, std::size_t line) const;
+  // Single-line text is one line whatever it holds.
+  std::size_t LineCount() const { return breaks_.size() + 1; }
+  std::size_t LineStart(std::size_t line) const { return line == 0 ? 0 : breaks_[line - 1] + 2; }
+  std::size_t LineEnd(std::size_t line) const;
   LinePos PosOf(std::size_t offset) const;
   bool BreakAt(std::size_t offset) const;  // a CR LF pair starts at offset
 
+  // Every edit: `removed` bytes at `offset` become `bytes`; the breaks are mended.
+  void Replace(std::size_t offset, std::size_t removed, std::string_view bytes);
   void Insert(std::string_view bytes);
   void DeleteSelection();
   void MoveTo(std::size_t offset);
@@ -59,6 +64,7 @@ class TextEditor {
 
   bool multiLine_;
   std::string text_;
+  std::vector<std::size_t> breaks_;  // where each CR LF pair begins, in order
   std::size_t caret_ = 0;
   std::size_t selStart_ = 0;
   std::size_t selEnd_ = 0;

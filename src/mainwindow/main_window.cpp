@@ -76,7 +76,7 @@ void MainWindow::Open() {
 void MainWindow::ListGroup() {
   forms::Window& form = Form();
   forms::Control& list = form[kBases];
-  while (list.ListCount() > 0) list.RemoveItem(0);
+  list.Clear();
   listed_.clear();
 
   const std::string code = fileio::Left(form[kGroups].Text(), 1);

@@ -44,13 +44,14 @@ TEST(FormsSample, OperatorSession) {
   EXPECT_EQ(s.CursorY(), kTextBoxY);
 
   // Back into the text box by Shift+Tab selects its text; typing replaces it. The euro sign
-  // has no code page 437 byte: refused with a beep, the rest typed.
+  // has no code page 437 byte: refused with a beep, the rest typed. Refused last, it must not
+  // hold back the frame of the key before it.
   s.SendKeys("{Tab}");
   ASSERT_TRUE(s.WaitFor([&] { return s.CursorY() == 6; })) << "Tab did not reach the combo box";
   s.SendKeys("{BTab}");
   ASSERT_TRUE(s.WaitFor([&] { return s.CursorY() == kTextBoxY; }));
   const int bells = s.Bells();
-  s.Type("Jo\u00E9\u20ACy");
+  s.Type("Jo\u00E9\u20ACy\u20AC");
   ASSERT_TRUE(s.WaitForText("Name:    Jo\u00E9y ")) << s.ScreenText();
   EXPECT_GT(s.Bells(), bells) << "no beep for a refused character";
 

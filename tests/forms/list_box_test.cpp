@@ -157,6 +157,25 @@ TEST_F(ListTest, RemovingItemsAtTheEndScrollsBack) {
   EXPECT_EQ(ScreenText(3, 5, 10), "Cherry    ");
 }
 
+TEST_F(ListTest, ClearEmptiesTheListAndItsSelectionAtOnce) {
+  Key(Key::End);
+  ASSERT_EQ(List().TopIndex(), 2);
+  List().Clear();
+  EXPECT_EQ(List().ListCount(), 0);
+  EXPECT_EQ(List().ListIndex(), -1);
+  EXPECT_EQ(List().TopIndex(), 0);
+  EXPECT_EQ(List().Text(), "");
+  app.Redraw();
+  for (int row = 2; row <= 5; ++row) EXPECT_EQ(ScreenText(3, row, 10), "          ") << row;
+  // Filled again, it starts from the top like a new list.
+  List().AddItem("Fig");
+  List().AddItem("Grape");
+  app.Redraw();
+  EXPECT_EQ(ScreenText(3, 2, 10), "Fig       ");
+  EXPECT_EQ(ScreenText(3, 3, 10), "Grape     ");
+  EXPECT_EQ(List().ListIndex(), -1);
+}
+
 TEST_F(ListTest, ItemsWiderThanTheListAreCut) {
   List().AddItem("A very long item name");
   List().SetListIndex(6);

@@ -230,6 +230,76 @@ TEST_F(FormsTest, EnterInsertsCrLfAndBackspaceJoinsTheLines) {
   EXPECT_EQ(box.Text(), "axb");
 }
 
+// Edits that make, split or join CR LF pairs, and what the three rows of the box then show.
+struct LineCase {
+  const char* label;
+  std::string start;
+  std::vector<InputEvent> keys;
+  std::string text;
+  std::vector<std::string> rows;  // the first five columns of each text row
+};
+
+std::ostream& operator<<(std::ostream& out, const LineCase& c) { return out << c.label; }
+
+class MultiLineEditing : public FormsTest, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(MultiLineEditing, LinesFollowTheEdits) {
+  const LineCase& c = GetParam();
+  Window& w = ShowWindow(EditWindow());
+  w["Text3"].SetText(c.start);
+  w["Text3"].SetFocus();
+  for (const InputEvent& key : c.keys) app.Dispatch(key);
+  EXPECT_EQ(w["Text3"].Text(), c.text);
+  app.Redraw();
+  for (std::size_t row = 0; row < c.rows.size(); ++row) {
+    EXPECT_EQ(ScreenText(4, 7 + static_cast<int>(row), 5), c.rows[row]) << "row " << row;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MultiLineEditing,
+    ::testing::Values(
+        LineCase{"deleting the byte between a lone CR and a lone LF makes them a break",
+                 "A\rX\nB",
+                 {K(Key::Right), K(Key::Right), K(Key::Delete)},
+                 "A\r\nB",
+                 {"A    ", "B    ", "     "}},
+        LineCase{"Backspace over that byte does the same",
+                 "A\rX\nB",
+                 {K(Key::Right), K(Key::Right), K(Key::Right), K(Key::Backspace)},
+                 "A\r\nB",
+                 {"A    ", "B    ", "     "}},
+        LineCase{"Enter after a lone CR leaves it on its line",
+                 "A\r",
+                 {K(Key::End), C('\r'), C('b')},
+                 "A\r\r\nb",
+                 {"A♪   ", "b    ", "     "}},
+        LineCase{"Enter before a lone LF leaves it on the next line",
+                 "A\nB",
+                 {K(Key::Right), C('\r')},
+                 "A\r\n\nB",
+                 {"A    ", "◙B   ", "     "}},
+        LineCase{"a break typed into a middle line moves the lines below",
+                 "one\r\ntwo\r\nthree",
+                 {K(Key::Down), K(Key::End), C('X'), C('\r'), C('Y'), K(Key::Down)},
+                 "one\r\ntwoX\r\nY\r\nthree",
+                 {"twoX ", "Y    ", "three"}},
+        LineCase{"Delete at a line's end joins the next line",
+                 "ab\r\ncd\r\nef",
+                 {K(Key::End), K(Key::Delete), K(Key::Down), K(Key::Home), C('x')},
+                 "abcd\r\nxef",
+                 {"abcd ", "xef  ", "     "}},
+        LineCase{"overwrite stops at the break and then inserts",
+                 "ab\r\ncd",
+                 {K(Key::Insert), C('X'), C('Y'), C('Z')},
+                 "XYZ\r\ncd",
+                 {"XYZ  ", "cd   ", "     "}},
+        LineCase{"typing over the whole text selected on entry",
+                 "old\r\nlist",
+                 {K(Key::BackTab), K(Key::Tab), C('n'), C('\r'), C('e'), C('w')},
+                 "n\r\new",
+                 {"n    ", "ew   ", "     "}}));
+
 TEST_F(FormsTest, MultiLineBoxShowsLoneLineBytesAsGlyphs) {
   Window& w = ShowWindow(EditWindow());
   w["Text3"].SetText("a\nb\rc");

@@ -55,6 +55,7 @@ class CursesDisplay final : public Display {
   int Rows() const override { return rows_; }
   void Present(const CellGrid& grid, std::optional<CursorPos> cursor) override;
   InputEvent WaitEvent() override;
+  bool InputPending() override;
   void Beep() override;
 
   bool Utf8() const { return utf8_; }
@@ -71,7 +72,10 @@ class CursesDisplay final : public Display {
     int status;  // OK or KEY_CODE_YES
     int code;
   };
-  std::optional<RawKey> ReadRaw(bool wait);
+  // -1 blocks (and notices a resize); otherwise waits up to that many milliseconds.
+  std::optional<RawKey> ReadRaw(int waitMs);
+  // The next event; without `block`, nullopt when none can be had at once.
+  std::optional<InputEvent> NextEvent(bool block);
   std::optional<InputEvent> Translate(RawKey key, bool escPrefix);
   void ReadMouse();
   void DrawCell(int x, int y, const Cell& cell);

@@ -19,15 +19,15 @@ constexpr int kMaxReadErrors = 5;
 
 }  // namespace
 
-std::optional<CursesDisplay::RawKey> CursesDisplay::ReadRaw(bool wait) {
+std::optional<CursesDisplay::RawKey> CursesDisplay::ReadRaw(int waitMs) {
   if (pending_) {
     const RawKey k = *pending_;
     pending_.reset();
     return k;
   }
   wint_t ch = 0;
-  if (!wait) {
-    timeout(kEscDelayMs);
+  if (waitMs >= 0) {
+    timeout(waitMs);
     const int status = get_wch(&ch);
     if (status == ERR) return std::nullopt;
     return RawKey{status, static_cast<int>(ch)};
@@ -94,7 +94,7 @@ std::optional<InputEvent> CursesDisplay::Translate(RawKey key, bool escPrefix) {
   return d.event;
 }
 
-InputEvent CursesDisplay::WaitEvent() {
+std::optional<InputEvent> CursesDisplay::NextEvent(bool block) {
   while (!closed_) {
     if (!queued_.empty()) {
       const InputEvent e = queued_.front();
@@ -102,8 +102,9 @@ InputEvent CursesDisplay::WaitEvent() {
       if (!TooSmall()) return e;
       continue;
     }
-    const std::optional<RawKey> key = ReadRaw(true);
+    const std::optional<RawKey> key = ReadRaw(block ? -1 : 0);
     if (!key) {
+      if (!block) return std::nullopt;
       // A blocking read fails only when the terminal is gone; never spin on it.
       if (++readErrors_ >= kMaxReadErrors) return InputEvent::EndOfInput();
       continue;
@@ -124,14 +125,14 @@ InputEvent CursesDisplay::WaitEvent() {
       continue;
     }
     std::optional<InputEvent> e;
-    if (!isKeyCode && key->code == kKeyEscape) {
+    if (!isKeyCode && key->code == 27) {
       // ESC then a key within the escape delay is how terminals send Alt+key.
-      const std::optional<RawKey> next = ReadRaw(false);
+      const std::optional<RawKey> next = ReadRaw(kEscDelayMs);
       const bool plainKey = next && !(next->status == KEY_CODE_YES &&
                                       (next->code == KEY_RESIZE || next->code == KEY_MOUSE));
-      if (!plainKey || (next->status == OK && next->code == kKeyEscape)) {
+      if (!plainKey || (next->status == OK && next->code == 27)) {
         if (next) pending_ = next;
-        e = InputEvent::Char(kKeyEscape);
+        e = InputEvent::Char(27);
       } else {
         e = Translate(*next, true);
       }
@@ -140,7 +141,19 @@ InputEvent CursesDisplay::WaitEvent() {
     }
     if (e && !TooSmall()) return *e;
   }
-  return InputEvent::EndOfInput();
+  return block ? std::optional<InputEvent>(InputEvent::EndOfInput()) : std::nullopt;
+}
+
+InputEvent CursesDisplay::WaitEvent() { return *NextEvent(true); }
+
+// Only input that makes an event counts: a refused key or a mouse report that makes no event
+// must not hold back the frame of the event before it.
+bool CursesDisplay::InputPending() {
+  if (closed_) return false;
+  const std::optional<InputEvent> next = NextEvent(false);
+  if (!next) return false;
+  queued_.push_front(*next);
+  return true;
 }
 
 }  // namespace brix::forms::terminal
