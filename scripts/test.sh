@@ -4,7 +4,7 @@
 # runs every test. Fails when any of these fails; the checks' findings come first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh test
 failed=()
 scripts/check-format.sh || failed+=("clang-format style (scripts/check-format.sh)")
 scripts/check-layers.sh || failed+=("layer table (scripts/check-layers.sh)")
