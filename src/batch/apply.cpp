@@ -12,6 +12,7 @@
 
 #include "batch/exit_status.hpp"
 #include "batch/shown_text.hpp"
+#include "fileio/attempt.hpp"
 #include "fileio/error_code.hpp"
 #include "fileio/fixed_text.hpp"
 #include "fileio/record_file.hpp"
@@ -125,13 +126,16 @@ std::vector<BaseChange> PlanChanges(const ApplyInput& input, const BoardFiles& b
       change.fieldLines.push_back(label + ": " + ChangeText(stored, change.updated, id));
     }
     if (given.networks) {
+      // A missing list differs from every text; one that is there but cannot be read stops
+      // the apply before anything is written.
       std::optional<std::string> current;
-      try {
-        current = records::NetworkListFile(board.paths.NetworkListDir(),
-                                           fileio::Trim(change.updated.FileName()))
-                      .Read();
-      } catch (const fileio::FileError& error) {
-        if (error.Code() != fileio::ErrorCode::FileNotFound) throw;
+      if (auto error = fileio::Attempt([&] {
+            current = records::NetworkListFile(board.paths.NetworkListDir(),
+                                               fileio::Trim(change.updated.FileName()))
+                          .Read();
+          });
+          error && error->Code() != fileio::ErrorCode::FileNotFound) {
+        throw *error;
       }
       if (current != given.networks) {
         change.listText = given.networks;

@@ -1,8 +1,10 @@
 #include "batch/apply_input.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <utility>
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "fileio/attempt.hpp"
 #include "fileio/dos_names.hpp"
 #include "fileio/fixed_text.hpp"
 #include "fileio/record_file.hpp"
@@ -43,17 +44,20 @@ BoardFiles ReadBoardFiles() {
 
 std::optional<std::string> ReadNetworkList(const records::SystemPaths& paths,
                                            const records::MessageBaseRecord& base) {
-  try {
-    return records::NetworkListFile(paths.NetworkListDir(), fileio::Trim(base.FileName())).Read();
-  } catch (const fileio::FileError&) {
+  std::string text;
+  if (fileio::Attempt([&] {
+        text =
+            records::NetworkListFile(paths.NetworkListDir(), fileio::Trim(base.FileName())).Read();
+      })) {
     return std::nullopt;
   }
+  return text;
 }
 
 ListDirectory FindListDirectory(const records::SystemPaths& paths) {
   ListDirectory dir;
   dir.boardName = fileio::Trim(paths.NetworkListDir());
-  try {
+  dir.problem = fileio::Attempt([&] {
     // Resolved as a list file's name is, so that the directory is the one Show reads from.
     const std::filesystem::path file =
         fileio::BoardNames().Resolve(records::NetworkListFile(paths.NetworkListDir(), "X").Name());
@@ -65,9 +69,8 @@ ListDirectory FindListDirectory(const records::SystemPaths& paths) {
     std::filesystem::directory_iterator probe(host, error);
     if (error) throw fileio::FileError(fileio::ErrorCode::PathFileAccessError, dir.boardName);
     dir.hostPath = host.string();
-  } catch (const fileio::FileError& error) {
-    dir.problem = error;
-  }
+  });
+  if (dir.problem) dir.hostPath.clear();
   return dir;
 }
 

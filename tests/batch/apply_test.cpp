@@ -407,6 +407,43 @@ TEST(ApplyTest, AReaderThatGoesAwayLeavesTheApplyWhole) {
   EXPECT_EQ(board.Read("NETS/UPLOADS.NET"), "B\r\n");
 }
 
+// The account the binary runs as where permissions must apply.
+std::string AsUnprivileged(const std::string& command) {
+  return ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " + command
+                          : command;
+}
+
+TEST(ApplyTest, AFileThatCannotBeUsedStopsTheApplyBeforeAnyWrite) {
+  struct Case {
+    const char* what;
+    const char* file;
+    mode_t mode;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"a list that cannot be read", "NETS/GENERAL.NET", 0,
+       "brixdbm: cannot read NETS\\GENERAL.NET: path/file access error (error 75); nothing was "
+       "written\n"},
+      {"bases that cannot be written", "database.cfg", 0444,
+       "brixdbm: cannot write database.cfg: path/file access error (error 75); stopped there: "
+       "what is listed above was written, nothing after it\n"},
+  };
+  for (const Case& c : cases) {
+    TempBoard board;
+    fixture::Write(board);
+    board.Write("changes.json", R"({"bases": [{"record": 1, "networks": "X"},
+                                              {"record": 2, "readSL": 1}]})");
+    board.Chmod(c.file, c.mode);
+    const testing::BoardState before = testing::StateOf(board.Dir());
+    const testing::Run run =
+        testing::RunShell(board.Dir(), AsUnprivileged("BRIX --apply changes.json"));
+    EXPECT_EQ(run.err, c.err) << c.what;
+    EXPECT_EQ(run.out, "") << c.what;
+    EXPECT_EQ(run.status, 1) << c.what;
+    EXPECT_EQ(testing::StateOf(board.Dir()), before) << c.what;
+  }
+}
+
 // A write that fails part way stops there: what was written before it is listed, nothing
 // after it is tried. The list directory is read-only for the account the binary runs as.
 TEST(ApplyTest, AFailingWriteStopsAndSaysWhatWasWritten) {
@@ -418,11 +455,8 @@ TEST(ApplyTest, AFailingWriteStopsAndSaysWhatWasWritten) {
                                             {"record": 2, "networks": "NEW"},
                                             {"record": 3, "readSL": 101}]})");
   const std::string bases = board.Read("database.cfg");
-  const testing::Run run = testing::RunShell(
-      board.Dir(),
-      ::geteuid() == 0
-          ? "setpriv --reuid=65534 --regid=65534 --clear-groups BRIX --apply changes.json"
-          : "BRIX --apply changes.json");
+  const testing::Run run =
+      testing::RunShell(board.Dir(), AsUnprivileged("BRIX --apply changes.json"));
   EXPECT_EQ(run.out, "record 1 (General Chat): readSL 10 -> 11\n");
   EXPECT_EQ(run.err,
             "brixdbm: cannot write NETS\\UPLOADS.NET: path/file access error (error 75); "
