@@ -267,8 +267,10 @@ TEST(ApplyTest, OnlyWhatDiffersIsWritten) {
     std::string base;                  // the members after "record"
     std::vector<std::string> changed;  // files whose bytes or times change
     std::string out;
+    bool emptySysopList = false;  // NETS/SYSOP.NET there and empty
   };
   const Case cases[] = {
+      {"an empty file is an empty list", R"("record": 3, "networks": "")", {}, "no change\n", true},
       {"the same list with LF",
        R"("record": 1, "networks": "FIDONET 1:234/5\nWWIVNET @1234")",
        {},
@@ -308,6 +310,7 @@ TEST(ApplyTest, OnlyWhatDiffersIsWritten) {
   for (const Case& c : cases) {
     TempBoard board;
     fixture::Write(board);
+    if (c.emptySysopList) board.Write("NETS/SYSOP.NET", "");
     const testing::BoardState before = testing::StateOf(board.Dir());
     const ApplyResult result = RunApply("{\"bases\": [{" + c.base + "}]}");
     EXPECT_EQ(result.out, c.out) << c.what;
