@@ -1,6 +1,7 @@
 #include "fileio/file_ops.hpp"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,12 +90,21 @@ void RewriteInPlace(const std::string& target, std::string_view name, std::strin
 
 }  // namespace
 
+void CheckFileSizeLimit(std::uint64_t endOffset, std::string_view name) {
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
+  if (endOffset > static_cast<std::uint64_t>(limit.rlim_cur)) {
+    throw FileError(ErrorCode::DiskFull, std::string(name));
+  }
+}
+
 void DeleteFile(std::string_view name) {
   const std::string hostPath = BoardNames().Resolve(name);
   if (::unlink(hostPath.c_str()) != 0) ThrowErrno(errno, name, hostPath);
 }
 
 void ReplaceFile(std::string_view name, std::string_view bytes) {
+  CheckFileSizeLimit(bytes.size(), name);
   std::string target = BoardNames().Resolve(name);
   struct stat old {};
   bool exists = ::lstat(target.c_str(), &old) == 0;

@@ -1,9 +1,15 @@
 #pragma once
 // Whole-file operations on board names.
 
+#include <cstdint>
 #include <string_view>
 
 namespace brix::fileio {
+
+// Throws 61 naming `name` when a file that reaches `endOffset` bytes would cross the
+// process's file-size limit (RLIMIT_FSIZE): the kernel would cut such a write short, even
+// inside an existing file, so it is refused whole before a byte is written.
+void CheckFileSizeLimit(std::uint64_t endOffset, std::string_view name);
 
 // A missing file throws 53, a denied one 75.
 void DeleteFile(std::string_view name);

@@ -12,6 +12,7 @@
 
 #include "fileio/dos_names.hpp"
 #include "fileio/error_code.hpp"
+#include "fileio/file_ops.hpp"
 #include "fileio/host_file.hpp"
 #include "fileio/posix_error.hpp"
 
@@ -130,6 +131,7 @@ void RecordFile::Write(std::int32_t recordNumber, std::span<const std::uint8_t> 
   if (bytes.empty()) return;
   const auto offset =
       static_cast<off_t>(static_cast<std::uint64_t>(recordNumber - 1) * recordLength_);
+  CheckFileSizeLimit(static_cast<std::uint64_t>(offset) + bytes.size(), name_);
   // One transfer, so that a reader sharing the file never sees a record written in pieces
   // by us; a short write means the disk filled up.
   ssize_t put;

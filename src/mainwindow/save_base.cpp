@@ -1,5 +1,6 @@
 // Saving the fields of the window into the base shown.
 
+#include "fileio/file_ops.hpp"
 #include "fileio/record_file.hpp"
 #include "fileio/termination_hold.hpp"
 #include "forms/application.hpp"
@@ -22,6 +23,7 @@ void MainWindow::SaveBase() {
   }
   // What has been written so far, to tell the operator exactly where a failure left things.
   bool listWritten = false;
+  bool recordWriting = false;
   try {
     fileio::RecordFile bases = fileio::RecordFile::Open(
         records::kBasesFileName, records::MessageBaseRecord::kSize, fileio::Access::ReadWrite);
@@ -35,18 +37,32 @@ void MainWindow::SaveBase() {
     bases.Read(shown_->recordNumber, fresh.Raw());
     // Every field is converted before anything is written.
     const records::MessageBaseRecord updated = FieldsToRecord(form, fresh);
+    const bool withList = form[kNetworks].Enabled();
+
+    // A file-size limit that either file would cross refuses the save before a byte is
+    // written: the kernel would cut the write short, even inside an existing file.
+    fileio::CheckFileSizeLimit(
+        static_cast<std::uint64_t>(shown_->recordNumber) * records::MessageBaseRecord::kSize,
+        records::kBasesFileName);
+    if (withList) NetworkListOf(updated).CheckFitsSizeLimit(form[kNetworks].Text());
 
     // A signal to end the program waits until the list and the record are both written.
     const fileio::TerminationHold hold;
-    if (form[kNetworks].Enabled()) {
+    if (withList) {
       NetworkListOf(updated).Write(form[kNetworks].Text());
       listWritten = true;
     }
+    recordWriting = true;
     bases.Write(shown_->recordNumber, updated.Raw());
   } catch (const fileio::FileError& error) {
+    // A full disk may cut the record's one write short.
+    const bool recordCut = recordWriting && error.Code() == fileio::ErrorCode::DiskFull;
     const char* notWritten =
-        listWritten ? "The network list was saved; the base was not."
-                    : "Nothing was saved: the base and its network list are as before.";
+        recordCut     ? (listWritten ? "The network list was saved; the base's record may be only "
+                                       "partly written."
+                                     : "The base's record may be only partly written.")
+        : listWritten ? "The network list was saved; the base was not."
+                      : "Nothing was saved: the base and its network list are as before.";
     app_.MessageBox(
         DescribeError(error) + "\r\n" + notWritten + "\r\nYour changes are still in the window.",
         forms::MessageBoxButtons::Ok, " Not saved ");

@@ -17,6 +17,13 @@ bool IsSafeFileName(std::string_view fileName) {
          fileName.find("..") == std::string_view::npos;
 }
 
+// What Write puts in the file.
+std::string ListBytes(std::string_view text) {
+  std::string bytes(text);
+  bytes += "\r\n";
+  return bytes;
+}
+
 }  // namespace
 
 NetworkListFile::NetworkListFile(std::string_view networkListDir, std::string_view fileName) {
@@ -42,9 +49,11 @@ std::string NetworkListFile::Read() const {
 }
 
 void NetworkListFile::Write(std::string_view text) const {
-  std::string bytes(text);
-  bytes += "\r\n";
-  fileio::ReplaceFile(name_, bytes);
+  fileio::ReplaceFile(name_, ListBytes(text));
+}
+
+void NetworkListFile::CheckFitsSizeLimit(std::string_view text) const {
+  fileio::CheckFileSizeLimit(ListBytes(text).size(), name_);
 }
 
 }  // namespace brix::records

@@ -27,6 +27,10 @@ class NetworkListFile {
   // follows unchanged.
   void Write(std::string_view text) const;
 
+  // Throws 61 when the file Write(text) makes would cross the process's file-size limit, so
+  // that a save can refuse before it writes anything.
+  void CheckFitsSizeLimit(std::string_view text) const;
+
  private:
   std::string name_;
 };

@@ -1,7 +1,9 @@
 #include "startup/editor.hpp"
 
 #include "fileio/attempt.hpp"
+#include "fileio/dos_names.hpp"
 #include "fileio/file_ops.hpp"
+#include "fileio/termination_hold.hpp"
 #include "mainwindow/error_rule.hpp"
 #include "mainwindow/form1_template.hpp"
 #include "records/group_record.hpp"
@@ -35,9 +37,19 @@ void Editor::OpenBoardFiles() {
     files_.groups =
         RecordFile::Open(records::kGroupsFileName, records::GroupRecord::kSize, Access::ReadWrite);
   });
-  Attempt([] { fileio::DeleteFile(records::kIndexFileName); });
-  files_.indexError =
-      Attempt([&] { files_.index = TextLineFile::OpenOutput(records::kIndexFileName); });
+  {
+    // A signal that ends the program removes the index as Quit does: from the moment it is
+    // made, never one left from before.
+    const fileio::TerminationHold hold;
+    Attempt([] { fileio::DeleteFile(records::kIndexFileName); });
+    files_.indexError =
+        Attempt([&] { files_.index = TextLineFile::OpenOutput(records::kIndexFileName); });
+    if (!files_.indexError) {
+      Attempt([] {
+        fileio::RemoveOnTermination(fileio::BoardNames().Resolve(records::kIndexFileName));
+      });
+    }
+  }
   Attempt([&] {
     RecordFile systemPaths = RecordFile::Open(records::kSystemPathsFileName,
                                               records::SystemPaths::kSize, Access::ReadOnly);

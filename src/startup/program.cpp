@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -12,7 +14,9 @@
 #include "batch/exit_status.hpp"
 #include "batch/report.hpp"
 #include "fileio/dos_names.hpp"
+#include "fileio/termination_hold.hpp"
 #include "forms/terminal/curses_display.hpp"
+#include "forms/terminal/terminal_guard.hpp"
 #include "records/board_directory.hpp"
 #include "startup/editor.hpp"
 #include "startup/options.hpp"
@@ -22,6 +26,9 @@ namespace brix::startup {
 namespace {
 
 constexpr int kUsageExit = 2;
+
+// The signals a save holds back are those that end the program as Quit does.
+static_assert(std::ranges::equal(fileio::kTerminationSignals, forms::terminal::kEndSignals));
 
 using forms::terminal::CursesDisplay;
 
@@ -73,6 +80,7 @@ int RunInTerminal(const char* program) {
     std::cerr << program << ": cannot use this terminal (is TERM set?)\n";
     return kUsageExit;
   }
+  forms::terminal::SetEndSignalHook(fileio::RemoveTerminationFile);
   Editor editor(*display);
   return editor.StartAndRun();
 }
@@ -80,6 +88,9 @@ int RunInTerminal(const char* program) {
 }  // namespace
 
 int Main(int argc, char** argv) {
+  // A file-size limit then fails the write that crosses it (error 61), which the program
+  // reports, instead of killing it between two writes of one save.
+  ::signal(SIGXFSZ, SIG_IGN);
   const char* program = kProgramName;
   auto parsed = ParseOptions(argc, argv);
   if (const auto* usage = std::get_if<UsageError>(&parsed)) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -25,10 +26,14 @@ struct GuardState {
 };
 GuardState g_state;
 volatile std::sig_atomic_t g_armed = 0;
+void (*volatile g_endHook)() = nullptr;
 std::terminate_handler g_previousTerminate = nullptr;
 bool g_hooksInstalled = false;
 
-constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
+// Every other signal whose default action ends the process (SIGXFSZ the program ignores;
+// SIGKILL and SIGSTOP cannot be caught).
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS,  SIGFPE, SIGILL,    SIGABRT,
+                                 SIGSYS,  SIGTRAP, SIGIO,  SIGSTKFLT, SIGPWR};
 
 void WriteAll(int fd, const char* data, std::size_t length) {
   while (length > 0) {
@@ -39,14 +44,47 @@ void WriteAll(int fd, const char* data, std::size_t length) {
   }
 }
 
-// Only async-signal-safe calls here.
-void OnSignal(int signal) {
+// Only async-signal-safe calls in the handlers.
+void RestoreFromSignal() {
   if (g_armed) {
     g_armed = 0;
     WriteAll(g_state.fd, g_state.restore, g_state.restoreLength);
     if (g_state.haveSaved) ::tcsetattr(g_state.fd, TCSANOW, &g_state.saved);
   }
+}
+
+void OnEndSignal(int signal) {
+  const int savedErrno = errno;
+  RestoreFromSignal();
+  if (void (*hook)() = g_endHook) hook();
+  errno = savedErrno;
   ::_exit(128 + signal);
+}
+
+// Installed with SA_RESETHAND and SA_NODEFER: the default action is back and the signal not
+// blocked, so raising it again ends the process as the signal would have.
+void OnCrashSignal(int signal) {
+  RestoreFromSignal();
+  ::raise(signal);
+  // A fault returns to the faulting instruction and meets the default action there.
+}
+
+template <typename Signals>
+void Install(const Signals& signals, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigemptyset(&action.sa_mask);
+  for (int s : kEndSignals) sigaddset(&action.sa_mask, s);
+  for (int s : signals) ::sigaction(s, &action, nullptr);
+}
+
+void InstallCrashHandlers() {
+  Install(kCrashSignals, OnCrashSignal, SA_RESETHAND | SA_NODEFER);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) {
+    const int one[] = {s};
+    Install(one, OnCrashSignal, SA_RESETHAND | SA_NODEFER);
+  }
 }
 
 void OrderlyRestore() {
@@ -74,13 +112,12 @@ void ArmTerminalGuard(int ttyFd, bool handleSignals, void (*orderlyRestore)()) {
     g_previousTerminate = std::set_terminate(OnTerminate);
   }
   if (handleSignals) {
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    for (int s : kSignals) sigaddset(&action.sa_mask, s);
-    for (int s : kSignals) ::sigaction(s, &action, nullptr);
+    Install(kEndSignals, OnEndSignal, 0);
+    InstallCrashHandlers();
   }
 }
+
+void SetEndSignalHook(void (*hook)()) { g_endHook = hook; }
 
 void SetSignalRestoreBytes(std::string_view restoreBytes) {
   const std::size_t length = std::min(restoreBytes.size(), sizeof g_state.restore);

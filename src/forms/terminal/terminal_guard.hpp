@@ -1,6 +1,7 @@
 #pragma once
 // Puts the terminal back the way it was found on every way out of the program: a normal
-// end, exit() from inside a routine, an uncaught exception, SIGTERM, SIGHUP and SIGINT.
+// end, exit() from inside a routine, an uncaught exception, and every catchable signal whose
+// default ends the process.
 
 #include <signal.h>
 
@@ -8,14 +9,27 @@
 
 namespace brix::forms::terminal {
 
+// The signals someone sends to end the program. With the guard's signal handling they end it
+// as its own way out does: the terminal restored, the end hook run, status 128 + N.
+inline constexpr int kEndSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGPIPE, SIGALRM,
+                                      SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF};
+
 // Saves the terminal mode of `ttyFd` as it is now (before curses changes it). Call once
-// before curses starts. `restoreBytes` is sent to the terminal on a signal, where curses
-// itself cannot be called safely (leave the alternate screen, show the caret, mouse off).
-// `orderlyRestore` is called on exit() and std::terminate, outside any signal handler.
+// before curses starts. `orderlyRestore` is called on exit() and std::terminate, outside any
+// signal handler. With `handleSignals`, every catchable signal whose default ends the process
+// restores the terminal first: one of kEndSignals then ends the program with 128 + N; any
+// other (a crash, SIGABRT, SIGIO, a real-time signal ...) is raised again with its default
+// action, so that a core dump still happens where one would.
 void ArmTerminalGuard(int ttyFd, bool handleSignals, void (*orderlyRestore)());
 
-// Sets the bytes sent to the terminal on a signal; longer than 255 bytes is cut.
+// Sets the bytes sent to the terminal on a signal, where curses itself cannot be called
+// safely (leave the alternate screen, show the caret, mouse off); longer than 255 bytes is
+// cut.
 void SetSignalRestoreBytes(std::string_view restoreBytes);
+
+// Run inside the handler of kEndSignals after the terminal is restored, so it must be
+// async-signal-safe (the program removes its working index there, as its Quit does).
+void SetEndSignalHook(void (*hook)());
 
 // The terminal is back in its own mode: nothing left to restore.
 void DisarmTerminalGuard();
