@@ -33,7 +33,7 @@ static_assert(std::ranges::equal(fileio::kTerminationSignals, forms::terminal::k
 using forms::terminal::CursesDisplay;
 
 // Drive directories are taken relative to where the program was started, before -C.
-int ApplyDirectoryOptions(const Options& options, const char* program) {
+int ApplyDirectoryOptions(const Options& options) {
   std::error_code error;
   for (const auto& [letter, dir] : options.drives) {
     std::filesystem::path absolute = std::filesystem::absolute(dir, error);
@@ -41,8 +41,7 @@ int ApplyDirectoryOptions(const Options& options, const char* program) {
     fileio::BoardNames().MapDrive(letter, absolute.string());
   }
   if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) {
-    std::cerr << program << ": cannot work in " << options.directory << ": " << std::strerror(errno)
-              << "\n";
+    std::cerr << UsageLine("cannot work in " + options.directory + ": " + std::strerror(errno));
     return kUsageExit;
   }
   return 0;
@@ -113,7 +112,7 @@ int Main(int argc, char** argv) {
     const std::filesystem::path absolute = std::filesystem::absolute(applyInput, error);
     if (!error) applyInput = absolute.string();
   }
-  if (int failed = ApplyDirectoryOptions(options, program); failed != 0) return failed;
+  if (int failed = ApplyDirectoryOptions(options); failed != 0) return failed;
   if (options.dump || options.check) {
     // The reports only read: another editor on the board does not stop them.
     if (!records::HoldsBoard()) {

@@ -28,6 +28,8 @@ TEST(CommandLineTest, AUsageErrorIsTwoLinesOnStandardError) {
       {"-C", "brixdbm: option -C needs a value\n"},
       {"stray", "brixdbm: unexpected argument stray\n"},
       {"--dump --check", "brixdbm: --dump, --check and --apply are separate modes; give one\n"},
+      {"-C nowhere", "brixdbm: cannot work in nowhere: No such file or directory\n"},
+      {"--dry-run", "brixdbm: --dry-run goes with --apply\n"},
   };
   for (const Case& c : cases) {
     const test::TempDir board;
