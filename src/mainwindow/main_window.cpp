@@ -14,7 +14,12 @@ namespace brix::mainwindow {
 
 MainWindow::MainWindow(forms::Application& app, const records::SystemPaths& paths,
                        StartupFiles& files, std::string_view busyNotice)
-    : app_(app), paths_(paths), files_(files), busyNotice_(busyNotice) {}
+    : app_(app),
+      paths_(paths),
+      files_(files),
+      busyNotice_(busyNotice),
+      find_(app, [this](const SearchOptions& options) { return FindInIndex(options); }),
+      help_(app) {}
 
 forms::Window& MainWindow::Form() { return app_.Get(kForm1); }
 
@@ -32,6 +37,14 @@ void MainWindow::Register() {
   });
   app_.OnResize([this] {
     if (app_.IsLoaded(kForm1)) LayOut();
+  });
+  find_.Register();
+  help_.Register();
+  app_.OnKeyPreview(kForm1,
+                    [this](const forms::InputEvent& event) { return HandleWindowKey(event); });
+  app_.SetStatusMark([this] {
+    return FieldsChanged() ? forms::StatusMark{"Changed", "Alt+V saves, F5 reverts"}
+                           : forms::StatusMark{};
   });
 }
 
@@ -51,8 +64,9 @@ void MainWindow::Open() {
   form[kSave].SetEnabled(false);
 
   // The groups are read once, for the group box and for the index.
-  const std::vector<records::GroupRecord> groups =
+  groups_ =
       records::ReadGroups(Opened(files_.groups, files_.groupsError, records::kGroupsFileName));
+  const std::vector<records::GroupRecord>& groups = groups_;
   for (const records::GroupRecord& group : groups) form[kGroups].AddItem(group.BoxItem());
   fileio::RecordFile& bases = Opened(files_.bases, files_.basesError, records::kBasesFileName);
   fileio::TextLineFile& index = Opened(files_.index, files_.indexError, records::kIndexFileName);
@@ -93,9 +107,14 @@ records::NetworkListFile MainWindow::NetworkListOf(const records::MessageBaseRec
   return records::NetworkListFile(paths_.NetworkListDir(), fileio::Trim(base.FileName()));
 }
 
-void MainWindow::DescribeNetworkList(forms::Window& form, const std::string& name, bool present) {
-  form[kFileName].SetHelp(present ? "File Name: network list " + name
-                                  : "File Name: no network list " + name);
+void MainWindow::DescribeNetworkList(forms::Window& form, const std::string& name, bool present,
+                                     const std::optional<std::string>& unreachable) {
+  if (unreachable) {
+    form[kFileName].SetHelp("File Name: " + *unreachable);
+  } else {
+    form[kFileName].SetHelp(present ? "File Name: network list " + name
+                                    : "File Name: no network list " + name);
+  }
   form[kNetworks].SetHelp("Networks: one entry per line, saved to " + name);
 }
 

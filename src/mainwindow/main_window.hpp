@@ -5,7 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "mainwindow/find_dialog.hpp"
+#include "mainwindow/help_window.hpp"
 #include "mainwindow/startup_files.hpp"
+#include "records/group_record.hpp"
 #include "records/index_entry.hpp"
 #include "records/message_base_record.hpp"
 #include "records/network_list_file.hpp"
@@ -14,6 +17,7 @@
 namespace brix::forms {
 class Application;
 class Window;
+struct InputEvent;
 }  // namespace brix::forms
 
 namespace brix::mainwindow {
@@ -34,20 +38,36 @@ class MainWindow {
   // What List1 shows, entry by entry (item i of the list is entry i).
   const std::vector<records::IndexEntry>& Listed() const { return listed_; }
   const std::optional<records::IndexEntry>& Shown() const { return shown_; }
+  // Whether a field or the network list differs from what the base shown had when it was
+  // shown, reverted or last saved.
+  bool FieldsChanged();
+  const FindDialog& Finder() const { return find_; }
 
  private:
   forms::Window& Form();
 
-  void Open();               // Form1's load
-  void ListGroup();          // Combo1's click
-  void ShowBase();           // List1's double click, or Enter in it
+  void Open();       // Form1's load
+  void ListGroup();  // Combo1's click
+  void ShowBase();   // List1's double click, or Enter in it
+  // Fills the window from the base of `wanted` as it is on disk now.
+  void ShowEntry(const records::IndexEntry& wanted);
+  void Revert();  // F5
+  void Help();    // F1
+  // Moves the group box and the base list to the next base that matches; false: none does.
+  bool FindInIndex(const SearchOptions& options);
+  // What a key of the key table does in the window; false: the table has no action for it.
+  bool HandleWindowKey(const forms::InputEvent& event);
+  void RememberFields();
+  // Why the network list directory cannot be reached, or nothing when it can.
+  std::optional<std::string> UnreachableListDirectory() const;
   void SaveBase();           // Command4's click
   [[noreturn]] void Quit();  // Command2's click
   void LayOut();             // the window fitted to the screen's height
   // The base's network list file. Show reads and Save writes the same name: the file name
   // without its leading and trailing blanks.
   records::NetworkListFile NetworkListOf(const records::MessageBaseRecord& base) const;
-  void DescribeNetworkList(forms::Window& form, const std::string& name, bool present);
+  void DescribeNetworkList(forms::Window& form, const std::string& name, bool present,
+                           const std::optional<std::string>& unreachable);
 
   forms::Application& app_;
   const records::SystemPaths& paths_;
@@ -56,6 +76,12 @@ class MainWindow {
   std::vector<records::IndexEntry> listed_;
   // The base whose fields the window shows: Save writes into its record and no other.
   std::optional<records::IndexEntry> shown_;
+  // The group records in group box order, as the window read them when it opened.
+  std::vector<records::GroupRecord> groups_;
+  // The texts of the fields as shown, reverted or saved, in the window's control order.
+  std::vector<std::string> remembered_;
+  FindDialog find_;
+  HelpWindow help_;
 };
 
 }  // namespace brix::mainwindow

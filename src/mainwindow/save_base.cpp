@@ -68,6 +68,7 @@ void MainWindow::SaveBase() {
         forms::MessageBoxButtons::Ok, " Not saved ");
     return;
   }
+  RememberFields();
   app_.MessageBox("Database updated.");
 }
 

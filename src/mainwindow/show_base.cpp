@@ -4,6 +4,7 @@
 
 #include "fileio/attempt.hpp"
 #include "fileio/record_file.hpp"
+#include "forms/application.hpp"
 #include "forms/window.hpp"
 #include "mainwindow/base_fields.hpp"
 #include "mainwindow/form1_template.hpp"
@@ -47,6 +48,11 @@ void MainWindow::ShowBase() {
   // With nothing chosen there is no base to show (an empty name would find any blank one).
   if (chosen < 0 || chosen >= static_cast<int>(listed_.size())) return;
   const records::IndexEntry wanted = listed_[static_cast<std::size_t>(chosen)];
+  ShowEntry(wanted);
+}
+
+void MainWindow::ShowEntry(const records::IndexEntry& wanted) {
+  forms::Window& form = Form();
 
   form[kQwkNumber].SetText("");
   form[kSave].SetEnabled(true);
@@ -98,12 +104,16 @@ void MainWindow::ShowBase() {
     listName = list.Name();
     text = list.Read();
   });
+  std::optional<std::string> unreachable;
   if (present) {
     form[kNetworks].SetText(text);
   } else {
     noNetworkList();
+    unreachable = UnreachableListDirectory();
+    if (unreachable) app_.SetStatusMessage(*unreachable);
   }
-  DescribeNetworkList(form, listName, present);
+  DescribeNetworkList(form, listName, present, unreachable);
+  RememberFields();
 }
 
 }  // namespace brix::mainwindow

@@ -85,7 +85,7 @@ TEST_F(Form1PictureTest, OpenedOn25Rows) {
       "      ║          │                                             │ ║              ",
       "      ║          └─────────────────────────────────────────────┘ ║              ",
       "      ╚══════════════════════════════════════════════════════════╝              ",
-      " Alt+Q Quit  Alt+V Save  Tab Next field │ Group: Up/Down or Alt+Down picks      ",
+      " F1 Help  Alt+V Save  Alt+Q Quit │ Group: Up/Down or Alt+Down picks             ",
   };
   EXPECT_TRUE(SamePicture(picture, Screen()));
   ExpectCells(f->App().Screen(), {
@@ -164,7 +164,7 @@ TEST_F(Form1PictureTest, OpenedOn50Rows) {
       "      ║          │                                             │ ║              ",
       "      ║          └─────────────────────────────────────────────┘ ║              ",
       "      ╚══════════════════════════════════════════════════════════╝              ",
-      " Alt+Q Quit  Alt+V Save  Tab Next field │ Group: Up/Down or Alt+Down picks      ",
+      " F1 Help  Alt+V Save  Alt+Q Quit │ Group: Up/Down or Alt+Down picks             ",
   };
   EXPECT_TRUE(SamePicture(picture, Screen()));
 }
@@ -197,7 +197,7 @@ TEST_F(Form1PictureTest, MessageBaseShown) {
       "      ║          │                                             │ ║              ",
       "      ║          └─────────────────────────────────────────────┘ ║              ",
       "      ╚══════════════════════════════════════════════════════════╝              ",
-      " Alt+Q Quit  Alt+V Save  Tab Next field │ Bases: Enter or double click shows one",
+      " F1 Help  Alt+V Save  Alt+Q Quit │ Bases: Enter or double click shows one       ",
   };
   EXPECT_TRUE(SamePicture(picture, Screen()));
   ExpectCells(f->App().Screen(), {
@@ -238,7 +238,7 @@ TEST_F(Form1PictureTest, FileBaseShown) {
       "      ║          │                                             │ ║              ",
       "      ║          └─────────────────────────────────────────────┘ ║              ",
       "      ╚══════════════════════════════════════════════════════════╝              ",
-      " Alt+Q Quit  Alt+V Save  Tab Next field │ Bases: Enter or double click shows one",
+      " F1 Help  Alt+V Save  Alt+Q Quit │ Bases: Enter or double click shows one       ",
   };
   EXPECT_TRUE(SamePicture(picture, Screen()));
   ExpectCells(f->App().Screen(), {
@@ -276,7 +276,7 @@ TEST_F(Form1PictureTest, PassthruBaseShown) {
       "      ║          │                                             │ ║              ",
       "      ║          └─────────────────────────────────────────────┘ ║              ",
       "      ╚══════════════════════════════════════════════════════════╝              ",
-      " Alt+Q Quit  Alt+V Save  Tab Next field │ Bases: Enter or double click shows one",
+      " F1 Help  Alt+V Save  Alt+Q Quit │ Bases: Enter or double click shows one       ",
   };
   EXPECT_TRUE(SamePicture(picture, Screen()));
   ExpectCells(f->App().Screen(), {
@@ -315,7 +315,7 @@ TEST_F(Form1PictureTest, BaseOfNoKindShown) {
       "      ║          │                                             │ ║              ",
       "      ║          └─────────────────────────────────────────────┘ ║              ",
       "      ╚══════════════════════════════════════════════════════════╝              ",
-      " Alt+Q Quit  Alt+V Save  Tab Next field │ Bases: Enter or double click shows one",
+      " F1 Help  Alt+V Save  Alt+Q Quit │ Bases: Enter or double click shows one       ",
   };
   EXPECT_TRUE(SamePicture(picture, Screen()));
   ExpectCells(f->App().Screen(), {

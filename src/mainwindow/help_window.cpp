@@ -1,0 +1,125 @@
+#include "mainwindow/help_window.hpp"
+
+#include <algorithm>
+
+#include "forms/application.hpp"
+#include "forms/window.hpp"
+#include "mainwindow/key_table.hpp"
+
+namespace brix::mainwindow {
+
+namespace {
+
+constexpr int kWidth = 76;
+constexpr int kViewWidth = kWidth - 4;
+// The key column, its blank included.
+constexpr int kKeyColumn = 22;
+// The frame, and the row of the Close button.
+constexpr int kChrome = 3;
+
+constexpr std::string_view kMouse =
+    "Mouse: a click focuses a field, selects a list item or presses a button; a double click on "
+    "a base shows it; the wheel scrolls the lists.";
+
+// `text` in lines of at most `width` cells, broken at blanks where it can be.
+std::vector<std::string> Wrapped(std::string_view text, int width) {
+  const auto room = static_cast<std::size_t>(std::max(width, 1));
+  std::vector<std::string> lines;
+  while (text.size() > room) {
+    std::size_t cut = text.substr(0, room + 1).rfind(' ');
+    if (cut == std::string_view::npos || cut == 0) cut = room;
+    lines.emplace_back(text.substr(0, cut));
+    text.remove_prefix(cut);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  }
+  lines.emplace_back(text);
+  return lines;
+}
+
+forms::WindowTemplate MakeTemplate() {
+  forms::WindowTemplate design;
+  design.name = std::string(kHelpWindow);
+  design.caption = " Help ";
+  design.left = (80 - kWidth) / 2;
+  design.width = kWidth;
+  design.height = 22;
+  design.borderStyle = forms::kBorderDouble;
+
+  forms::ControlTemplate text;
+  text.name = std::string(kHelpText.control);
+  text.kind = forms::ControlKind::TextView;
+  text.left = 1;
+  text.width = kViewWidth;
+  text.height = design.height - kChrome;
+  text.tabIndex = 0;
+
+  forms::ControlTemplate close;
+  close.name = std::string(kCloseHelp.control);
+  close.kind = forms::ControlKind::CommandButton;
+  close.caption = "Close";
+  close.left = (kWidth - 2 - 9) / 2;
+  close.top = design.height - kChrome;
+  close.width = 9;
+  close.tabIndex = 1;
+  close.defaultButton = true;
+  close.cancelButton = true;
+  design.controls = {text, close};
+  return design;
+}
+
+}  // namespace
+
+const forms::WindowTemplate& HelpWindowTemplate() {
+  static const forms::WindowTemplate design = MakeTemplate();
+  return design;
+}
+
+std::vector<std::string> HelpLines(std::string_view fieldHelp, int width) {
+  std::vector<std::string> lines =
+      Wrapped(fieldHelp.empty() ? std::string_view("No help for this field.") : fieldHelp, width);
+  lines.emplace_back();
+  lines.emplace_back("Keys");
+  const int doesWidth = width - kKeyColumn;
+  for (const KeyBinding& binding : KeyTable()) {
+    std::vector<std::string> does = Wrapped(binding.does, doesWidth);
+    const std::string indent(kKeyColumn, ' ');
+    if (static_cast<int>(binding.keys.size()) >= kKeyColumn) {
+      // A long list of keys takes its own lines, and what they do follows below.
+      for (const std::string& keys : Wrapped(binding.keys, width)) lines.push_back(keys);
+      for (const std::string& line : does) lines.push_back(indent + line);
+      continue;
+    }
+    std::string first(binding.keys);
+    first.resize(kKeyColumn, ' ');
+    lines.push_back(first + does.front());
+    for (std::size_t i = 1; i < does.size(); ++i) lines.push_back(indent + does[i]);
+  }
+  lines.emplace_back();
+  for (const std::string& line : Wrapped(kMouse, width)) lines.push_back(line);
+  return lines;
+}
+
+void HelpWindow::Register() {
+  app_.Register(HelpWindowTemplate());
+  app_.SetStatusHints(kHelpWindow, "Up, Down, PgUp, PgDn scroll  Enter or Esc closes");
+  app_.On(kCloseHelp, forms::Event::Click, [this] { app_.Unload(kHelpWindow); });
+}
+
+void HelpWindow::Open(std::string_view fieldHelp) {
+  forms::Window& help = app_.Load(kHelpWindow);
+  const std::vector<std::string> lines = HelpLines(fieldHelp, kViewWidth);
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  // As high as the lines need, no higher than the screen above the status line allows.
+  const int rows = app_.ScreenRows() - 1;
+  const int height = std::clamp(static_cast<int>(lines.size()) + kChrome, kChrome + 1, rows);
+  help.SetHeight(height);
+  help.SetTop(std::max((rows - height) / 2, 0));
+  help[kHelpText].SetHeight(height - kChrome);
+  help[kHelpText].SetText(text);
+  help[kCloseHelp].SetTop(height - kChrome);
+  help[kHelpText].SetFocus();
+  app_.ShowModal(kHelpWindow);
+}
+
+}  // namespace brix::mainwindow

@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "mainwindow/everyday_fixture.hpp"
+#include "test_support/screen_picture.hpp"
+
+namespace brix::testing {
+namespace {
+
+using forms::InputEvent;
+using forms::Key;
+
+// The script that fills the Find dialog and presses Find Next: the text, then Tab over to the
+// options to set (each toggled with Space), then Enter.
+struct FindScript {
+  std::string text;
+  bool matchCase = false;
+  bool wholeWord = false;
+  bool up = false;
+};
+
+std::vector<InputEvent> Fill(const FindScript& s) {
+  std::vector<InputEvent> keys;
+  for (const unsigned char ch : s.text) keys.push_back(InputEvent::Char(ch));
+  // Alt+letter reaches the options from the text box: Match case, Whole word, Up.
+  if (s.matchCase) keys.push_back(InputEvent::Char('c', true));
+  if (s.wholeWord) keys.push_back(InputEvent::Char('w', true));
+  if (s.up) keys.push_back(InputEvent::Char('u', true));
+  keys.push_back(InputEvent::Char(13));
+  return keys;
+}
+
+struct HitCase {
+  const char* label;
+  int startItem;  // selected in Alpha Messages' list before the search
+  FindScript find;
+  int group;  // the group box item and the list item of the hit
+  int item;
+  std::string longName;
+  const char* status;
+};
+std::ostream& operator<<(std::ostream& out, const HitCase& c) { return out << c.label; }
+
+class FindHit : public EverydayTest, public ::testing::WithParamInterface<HitCase> {};
+
+TEST_P(FindHit, MovesTheGroupBoxAndTheListToTheHitWithoutShowingIt) {
+  const HitCase& c = GetParam();
+  f.ShowItem(fixture::kAlphaItem, 1);  // Sysop Corner shown, then edited
+  f.Ctl("Text9").SetText("99");
+  f.Ctl("List1").SetFocus();
+  f.Ctl("List1").SetListIndex(c.startItem);
+  Run(CtrlF(), Fill(c.find));
+  EXPECT_FALSE(f.App().IsLoaded("Find")) << c.label;
+  EXPECT_EQ(f.Ctl("Combo1").ListIndex(), c.group) << c.label;
+  EXPECT_EQ(f.Ctl("List1").ListIndex(), c.item) << c.label;
+  EXPECT_EQ(f.Ctl("List1").Text(), Padded(c.longName)) << c.label;
+  EXPECT_EQ(Focused(), "List1") << c.label;
+  EXPECT_NE(StatusRow().find(c.status), std::string::npos) << c.label << ": " << StatusRow();
+  // Nothing is shown until Enter: the edited base is still in the fields.
+  EXPECT_EQ(f.Ctl("Text4").Text(), Padded("Sysop Corner")) << c.label;
+  EXPECT_EQ(f.Ctl("Text9").Text(), "99") << c.label;
+  EXPECT_EQ(f.Editor().Main().Shown()->recordNumber, fixture::kSysop) << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FindHit,
+    ::testing::Values(HitCase{"a hit in another group",
+                              0,
+                              {"uploads"},
+                              fixture::kFileItem,
+                              0,
+                              "Uploads",
+                              "Found in group File Areas"},
+                      HitCase{"a hit by file name alone",
+                              0,
+                              {"twin"},
+                              fixture::kAlphaItem,
+                              2,
+                              "General Chat",
+                              "Found in group Alpha Messages"},
+                      HitCase{"without match case",
+                              0,
+                              {"GENERAL"},
+                              fixture::kAlphaItem,
+                              2,
+                              "General Chat",
+                              "Found in group Alpha Messages"},
+                      HitCase{"match case finds the file name after wrapping",
+                              0,
+                              {"GENERAL", true},
+                              fixture::kAlphaItem,
+                              0,
+                              "General Chat",
+                              "Found in group Alpha Messages (search wrapped)"},
+                      HitCase{"part of a word",
+                              0,
+                              {"echo"},
+                              fixture::kPassthruItem,
+                              0,
+                              "Fidonet Echoes",
+                              "Found in group Passthru"},
+                      HitCase{"whole word",
+                              0,
+                              {"echo", false, true},
+                              fixture::kLocalItem,
+                              0,
+                              "Local Echo",
+                              "Found in group Local Echoes"},
+                      HitCase{"up wraps past the start",
+                              0,
+                              {"chat", false, false, true},
+                              fixture::kAlphaItem,
+                              2,
+                              "General Chat",
+                              "Found in group Alpha Messages (search wrapped)"},
+                      HitCase{"up without wrapping",
+                              2,
+                              {"sysop", false, false, true},
+                              fixture::kAlphaItem,
+                              1,
+                              "Sysop Corner",
+                              "Found in group Alpha Messages"},
+                      HitCase{"down wraps past the end",
+                              2,
+                              {"general"},
+                              fixture::kAlphaItem,
+                              0,
+                              "General Chat",
+                              "Found in group Alpha Messages (search wrapped)"}));
+
+TEST_F(EverydayTest, NoHitSaysSoAndMovesNothing) {
+  f.Ctl("Combo1").SetListIndex(fixture::kFileItem);
+  f.Ctl("List1").SetFocus();
+  std::vector<InputEvent> script = Fill({"nowhere"});
+  script.push_back(Enter());  // closes the message box
+  script.push_back(Esc());    // closes the dialog, which stayed open
+  const std::vector<forms::CellGrid> frames = Run(CtrlF(), script);
+  bool said = false;
+  for (const forms::CellGrid& frame : frames)
+    said = said || Shows(frame, "No base matches \"nowhere\".");
+  EXPECT_TRUE(said);
+  // The dialog stood behind the message box.
+  EXPECT_TRUE(Shows(frames.back(), "Find what:"));
+  EXPECT_EQ(f.Ctl("Combo1").ListIndex(), fixture::kFileItem);
+  EXPECT_EQ(f.Ctl("List1").ListIndex(), 0);
+  EXPECT_EQ(Focused(), "List1");
+  EXPECT_EQ(StatusRow().find("Found"), std::string::npos) << StatusRow();
+}
+
+TEST_F(EverydayTest, F3RepeatsTheLastSearchAndWraps) {
+  f.Ctl("List1").SetFocus();
+  Run(CtrlF(), Fill({"chat"}));  // from General Chat: TWIN's General Chat
+  EXPECT_EQ(f.Ctl("List1").ListIndex(), 2);
+  const std::vector<std::pair<int, const char*>> steps = {
+      {0, "Found in group Alpha Messages (search wrapped)"},
+      {2, "Found in group Alpha Messages"},
+      {0, "(search wrapped)"},
+  };
+  for (const auto& [item, status] : steps) {
+    Run(Special(Key::F3));
+    EXPECT_EQ(f.Ctl("List1").ListIndex(), item);
+    EXPECT_NE(StatusRow().find(status), std::string::npos) << StatusRow();
+  }
+  // The next key takes the message away.
+  f.Key(Key::Down);
+  EXPECT_EQ(StatusRow().find("Found"), std::string::npos) << StatusRow();
+  // With no hit F3 says so with no dialog.
+  Run(CtrlF(), {Esc()});
+  std::vector<InputEvent> none = Fill({"zz"});
+  none.push_back(Enter());
+  none.push_back(Esc());
+  Run(CtrlF(), none);
+  const std::vector<forms::CellGrid> frames = Run(Special(Key::F3), {Enter()});
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_TRUE(Shows(frames[0], "No base matches \"zz\"."));
+  EXPECT_FALSE(Shows(frames[0], "Find what:"));
+}
+
+TEST_F(EverydayTest, F3WithNoTextYetOpensTheDialog) {
+  const std::vector<forms::CellGrid> frames = Run(Special(Key::F3), {Esc()});
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_TRUE(Shows(frames[0], "Find what:"));
+  EXPECT_FALSE(f.App().IsLoaded("Find"));
+}
+
+TEST_F(EverydayTest, TheDialogKeepsTheLastTextSelectedAndTheOptions) {
+  f.Ctl("List1").SetFocus();
+  Run(CtrlF(), Fill({"local", false, true, true}));
+  // Open again: the old text is selected, so typing replaces it; the options are as left.
+  std::vector<InputEvent> script = Typed("uploads");
+  bool matchCase = true, wholeWord = false, up = false;
+  std::string text;
+  f.App().OnKeyPreview("Find", [&](const InputEvent& event) {
+    if (event.key != Key::F2) return false;
+    forms::Window& dialog = f.App().Get("Find");
+    text = dialog["Text1"].Text();
+    matchCase = dialog["Check1"].Value() != 0;
+    wholeWord = dialog["Check2"].Value() != 0;
+    up = dialog["Option2"].Value() != 0;
+    return true;
+  });
+  script.insert(script.begin(), Special(Key::F2));
+  script.push_back(Special(Key::F2));
+  script.push_back(Esc());
+  Run(CtrlF(), script);
+  EXPECT_EQ(text, "uploads");
+  EXPECT_FALSE(matchCase);
+  EXPECT_TRUE(wholeWord);
+  EXPECT_TRUE(up);
+  // Cancel searched nothing and kept the last text that was searched for.
+  EXPECT_EQ(f.Editor().Main().Finder().Last().text, "local");
+  EXPECT_EQ(f.Ctl("Combo1").ListIndex(), fixture::kLocalItem);
+}
+
+TEST_F(EverydayTest, EnterAfterAHitShowsTheBaseFound) {
+  f.Ctl("List1").SetFocus();
+  Run(CtrlF(), Fill({"fido"}));
+  f.Char(13);
+  EXPECT_EQ(f.Editor().Main().Shown()->recordNumber, fixture::kFido);
+  EXPECT_EQ(f.Ctl("Text4").Text(), Padded("Fidonet Echoes"));
+}
+
+TEST_F(EverydayTest, FindDialogAsTheOperatorSeesIt) {
+  std::vector<InputEvent> script = Typed("chat");
+  script.push_back(Esc());
+  const std::vector<forms::CellGrid> frames = Run(CtrlF(), script);
+  const std::vector<std::string> rows = Rows(frames.back());
+  if (std::getenv("BRIX_SHOW_SCREEN")) {
+    for (const std::string& row : rows) std::printf("|%s|\n", row.c_str());
+  }
+  // Centred on the 80 by 25 screen, above the status line.
+  const std::vector<std::string> picture = {
+      "╔═════════════════════ Find ═════════════════════╗",
+      "║                                                ║",
+      "║  Find what: │chat                           │  ║",
+      "║                                                ║",
+      "║  [ ] Match case        Direction: (•) Down     ║",
+      "║  [ ] Whole word                   ( ) Up       ║",
+      "║                                                ║",
+      "║          ►Find Next◄        Cancel             ║",
+      "╚════════════════════════════════════════════════╝",
+  };
+  std::vector<std::string> dialog;
+  for (int y = 7; y <= 15; ++y) dialog.push_back(Part(frames.back(), 15, y, 50));
+  EXPECT_TRUE(SamePicture(picture, dialog));
+  EXPECT_EQ(rows[24],
+            " Enter Find Next  Esc Cancel │ Find what: in long names and file names          ");
+  // The caret stands in the text after what was typed; access keys stand out.
+  const forms::CellGrid& frame = frames.back();
+  EXPECT_NE(frame.At(20, 9).fg, frame.At(19, 9).fg);    // the n of "Find what:"
+  EXPECT_NE(frame.At(28, 11).fg, frame.At(27, 11).fg);  // the c of "Match case"
+}
+
+}  // namespace
+}  // namespace brix::testing
