@@ -1,6 +1,8 @@
 #include "fileio/file_ops.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "fileio/dos_names.hpp"
 #include "fileio/error_code.hpp"
@@ -18,6 +21,39 @@
 namespace brix::fileio {
 
 namespace {
+
+constexpr std::string_view kTemporaryPrefix = ".brix-new-";
+constexpr std::size_t kTemporaryLetters = 6;  // mkstemp's XXXXXX: letters and digits
+
+bool IsTemporaryName(std::string_view name) {
+  if (name.size() != kTemporaryPrefix.size() + kTemporaryLetters) return false;
+  if (name.substr(0, kTemporaryPrefix.size()) != kTemporaryPrefix) return false;
+  for (char c : name.substr(kTemporaryPrefix.size())) {
+    const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!alnum) return false;
+  }
+  return true;
+}
+
+// Removes the temporary file `name` of the open directory `dirFd` when it is a regular file
+// that no process holds locked.
+bool RemoveIfLeftOver(int dirFd, const char* name) {
+  const int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;  // a symlink (ELOOP), gone already, or not ours to read
+  struct stat info {};
+  bool removed = false;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    // Still the same file under that name: a save of another process may have renamed it
+    // into place and made a new one meanwhile.
+    struct stat now {};
+    if (::fstatat(dirFd, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == info.st_dev &&
+        now.st_ino == info.st_ino) {
+      removed = ::unlinkat(dirFd, name, 0) == 0;
+    }
+  }
+  ::close(fd);
+  return removed;
+}
 
 std::string DirectoryOf(const std::string& path) {
   std::string::size_type slash = path.find_last_of('/');
@@ -36,9 +72,11 @@ mode_t NewFileMode() {
 class TemporaryFile {
  public:
   TemporaryFile(const std::string& dir, std::string_view boardName) {
-    path_ = dir + "/.brix-new-XXXXXX";
+    path_ = dir + "/" + std::string(kTemporaryPrefix) + std::string(kTemporaryLetters, 'X');
     fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
     if (fd_ < 0) ThrowErrno(errno, boardName, path_);
+    // Tells the start-up clean-up of another editor that this file is being written.
+    (void)::flock(fd_, LOCK_EX | LOCK_NB);
   }
   ~TemporaryFile() {
     host::CloseQuietly(fd_);
@@ -96,6 +134,34 @@ void CheckFileSizeLimit(std::uint64_t endOffset, std::string_view name) {
   if (endOffset > static_cast<std::uint64_t>(limit.rlim_cur)) {
     throw FileError(ErrorCode::DiskFull, std::string(name));
   }
+}
+
+int RemoveTemporaryFiles(std::string_view boardDir) {
+  const std::string hostDir = BoardNames().Resolve(boardDir);
+  const int dirFd = ::open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) {
+    // The directory itself is missing: a path, not a file, is not found.
+    if (errno == ENOENT || errno == ENOTDIR) {
+      throw FileError(ErrorCode::PathNotFound, std::string(boardDir));
+    }
+    ThrowErrno(errno, boardDir, hostDir);
+  }
+  DIR* dir = ::fdopendir(dirFd);
+  if (dir == nullptr) {
+    const int error = errno;
+    ::close(dirFd);
+    ThrowErrno(error, boardDir, hostDir);
+  }
+  std::vector<std::string> candidates;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (IsTemporaryName(entry->d_name)) candidates.emplace_back(entry->d_name);
+  }
+  int removed = 0;
+  for (const std::string& name : candidates) {
+    if (RemoveIfLeftOver(::dirfd(dir), name.c_str())) ++removed;
+  }
+  ::closedir(dir);
+  return removed;
 }
 
 void DeleteFile(std::string_view name) {

@@ -11,15 +11,23 @@ namespace brix::fileio {
 // inside an existing file, so it is refused whole before a byte is written.
 void CheckFileSizeLimit(std::uint64_t endOffset, std::string_view name);
 
+// Removes from the board directory `boardDir` the temporary files that ReplaceFile makes and
+// an interrupted run left behind: regular files of exactly its naming, and of those only the
+// ones no living process holds (each is locked while it is written). Anything else, a
+// symlink of that name included, stays. Returns how many it removed; throws the mapped
+// error when the directory cannot be read.
+int RemoveTemporaryFiles(std::string_view boardDir);
+
 // A missing file throws 53, a denied one 75.
 void DeleteFile(std::string_view name);
 
 // Rewrites a whole small file safely: the new bytes go to a temporary file in the same
-// directory, are flushed to disk and renamed over the old file, which keeps its permission
-// bits and owner. On failure the old file is left as it was, no temporary file remains, and the
-// mapped error is thrown. A file whose owner this process could not give back, or that has
-// other hard links, is rewritten in place instead (space reserved first). A file this process
-// may not write, or one in a directory it may not write, is refused (75).
+// directory (".brix-new-" and six letters or digits, locked while it is written), are flushed to
+// disk and renamed over the old file, which keeps its permission bits and owner. On failure the old
+// file is left as it was, no temporary file remains, and the mapped error is thrown. A file whose
+// owner this process could not give back, or that has other hard links, is rewritten in place
+// instead (space reserved first). A file this process may not write, or one in a directory it may
+// not write, is refused (75).
 void ReplaceFile(std::string_view name, std::string_view bytes);
 
 }  // namespace brix::fileio

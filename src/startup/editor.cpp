@@ -3,6 +3,7 @@
 #include "fileio/attempt.hpp"
 #include "fileio/dos_names.hpp"
 #include "fileio/file_ops.hpp"
+#include "fileio/fixed_text.hpp"
 #include "fileio/termination_hold.hpp"
 #include "mainwindow/error_rule.hpp"
 #include "mainwindow/form1_template.hpp"
@@ -54,6 +55,12 @@ void Editor::OpenBoardFiles() {
     RecordFile systemPaths = RecordFile::Open(records::kSystemPathsFileName,
                                               records::SystemPaths::kSize, Access::ReadOnly);
     paths_.ReadFrom(systemPaths);
+  });
+  // A save killed between writing a list's temporary file and renaming it left that file
+  // behind; the board lock makes this editor the only one that could be writing one now.
+  Attempt([&] {
+    const std::string listDir = fileio::Trim(paths_.NetworkListDir());
+    if (!listDir.empty()) fileio::RemoveTemporaryFiles(listDir);
   });
 }
 

@@ -230,5 +230,48 @@ TEST(LiveBoardE2e, OneDefinitionFileInAnyCaseIsABoard) {
             (std::vector<std::string>{"database.cfg", "dbgroup.cfg", "syspaths.cfg"}));
 }
 
+// A save killed outright between writing a list's temporary file and renaming it leaves that
+// file; the next editor on the board removes it, and nothing that is not such debris.
+TEST(LiveBoardE2e, StartUpRemovesTheDebrisOfAnInterruptedSave) {
+  test::TempDir board;
+  testing::fixture::Write(board);
+  board.Write("outside.txt", "kept");
+  std::string debris = (board / "NETS/.brix-new-XXXXXX");
+  const int debrisFd = ::mkstemp(debris.data());  // named as a save names it
+  ASSERT_GE(debrisFd, 0);
+  ASSERT_EQ(::write(debrisFd, "FIDONET 1:2", 11), 11);
+  ::close(debrisFd);
+  board.Write("NETS/.brix-new-notes", "not ours: seven letters");
+  fs::create_symlink(board / "outside.txt", board / "NETS/.brix-new-Link12");
+  // Another program's save in progress (a board sharing this list directory): locked.
+  board.Write("NETS/.brix-new-Busy12", "half a list");
+  const int busyFd = ::open((board / "NETS/.brix-new-Busy12").c_str(), O_RDWR);
+  ASSERT_EQ(::flock(busyFd, LOCK_EX), 0);
+  const std::string bases = board.Read("database.cfg");
+
+  VtermSession s(Editor(board.Path().string()));
+  ASSERT_TRUE(s.WaitForText("Sysop Corner")) << s.ScreenText();
+  const std::vector<std::string> kept = {".brix-new-Busy12", ".brix-new-Link12", ".brix-new-notes",
+                                         "GENERAL.NET", "UPLOADS.NET"};
+  EXPECT_EQ(board.Entries("NETS"), kept);
+  EXPECT_EQ(board.Read("NETS/GENERAL.NET"), testing::fixture::kGeneralList);
+  EXPECT_EQ(board.Read("NETS/UPLOADS.NET"), testing::fixture::kUploadsList);
+  EXPECT_EQ(board.Read("outside.txt"), "kept");
+  EXPECT_EQ(board.Read("NETS/.brix-new-Busy12"), "half a list");
+
+  // A save of its own leaves no temporary file either.
+  s.SendKeys("{Tab}{Enter}");
+  ASSERT_TRUE(s.WaitForText("FIDONET 1:234/5")) << s.ScreenText();
+  s.Alt('v');
+  ASSERT_TRUE(s.WaitForText("Database updated.")) << s.ScreenText();
+  s.Press(TermKey::Enter);
+  s.Alt('q');
+  EXPECT_EQ(s.WaitExit(), 0);
+  EXPECT_EQ(board.Entries("NETS"), kept);
+  EXPECT_EQ(board.Read("NETS/GENERAL.NET"), testing::fixture::kGeneralList);
+  EXPECT_EQ(board.Read("database.cfg"), bases);  // General Chat saved as it stood
+  ::close(busyFd);
+}
+
 }  // namespace
 }  // namespace brix::e2e
