@@ -101,10 +101,10 @@ TEST(SetupScriptTest, WithoutRootOrSudoPrintsTheCommandToRun) {
            "  apt-get update && apt-get install -y --no-install-recommends " +
            test + "\n"},
       {"ci", 1,
-       "install-deps.sh: these Debian packages are missing: " + test + " file jq" +
+       "install-deps.sh: these Debian packages are missing: " + test + " file jq man-db" +
            "\ninstall-deps.sh: not root, and sudo is not installed; as root, run:\n"
            "  apt-get update && apt-get install -y --no-install-recommends " +
-           test + " file jq\n"},
+           test + " file jq man-db\n"},
       {"everything", 2, "install-deps.sh: unknown set 'everything' (build, test or ci)\n"},
   };
   for (const Case& c : cases) {
