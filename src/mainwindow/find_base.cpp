@@ -77,12 +77,11 @@ bool MainWindow::FindInIndex(const SearchOptions& options) {
       groups.push_back(static_cast<int>(g));
     }
   }
-  if (groups.empty() || groups.size() > static_cast<std::size_t>(form[kGroups].ListCount())) {
-    return false;  // an index that no group box item lists: nowhere to show the hit
-  }
+  if (groups.empty()) return false;  // an entry of no group the window knows: nowhere to show it
   const int run = std::max(withCode / static_cast<int>(groups.size()), 1);
   const int group =
       groups[static_cast<std::size_t>(std::min(rank / run, static_cast<int>(groups.size()) - 1))];
+  if (group >= form[kGroups].ListCount()) return false;
 
   // As choosing the group does; the fields keep what the window shows.
   form[kGroups].SetListIndex(group);

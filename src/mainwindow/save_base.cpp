@@ -1,5 +1,6 @@
 // Saving the fields of the window into the base shown.
 
+#include "fileio/error_code.hpp"
 #include "fileio/file_ops.hpp"
 #include "fileio/record_file.hpp"
 #include "fileio/termination_hold.hpp"
@@ -66,6 +67,10 @@ void MainWindow::SaveBase() {
     app_.MessageBox(
         DescribeError(error) + "\r\n" + notWritten + "\r\nYour changes are still in the window.",
         forms::MessageBoxButtons::Ok, " Not saved ");
+    // The box had the code; the line keeps what failed in words until the next key.
+    std::string why(fileio::ErrorMeaning(error.Code()));
+    if (!error.FileName().empty()) why += " (" + error.FileName() + ")";
+    app_.SetStatusMessage("Not saved: " + why);
     return;
   }
   RememberFields();

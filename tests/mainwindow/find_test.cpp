@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
 
 #include "mainwindow/everyday_fixture.hpp"
 #include "test_support/screen_picture.hpp"
@@ -220,6 +221,35 @@ TEST_F(EverydayTest, EnterAfterAHitShowsTheBaseFound) {
   f.Char(13);
   EXPECT_EQ(f.Editor().Main().Shown()->recordNumber, fixture::kFido);
   EXPECT_EQ(f.Ctl("Text4").Text(), Padded("Fidonet Echoes"));
+}
+
+// Two groups of one code list each of their bases twice; a hit names the group whose part of
+// the index it stands in.
+TEST(FindSharedCode, AHitInTheSecondGroupOfACodeChoosesThatGroup) {
+  ShowSaveFixture f;
+  f.WriteGroups({MakeGroup('A', 'M', "One"), MakeGroup('A', 'M', "Two")});
+  f.WriteBases({FullBase({{BaseField::Group, 'A'}, {BaseField::LongName, "x1"}}),
+                FullBase({{BaseField::Group, 'A'}, {BaseField::LongName, "x2"}})});
+  ASSERT_EQ(f.Start(), std::nullopt);
+  f.Ctl("List1").SetFocus();
+  for (const unsigned char ch : std::string("x2")) f.Display().Push(InputEvent::Char(ch));
+  f.Display().Push(InputEvent::Char(13));
+  InputEvent ctrlF = InputEvent::Char(6);
+  ctrlF.ctrl = true;
+  f.App().Dispatch(ctrlF);
+  const std::vector<std::tuple<int, int, const char*>> hits = {
+      {0, 1, "Found in group One"},
+      {1, 3, "Found in group Two"},
+      {0, 1, "Found in group One (search wrapped)"},
+  };
+  for (std::size_t i = 0; i < hits.size(); ++i) {
+    if (i > 0) f.Key(Key::F3);
+    const auto& [group, item, status] = hits[i];
+    EXPECT_EQ(f.Ctl("Combo1").ListIndex(), group) << i;
+    EXPECT_EQ(f.Ctl("List1").ListCount(), 4) << i;
+    EXPECT_EQ(f.Ctl("List1").ListIndex(), item) << i;
+    EXPECT_NE(f.Row(24).find(status), std::string::npos) << i << ": " << f.Row(24);
+  }
 }
 
 TEST_F(EverydayTest, FindDialogAsTheOperatorSeesIt) {

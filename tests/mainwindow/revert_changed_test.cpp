@@ -119,6 +119,23 @@ TEST_F(EverydayTest, ChangedMarkIsNeverCut) {
   EXPECT_FALSE(f.App().Screen().At(60, 24).reverse);
 }
 
+TEST_F(EverydayTest, AFailedSaveKeepsTheMarkAndSaysWhyUntilTheNextKey) {
+  f.ShowItem(fixture::kAlphaItem, 0);
+  f.Ctl("Text9").SetFocus();
+  f.Char('5');
+  // The list's directory goes behind the program's back: the list cannot be written.
+  std::filesystem::remove_all(f.Board().Dir() / "NETS");
+  const std::string box = f.Save();
+  EXPECT_NE(box.find("Not saved"), std::string::npos) << box;
+  const std::string row = StatusRow();
+  EXPECT_EQ(row.rfind(" Not saved: path not found (NETS", 0), 0u) << row;
+  EXPECT_TRUE(Marked(row)) << row;
+  f.Key(Key::Right);
+  EXPECT_EQ(StatusRow().find("Not saved"), std::string::npos) << StatusRow();
+  EXPECT_TRUE(Marked(StatusRow()));
+  EXPECT_EQ(f.Board().Read("database.cfg"), RecordBytes(fixture::Bases()));
+}
+
 struct DirCase {
   const char* label;
   std::string listDir;
