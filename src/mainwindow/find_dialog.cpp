@@ -92,7 +92,6 @@ void FindDialog::Register() {
 
 void FindDialog::Open() {
   forms::Window& dialog = app_.Load(kFindDialog);
-  dialog.SetTop(std::max((app_.ScreenRows() - 1 - kHeight) / 2, 0));
   for (const ControlHelp& entry : kHelp) dialog[entry.control].SetHelp(entry.help);
   dialog[kFindWhat].SetText(last_.text);
   dialog[kMatchCase].SetValue(last_.matchCase ? 1 : 0);
@@ -100,7 +99,13 @@ void FindDialog::Open() {
   dialog[last_.up ? kUp : kDown].SetValue(1);
   // As Tab enters it: the last text selected, so that typing replaces it.
   dialog.FocusControl(dialog[kFindWhat], forms::FocusReason::Tab);
+  Fit();
   app_.ShowModal(kFindDialog);
+}
+
+void FindDialog::Fit() {
+  if (!app_.IsLoaded(kFindDialog)) return;
+  app_.Get(kFindDialog).SetTop(std::max((app_.ScreenRows() - 1 - kHeight) / 2, 0));
 }
 
 void FindDialog::FindAgain() {

@@ -44,6 +44,8 @@ class FindDialog {
   void Open();
   // F3: searches again with the last text and options; with no text yet, opens the dialog.
   void FindAgain();
+  // Centres the open dialog on the screen's height again (after a resize).
+  void Fit();
 
   const SearchOptions& Last() const { return last_; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "forms/application.hpp"
+#include "forms/text_view.hpp"
 #include "forms/window.hpp"
 #include "mainwindow/key_table.hpp"
 
@@ -107,19 +108,26 @@ void HelpWindow::Register() {
 
 void HelpWindow::Open(std::string_view fieldHelp) {
   forms::Window& help = app_.Load(kHelpWindow);
-  const std::vector<std::string> lines = HelpLines(fieldHelp, kViewWidth);
   std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
+  for (const std::string& line : HelpLines(fieldHelp, kViewWidth)) text += line + "\r\n";
+  help[kHelpText].SetText(text);
+  help[kHelpText].SetFocus();
+  Fit();
+  app_.ShowModal(kHelpWindow);
+}
+
+void HelpWindow::Fit() {
+  if (!app_.IsLoaded(kHelpWindow)) return;
+  forms::Window& help = app_.Get(kHelpWindow);
+  const auto& view = static_cast<const forms::TextView&>(help[kHelpText]);
   // As high as the lines need, no higher than the screen above the status line allows.
   const int rows = app_.ScreenRows() - 1;
-  const int height = std::clamp(static_cast<int>(lines.size()) + kChrome, kChrome + 1, rows);
+  const int lines = static_cast<int>(view.Lines().size());
+  const int height = std::max(std::min(lines + kChrome, rows), kChrome + 1);
   help.SetHeight(height);
   help.SetTop(std::max((rows - height) / 2, 0));
   help[kHelpText].SetHeight(height - kChrome);
-  help[kHelpText].SetText(text);
   help[kCloseHelp].SetTop(height - kChrome);
-  help[kHelpText].SetFocus();
-  app_.ShowModal(kHelpWindow);
 }
 
 }  // namespace brix::mainwindow

@@ -34,6 +34,8 @@ class HelpWindow {
   void Register();
   // Shows the help for `fieldHelp`; returns when it is closed.
   void Open(std::string_view fieldHelp);
+  // Fits the open help to the screen's height again (after a resize).
+  void Fit();
 
  private:
   forms::Application& app_;

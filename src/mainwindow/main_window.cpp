@@ -37,6 +37,8 @@ void MainWindow::Register() {
   });
   app_.OnResize([this] {
     if (app_.IsLoaded(kForm1)) LayOut();
+    find_.Fit();
+    help_.Fit();
   });
   find_.Register();
   help_.Register();

@@ -113,6 +113,38 @@ TEST(HelpWindowSmallest, FitsTwentyThreeRowsAndScrolls) {
   EXPECT_NE(frame.RowText(22).find("Enter or Esc closes"), std::string::npos);
 }
 
+// F3 inside the dialog changes the terminal's size; F2 then reads where the dialog stands.
+TEST_F(EverydayTest, OpenHelpAndFindFitTheScreenAgainAfterAResize) {
+  struct Seen {
+    int top = -1;
+    int height = -1;
+  };
+  auto watch = [&](const char* window, int rows, Seen& seen) {
+    f.App().OnKeyPreview(window, [&, window, rows](const InputEvent& event) {
+      if (event.key == Key::F3) {
+        f.Display().Resize(80, rows);
+        f.Display().Push(InputEvent::Special(Key::F2));
+        f.Display().Push(InputEvent::Char(27));
+        return true;
+      }
+      if (event.key != Key::F2) return false;
+      seen = {f.App().Get(window).Top(), f.App().Get(window).Height()};
+      return true;
+    });
+  };
+  Seen help, find;
+  watch("Help", 23, help);
+  watch("Find", 41, find);
+  f.Display().Push(InputEvent::Special(Key::F3));
+  f.App().Dispatch(InputEvent::Special(Key::F1));
+  EXPECT_EQ(help.top, 0);
+  EXPECT_EQ(help.height, 22);
+  f.Display().Push(InputEvent::Special(Key::F3));
+  f.App().Dispatch(CtrlF());
+  EXPECT_EQ(find.top, (40 - 9) / 2);
+  EXPECT_FALSE(f.App().Closed());
+}
+
 TEST_F(EverydayTest, HelpWindowAsTheOperatorSeesIt) {
   f.Ctl("List1").SetFocus();
   const std::vector<forms::CellGrid> frames = Run(Special(Key::F1), {Esc()});
