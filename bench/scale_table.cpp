@@ -205,8 +205,11 @@ void MeasurePaste(const Subject& s, const fs::path& board, std::size_t length, T
   // the box: curses places it once the frame is drawn.
   const int label = p.RowWith("Networks:");
   auto statusLine = [&] { return p.Row(PtyProcess::kRows - 1); };
-  for (int tabs = 0; statusLine().rfind(" Networks:", 0) != 0; ++tabs) {
-    if (tabs == 60) throw std::runtime_error("Tab never reached the Networks box");
+  for (int tabs = 0; statusLine().find("Networks: one entry") == std::string::npos; ++tabs) {
+    if (tabs == 60) {
+      throw std::runtime_error("Tab never reached the Networks box; the status line: " +
+                               statusLine());
+    }
     const std::string before = statusLine();
     p.Press(Key::Tab);
     p.WaitFor([&] { return statusLine() != before; });

@@ -109,6 +109,23 @@ void RecordFile::CheckTransfer(std::int32_t recordNumber, std::size_t size) cons
 
 void RecordFile::Read(std::int32_t recordNumber, std::span<std::uint8_t> buffer) const {
   CheckTransfer(recordNumber, buffer.size());
+  ReadAt(recordNumber, buffer);
+}
+
+void RecordFile::ReadRecords(std::int32_t first, std::span<std::uint8_t> buffer) const {
+  CheckTransfer(first, 0);
+  if (buffer.size() % recordLength_ != 0) throw FileError(ErrorCode::BadRecordLength, name_);
+  // The last record must be addressable too.
+  const std::uint64_t count = buffer.size() / recordLength_;
+  constexpr auto kMaxOffset = static_cast<std::uint64_t>(std::numeric_limits<off_t>::max());
+  if (count > 0 && (static_cast<std::uint64_t>(first) - 1 + count) >
+                       kMaxOffset / static_cast<std::uint64_t>(recordLength_)) {
+    throw FileError(ErrorCode::BadRecordNumber, name_);
+  }
+  ReadAt(first, buffer);
+}
+
+void RecordFile::ReadAt(std::int32_t recordNumber, std::span<std::uint8_t> buffer) const {
   const auto offset =
       static_cast<off_t>(static_cast<std::uint64_t>(recordNumber - 1) * recordLength_);
   std::size_t done = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // A file of fixed-length records addressed from 1, opened shared with the board software:
-// no locks, every read and write one positioned transfer of one record.
+// no locks, every write one positioned transfer of one record.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +35,10 @@ class RecordFile {
   // Record numbers below 1 throw 63, a buffer longer than the record length 59. What lies past
   // the end of the file reads as zero bytes, without an error.
   void Read(std::int32_t recordNumber, std::span<std::uint8_t> buffer) const;
+  // Records `first`, `first` + 1, ... into `buffer`, whose length must be a whole number of
+  // records (59 otherwise), in as few transfers as the system allows. Past the end of the
+  // file the buffer reads as zero bytes, as with Read.
+  void ReadRecords(std::int32_t first, std::span<std::uint8_t> buffer) const;
   // Writes exactly `bytes` at the record's offset and flushes it to disk before returning.
   // Throws 75 on a file opened read only.
   void Write(std::int32_t recordNumber, std::span<const std::uint8_t> bytes);
@@ -52,6 +56,7 @@ class RecordFile {
   RecordFile(int fd, std::string name, std::string hostPath, std::size_t recordLength,
              Access access) noexcept;
   void CheckTransfer(std::int32_t recordNumber, std::size_t size) const;
+  void ReadAt(std::int32_t recordNumber, std::span<std::uint8_t> buffer) const;
 
   int fd_ = -1;
   std::string name_;

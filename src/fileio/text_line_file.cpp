@@ -104,7 +104,6 @@ void TextLineFile::CheckOpen() const {
 
 void TextLineFile::Close() {
   if (fd_ < 0) return;
-  int error = 0;
   if (direction_ == Direction::Output) {
     try {
       FlushOutput();
@@ -113,9 +112,8 @@ void TextLineFile::Close() {
       buffer_.clear();
       throw;
     }
-    error = host::FlushToDisk(fd_);
   }
-  if (::close(std::exchange(fd_, -1)) != 0 && error == 0 && errno != EINTR) error = errno;
+  const int error = ::close(std::exchange(fd_, -1)) != 0 && errno != EINTR ? errno : 0;
   buffer_.clear();
   position_ = 0;
   if (error != 0) ThrowErrno(error, name_, hostPath_);
@@ -126,17 +124,25 @@ void TextLineFile::Append(std::string_view bytes) {
   if (buffer_.size() >= kChunk) FlushOutput();
 }
 
-void TextLineFile::FlushOutput() {
+void TextLineFile::WriteOut(std::string_view bytes) {
   std::size_t done = 0;
-  while (done < buffer_.size()) {
-    ssize_t put = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+  while (done < bytes.size()) {
+    ssize_t put = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
-      int error = put < 0 ? errno : ENOSPC;
-      buffer_.clear();
+      const int error = put < 0 ? errno : ENOSPC;
       ThrowErrno(error, name_, hostPath_);
     }
     done += static_cast<std::size_t>(put);
+  }
+}
+
+void TextLineFile::FlushOutput() {
+  try {
+    WriteOut(buffer_);
+  } catch (...) {
+    buffer_.clear();
+    throw;
   }
   buffer_.clear();
 }
@@ -146,6 +152,18 @@ void TextLineFile::WriteTextLine(std::string_view text) {
   if (direction_ != Direction::Output) throw FileError(ErrorCode::BadFileMode, name_);
   Append(text);
   Append("\r\n");
+}
+
+void TextLineFile::WriteLines(std::string_view lines) {
+  CheckOpen();
+  if (direction_ != Direction::Output) throw FileError(ErrorCode::BadFileMode, name_);
+  // A large piece goes out as it stands, behind what is pending.
+  if (lines.size() < kChunk) {
+    Append(lines);
+    return;
+  }
+  FlushOutput();
+  WriteOut(lines);
 }
 
 void TextLineFile::WriteIntegerLine(std::int16_t value) { WriteTextLine(IntegerLineText(value)); }

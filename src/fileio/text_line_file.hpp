@@ -26,6 +26,8 @@ class TextLineFile {
 
   // Output only (54 on an input file).
   void WriteTextLine(std::string_view text);
+  // Bytes that already are whole lines, CR LF included, written as they stand.
+  void WriteLines(std::string_view lines);
   void WriteIntegerLine(std::int16_t value);
   void WriteRealLine(float value);
 
@@ -34,8 +36,11 @@ class TextLineFile {
   // Input only (54 on an output file): no further line can be read.
   bool AtEnd();
 
-  // Writes out and flushes pending output to disk; reports its failure (61 ...). The file is
-  // closed afterwards either way. Closing a closed file does nothing.
+  // Writes out pending output and reports its failure (61 ...); the file is closed
+  // afterwards either way. It does not wait for the disk: the one file written this way is
+  // the working index, which the program rebuilds at every start and Quit deletes, while the
+  // board's own files are written through RecordFile and ReplaceFile, which do wait.
+  // Closing a closed file does nothing.
   void Close();
   bool IsOpen() const noexcept { return fd_ >= 0; }
   Direction GetDirection() const noexcept { return direction_; }
@@ -46,6 +51,7 @@ class TextLineFile {
   void CheckOpen() const;
   void Append(std::string_view bytes);
   void FlushOutput();
+  void WriteOut(std::string_view bytes);
   bool FillInput();  // false at the end of the file
   int PeekByte();    // -1 at the end of the file or at byte 26
   void Release() noexcept;

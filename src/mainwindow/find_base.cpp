@@ -56,8 +56,8 @@ bool MainWindow::FindInIndex(const SearchOptions& options) {
   const std::vector<records::IndexEntry> entries = records::ReadIndex();
   std::optional<std::size_t> from;
   const int selected = form[kBases].ListIndex();
-  if (selected >= 0 && selected < static_cast<int>(listed_.size())) {
-    from = PositionOfItem(entries, listed_[static_cast<std::size_t>(selected)].code, selected);
+  if (selected >= 0 && selected < static_cast<int>(listedRecords_.size())) {
+    from = PositionOfItem(entries, listedCode_, selected);
   }
   const std::optional<SearchHit> hit = FindBase(entries, FileNamesOf(entries), from, options);
   if (!hit) return false;

@@ -93,14 +93,19 @@ void MainWindow::ListGroup() {
   forms::Window& form = Form();
   forms::Control& list = form[kBases];
   list.Clear();
-  listed_.clear();
+  listedRecords_.clear();
+  listedCode_ = fileio::Left(form[kGroups].Text(), 1);
 
-  const std::string code = fileio::Left(form[kGroups].Text(), 1);
-  const std::vector<records::IndexEntry> entries = records::ReadIndex();
-  for (records::IndexEntry& entry : records::ListGroup(entries, code)) {
-    list.AddItem(entry.longName);
-    listed_.push_back(std::move(entry));
-  }
+  // Only an index read to its end fills the list: one cut short lists nothing.
+  std::vector<std::string> names;
+  std::vector<std::int32_t> recordNumbers;
+  records::ForEachIndexEntry([&](const records::IndexEntryView& entry) {
+    if (entry.code != listedCode_) return;
+    names.emplace_back(entry.longName);
+    recordNumbers.push_back(entry.recordNumber);
+  });
+  for (std::string& name : names) list.AddItem(std::move(name));
+  listedRecords_ = std::move(recordNumbers);
   // The first base stands ready, so that Enter in the list opens it; nothing is shown yet.
   if (list.ListCount() > 0) list.SetListIndex(0);
 }

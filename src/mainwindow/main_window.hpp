@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,8 +36,6 @@ class MainWindow {
   // Makes Form1 known to the application and binds its routines to their events.
   void Register();
 
-  // What List1 shows, entry by entry (item i of the list is entry i).
-  const std::vector<records::IndexEntry>& Listed() const { return listed_; }
   const std::optional<records::IndexEntry>& Shown() const { return shown_; }
   // Whether a field or the network list differs from what the base shown had when it was
   // shown, reverted or last saved.
@@ -73,7 +72,10 @@ class MainWindow {
   const records::SystemPaths& paths_;
   StartupFiles& files_;
   std::string busyNotice_;
-  std::vector<records::IndexEntry> listed_;
+  // List1's items are the long names of the chosen group's entries. Beside them only what
+  // else names each item's entry: the code the list was filled for, and record numbers.
+  std::string listedCode_;
+  std::vector<std::int32_t> listedRecords_;
   // The base whose fields the window shows: Save writes into its record and no other.
   std::optional<records::IndexEntry> shown_;
   // The group records in group box order, as the window read them when it opened.

@@ -1,6 +1,6 @@
 // Showing the base chosen in the base list.
 
-#include <algorithm>
+#include <optional>
 
 #include "fileio/attempt.hpp"
 #include "fileio/record_file.hpp"
@@ -19,7 +19,7 @@ namespace {
 
 using records::BaseKind;
 
-bool SameEntry(const records::IndexEntry& a, const records::IndexEntry& b) {
+bool SameEntry(const records::IndexEntryView& a, const records::IndexEntry& b) {
   return a.recordNumber == b.recordNumber && a.code == b.code && a.longName == b.longName;
 }
 
@@ -46,8 +46,12 @@ void MainWindow::ShowBase() {
   forms::Window& form = Form();
   const int chosen = form[kBases].ListIndex();
   // With nothing chosen there is no base to show (an empty name would find any blank one).
-  if (chosen < 0 || chosen >= static_cast<int>(listed_.size())) return;
-  const records::IndexEntry wanted = listed_[static_cast<std::size_t>(chosen)];
+  if (chosen < 0 || chosen >= static_cast<int>(listedRecords_.size())) return;
+  // The entry of the list position, even when another entry has the same long name.
+  records::IndexEntry wanted;
+  wanted.code = listedCode_;
+  wanted.longName = form[kBases].List(chosen);
+  wanted.recordNumber = listedRecords_[static_cast<std::size_t>(chosen)];
   ShowEntry(wanted);
 }
 
@@ -71,14 +75,16 @@ void MainWindow::ShowEntry(const records::IndexEntry& wanted) {
   };
 
   // The index is read afresh: the chosen entry must still be in it.
-  std::vector<records::IndexEntry> entries;
-  if (auto error = fileio::Attempt([&] { entries = records::ReadIndex(); })) {
+  std::optional<records::IndexEntry> found;
+  if (auto error = fileio::Attempt([&] {
+        records::ForEachIndexEntry([&](const records::IndexEntryView& entry) {
+          if (!found && SameEntry(entry, wanted)) found = entry.Copy();
+        });
+      })) {
     if (error->Code() == fileio::ErrorCode::FileNotFound) noNetworkList();
     return;
   }
-  auto found = std::find_if(entries.begin(), entries.end(),
-                            [&](const records::IndexEntry& e) { return SameEntry(e, wanted); });
-  if (found == entries.end()) return;
+  if (!found) return;
 
   records::MessageBaseRecord record;
   if (fileio::Attempt([&] {

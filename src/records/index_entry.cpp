@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "fileio/fixed_text.hpp"
 #include "fileio/number_text.hpp"
 #include "fileio/text_line_file.hpp"
+#include "fileio/text_lines.hpp"
 
 namespace brix::records {
 
@@ -34,6 +36,13 @@ std::optional<char> UnescapeLetter(char letter) {
   }
   return std::nullopt;
 }
+
+// Whether a byte is one of those, for every byte at once.
+constexpr std::array<bool, 256> kNeedsEscape = [] {
+  std::array<bool, 256> needs{};
+  for (const auto& [escaped, letter] : kEscapes) needs[static_cast<unsigned char>(escaped)] = true;
+  return needs;
+}();
 
 // Only this program writes the index; a number damaged from outside is clamped, not raised.
 template <typename Int>
@@ -102,19 +111,93 @@ void WriteIndexEntry(fileio::TextLineFile& out, std::uint8_t code, std::uint8_t 
   out.WriteIntegerLine(qwkNumber);
 }
 
-std::vector<IndexEntry> ReadIndex(std::string_view name) {
-  auto in = fileio::TextLineFile::OpenInput(name);
-  std::vector<IndexEntry> entries;
-  while (!in.AtEnd()) {
-    IndexEntry entry;
-    entry.code = DecodeIndexText(in.ReadTextLine());
-    entry.typeLetter = DecodeIndexText(in.ReadTextLine());
-    entry.longName = DecodeIndexText(in.ReadTextLine());
-    entry.recordNumber = NumberFromLine<std::int32_t>(in.ReadTextLine());
-    entry.qwkNumber = NumberFromLine<std::int16_t>(in.ReadTextLine());
-    entries.push_back(std::move(entry));
+namespace {
+
+// The line form of a text and its line end, written at `at`; returns the end. Room for twice
+// the text and two bytes is needed.
+char* PutTextLine(char* at, std::string_view text) {
+  if (std::none_of(text.begin(), text.end(),
+                   [](char c) { return kNeedsEscape[static_cast<unsigned char>(c)]; })) {
+    at = std::copy(text.begin(), text.end(), at);
+    *at++ = '\r';
+    *at++ = '\n';
+    return at;
   }
-  in.Close();
+  for (char c : text) {
+    if (const auto letter = EscapeLetter(c)) {
+      *at++ = kEscape;
+      *at++ = *letter;
+    } else {
+      *at++ = c;
+    }
+  }
+  *at++ = '\r';
+  *at++ = '\n';
+  return at;
+}
+
+// A sign position, the digits, one blank and the line end: the number text form. Room for 16
+// bytes is needed.
+char* PutNumberLine(char* at, long value) {
+  const unsigned long magnitude =
+      value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  *at++ = value < 0 ? '-' : ' ';
+  at = std::to_chars(at, at + 12, magnitude).ptr;
+  *at++ = ' ';
+  *at++ = '\r';
+  *at++ = '\n';
+  return at;
+}
+
+// The decoded text of a line: the line itself unless it holds an escape.
+std::string_view Decoded(std::string_view line, std::string& scratch) {
+  if (line.find(kEscape) == std::string_view::npos) return line;
+  scratch = DecodeIndexText(line);
+  return scratch;
+}
+
+}  // namespace
+
+char* FormatIndexEntry(char* at, std::uint8_t code, std::uint8_t typeLetter,
+                       std::string_view longName, std::int32_t recordNumber,
+                       std::int16_t qwkNumber) {
+  const char codeChar = static_cast<char>(code);
+  const char letterChar = static_cast<char>(typeLetter);
+  at = PutTextLine(at, std::string_view(&codeChar, 1));
+  at = PutTextLine(at, std::string_view(&letterChar, 1));
+  at = PutTextLine(at, longName);
+  // A whole record number is written by a real as its plain digits.
+  if (recordNumber >= 1) {
+    at = PutNumberLine(at, recordNumber);
+  } else {
+    at = PutTextLine(at, IndexRecordNumberText(recordNumber));
+  }
+  return PutNumberLine(at, qwkNumber);
+}
+
+IndexEntry IndexEntryView::Copy() const {
+  return IndexEntry{std::string(code), std::string(typeLetter), std::string(longName), recordNumber,
+                    qwkNumber};
+}
+
+void ForEachIndexEntry(const std::function<void(const IndexEntryView&)>& visit,
+                       std::string_view name) {
+  fileio::TextLines lines = fileio::TextLines::Read(name);
+  std::string codeScratch, letterScratch, nameScratch;
+  while (!lines.AtEnd()) {
+    IndexEntryView entry;
+    entry.code = Decoded(lines.Next(), codeScratch);
+    entry.typeLetter = Decoded(lines.Next(), letterScratch);
+    entry.longName = Decoded(lines.Next(), nameScratch);
+    entry.recordNumber = NumberFromLine<std::int32_t>(lines.Next());
+    entry.qwkNumber = NumberFromLine<std::int16_t>(lines.Next());
+    visit(entry);
+  }
+}
+
+std::vector<IndexEntry> ReadIndex(std::string_view name) {
+  std::vector<IndexEntry> entries;
+  ForEachIndexEntry([&](const IndexEntryView& entry) { entries.push_back(entry.Copy()); }, name);
   return entries;
 }
 

@@ -11,6 +11,7 @@
 // text without these four bytes is written exactly as it stands.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -45,12 +46,20 @@ std::string DecodeIndexText(std::string_view line);
 // The text of line 4: " 12 " for record 12, as a 4-byte real is written.
 std::string IndexRecordNumberText(std::int32_t recordNumber);
 
-// Appends the five lines of one entry.
+// Appends the five lines of one entry through the line rules, one line at a time.
 void WriteIndexEntry(fileio::TextLineFile& out, std::uint8_t code, std::uint8_t typeLetter,
                      std::string_view longName, std::int32_t recordNumber, std::int16_t qwkNumber);
+// The room FormatIndexEntry needs for a long name of `longNameSize` bytes.
+constexpr std::size_t IndexEntryRoom(std::size_t longNameSize) { return 2 * longNameSize + 48; }
+// The same five lines, CR LF included, formatted in place at `at`, where IndexEntryRoom bytes
+// are free. Returns the end of what it wrote.
+char* FormatIndexEntry(char* at, std::uint8_t code, std::uint8_t typeLetter,
+                       std::string_view longName, std::int32_t recordNumber,
+                       std::int16_t qwkNumber);
 
 // Every base under every group it belongs to: groups in record order, within a group its
-// bases in record order. database.cfg is read once.
+// bases in record order. database.cfg is read once, many records to a read, and the lines
+// are handed on in large pieces.
 void WriteIndex(fileio::TextLineFile& out, fileio::RecordFile& groups, fileio::RecordFile& bases);
 // The same, from the group records already read.
 void WriteIndex(fileio::TextLineFile& out, std::span<const GroupRecord> groups,
@@ -59,7 +68,23 @@ void WriteIndex(fileio::TextLineFile& out, std::span<const GroupRecord> groups,
 // Every group record in file order.
 std::vector<GroupRecord> ReadGroups(fileio::RecordFile& groups);
 
-// The whole index in file order. A missing file throws 53; an entry cut short throws 62.
+// One entry as the index holds it: views of its lines, valid during the visit only.
+struct IndexEntryView {
+  std::string_view code;
+  std::string_view typeLetter;
+  std::string_view longName;
+  std::int32_t recordNumber = 0;
+  std::int16_t qwkNumber = 0;
+
+  IndexEntry Copy() const;
+};
+
+// Reads the index whole with large reads and visits every entry in file order. A missing
+// file throws 53; an entry cut short throws 62, after the entries before it were visited.
+void ForEachIndexEntry(const std::function<void(const IndexEntryView&)>& visit,
+                       std::string_view name = kIndexFileName);
+
+// The whole index in file order, with the same errors.
 std::vector<IndexEntry> ReadIndex(std::string_view name = kIndexFileName);
 
 // The first entry whose long name equals `name`, both with leading and trailing blanks

@@ -1,13 +1,16 @@
-// Building the working index in one pass over database.cfg: the bases are read once and
-// sorted by their group byte, then each group in record order emits its own bases. The lines
+// Building the working index in one pass over database.cfg: the bases are read many records to
+// a read and kept only as far as the index needs them, then each group in record order emits
+// its own bases, formatted in place into one buffer that goes out in large pieces. The lines
 // are the same, byte for byte, as reading every base again for every group.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "fileio/number_text.hpp"
 #include "fileio/record_file.hpp"
 #include "fileio/text_line_file.hpp"
 #include "records/group_record.hpp"
@@ -18,19 +21,54 @@ namespace brix::records {
 
 namespace {
 
+// Records to a read: about 64 KB of database.cfg.
+constexpr std::size_t kBlockRecords = 500;
+// The output buffer goes out once it holds this much.
+constexpr std::size_t kOutputChunk = 64 * 1024;
+
+constexpr RecordField kLongName = FieldOf(BaseField::LongName);
+
+// What the index takes from one base.
 struct IndexedBase {
-  std::int32_t recordNumber;
+  std::array<char, kLongName.width> longName;
   std::int16_t qwkNumber;
-  std::string longName;
+  std::uint8_t group;
 };
+
+IndexedBase Take(std::span<const std::uint8_t> record) {
+  IndexedBase base;
+  std::copy_n(record.begin() + kLongName.offset, kLongName.width, base.longName.begin());
+  base.qwkNumber = fileio::ReadInt16LE(record, FieldOf(BaseField::QwkNumber).offset);
+  base.group = record[FieldOf(BaseField::Group).offset];
+  return base;
+}
+
+std::vector<IndexedBase> ReadBases(fileio::RecordFile& bases) {
+  const std::size_t count = bases.RecordCount();
+  std::vector<IndexedBase> taken;
+  taken.reserve(count);
+  std::vector<std::uint8_t> block(kBlockRecords * MessageBaseRecord::kSize);
+  for (std::size_t first = 0; first < count; first += kBlockRecords) {
+    const std::size_t records = std::min(kBlockRecords, count - first);
+    const std::span<std::uint8_t> bytes(block.data(), records * MessageBaseRecord::kSize);
+    bases.ReadRecords(static_cast<std::int32_t>(first + 1), bytes);
+    for (std::size_t i = 0; i < records; ++i) {
+      taken.push_back(Take(bytes.subspan(i * MessageBaseRecord::kSize, MessageBaseRecord::kSize)));
+    }
+  }
+  return taken;
+}
 
 }  // namespace
 
 std::vector<GroupRecord> ReadGroups(fileio::RecordFile& groups) {
-  const auto groupCount = static_cast<std::int32_t>(groups.RecordCount());
-  std::vector<GroupRecord> groupRecords(static_cast<std::size_t>(groupCount));
-  for (std::int32_t i = 1; i <= groupCount; ++i) {
-    groups.Read(i, groupRecords[static_cast<std::size_t>(i - 1)].Raw());
+  const std::size_t count = groups.RecordCount();
+  std::vector<std::uint8_t> bytes(count * GroupRecord::kSize);
+  groups.ReadRecords(1, bytes);
+  std::vector<GroupRecord> groupRecords(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i * GroupRecord::kSize),
+                GroupRecord::kSize, groupRecords[i].Raw().begin());
   }
   return groupRecords;
 }
@@ -42,21 +80,34 @@ void WriteIndex(fileio::TextLineFile& out, fileio::RecordFile& groups, fileio::R
 void WriteIndex(fileio::TextLineFile& out, std::span<const GroupRecord> groupRecords,
                 fileio::RecordFile& bases) {
   if (groupRecords.empty()) return;
+  const std::vector<IndexedBase> taken = ReadBases(bases);
 
-  std::array<std::vector<IndexedBase>, 256> byCode;
-  const auto baseCount = static_cast<std::int32_t>(bases.RecordCount());
-  MessageBaseRecord base;
-  for (std::int32_t j = 1; j <= baseCount; ++j) {
-    bases.Read(j, base.Raw());
-    byCode[base.Group()].push_back({j, base.QwkNumber(), base.LongName()});
-  }
+  // The bases of each group byte in record order: a counting sort of their positions.
+  std::array<std::uint32_t, 257> firstOf{};
+  for (const IndexedBase& base : taken) ++firstOf[base.group + 1u];
+  for (std::size_t code = 1; code < firstOf.size(); ++code) firstOf[code] += firstOf[code - 1];
+  std::vector<std::uint32_t> byGroup(taken.size());
+  std::array<std::uint32_t, 256> next{};
+  std::copy_n(firstOf.begin(), next.size(), next.begin());
+  for (std::uint32_t i = 0; i < taken.size(); ++i) byGroup[next[taken[i].group]++] = i;
 
+  std::vector<char> chunk(kOutputChunk + IndexEntryRoom(kLongName.width));
+  char* at = chunk.data();
   for (const GroupRecord& group : groupRecords) {
-    for (const IndexedBase& entry : byCode[group.Code()]) {
-      WriteIndexEntry(out, group.Code(), group.BaseType(), entry.longName, entry.recordNumber,
-                      entry.qwkNumber);
+    const std::uint8_t code = group.Code();
+    for (std::uint32_t k = firstOf[code]; k < firstOf[code + 1u]; ++k) {
+      const std::uint32_t i = byGroup[k];
+      const IndexedBase& base = taken[i];
+      at = FormatIndexEntry(at, code, group.BaseType(),
+                            std::string_view(base.longName.data(), base.longName.size()),
+                            static_cast<std::int32_t>(i + 1), base.qwkNumber);
+      if (static_cast<std::size_t>(at - chunk.data()) >= kOutputChunk) {
+        out.WriteLines(std::string_view(chunk.data(), static_cast<std::size_t>(at - chunk.data())));
+        at = chunk.data();
+      }
     }
   }
+  out.WriteLines(std::string_view(chunk.data(), static_cast<std::size_t>(at - chunk.data())));
 }
 
 }  // namespace brix::records

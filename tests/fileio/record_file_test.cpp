@@ -72,6 +72,35 @@ TEST_F(RecordFileTest, ReadsPastTheEndAsZeroBytes) {
   EXPECT_EQ(dir_.Read("DATA.CFG"), content);
 }
 
+// A run of records read at once is what reading them one by one gives.
+TEST_F(RecordFileTest, ReadRecordsGivesWhatOneReadPerRecordGives) {
+  const std::string content = PatternBytes(131 * 5 + 40);
+  dir_.Write("DATA.CFG", content);
+  auto file = RecordFile::Open(dir_ / "DATA.CFG", 131, Access::ReadOnly);
+  const struct {
+    std::int32_t first;
+    std::size_t count;
+  } cases[] = {{1, 0}, {1, 1}, {1, 5}, {2, 3}, {1, 6}, {5, 3}, {7, 2}, {0x7FFFFFFF, 1}};
+  for (const auto& c : cases) {
+    std::vector<std::uint8_t> many(c.count * 131, 0xEE);
+    file.ReadRecords(c.first, many);
+    std::string oneByOne;
+    for (std::size_t i = 0; i < c.count; ++i) {
+      std::vector<std::uint8_t> one(131, 0xEE);
+      file.Read(c.first + static_cast<std::int32_t>(i), one);
+      oneByOne.append(one.begin(), one.end());
+    }
+    EXPECT_EQ(std::string(many.begin(), many.end()), oneByOne)
+        << "from " << c.first << ", " << c.count << " records";
+  }
+  std::vector<std::uint8_t> notWhole(131 * 2 - 1), two(131 * 2);
+  EXPECT_EQ(CodeOfFailure([&] { file.ReadRecords(1, notWhole); }), ErrorCode::BadRecordLength);
+  EXPECT_EQ(CodeOfFailure([&] { file.ReadRecords(0, two); }), ErrorCode::BadRecordNumber);
+  file.Close();
+  EXPECT_EQ(CodeOfFailure([&] { file.ReadRecords(1, two); }), ErrorCode::BadChannelNumber);
+  EXPECT_EQ(dir_.Read("DATA.CFG"), content);
+}
+
 TEST_F(RecordFileTest, RejectsBadRecordNumbersAndLengths) {
   dir_.Write("DATA.CFG", PatternBytes(300));
   auto file = RecordFile::Open(dir_ / "DATA.CFG", 128, Access::ReadWrite);

@@ -12,6 +12,7 @@
 
 #include "fileio/error_code.hpp"
 #include "fileio/number_text.hpp"
+#include "fileio/text_lines.hpp"
 #include "test_support/raised_code.hpp"
 #include "test_support/temp_dir.hpp"
 
@@ -40,13 +41,19 @@ std::string Shown(const std::string& bytes) {
 class TextLineFileTest : public ::testing::Test {
  protected:
   // Every line of the file, checking that the end test is false before each one and true
-  // after the last.
+  // after the last. The file read whole and split in memory must give the same lines.
   std::vector<std::string> ReadAll(const std::string& bytes) {
     dir_.Write("LIST.NET", bytes);
     auto file = TextLineFile::OpenInput(dir_ / "LIST.NET");
     std::vector<std::string> lines;
     while (!file.AtEnd()) lines.push_back(file.ReadTextLine());
     EXPECT_EQ(CodeOfFailure([&] { file.ReadTextLine(); }), ErrorCode::InputPastEnd) << Shown(bytes);
+
+    TextLines whole = TextLines::Read(dir_ / "LIST.NET");
+    std::vector<std::string> split;
+    while (!whole.AtEnd()) split.emplace_back(whole.Next());
+    EXPECT_EQ(CodeOfFailure([&] { whole.Next(); }), ErrorCode::InputPastEnd) << Shown(bytes);
+    EXPECT_EQ(split, lines) << "read whole: " << Shown(bytes);
     return lines;
   }
   test::TempDir dir_;
@@ -218,6 +225,9 @@ TEST_F(TextLineFileTest, MissingInputRaisesFileNotFoundAndCreatesNothing) {
   EXPECT_EQ(CodeOfFailure([&] { TextLineFile::OpenInput(dir_ / "NODIR/MISSING.NET"); }),
             ErrorCode::PathNotFound);
   EXPECT_EQ(CodeOfFailure([&] { TextLineFile::OpenOutput(dir_ / "NODIR/NEW.NET"); }),
+            ErrorCode::PathNotFound);
+  EXPECT_EQ(CodeOfFailure([&] { TextLines::Read(dir_ / "MISSING.NET"); }), ErrorCode::FileNotFound);
+  EXPECT_EQ(CodeOfFailure([&] { TextLines::Read(dir_ / "NODIR/MISSING.NET"); }),
             ErrorCode::PathNotFound);
   EXPECT_TRUE(dir_.Entries().empty());
 }

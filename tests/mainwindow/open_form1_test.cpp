@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "mainwindow/editor_fixture.hpp"
 #include "records/index_entry.hpp"
 #include "test_support/unprivileged.hpp"
@@ -155,28 +158,44 @@ TEST(OpenForm1Test, EscThenQQuits) {
   EXPECT_FALSE(f.Board().Exists("nettemp.dat"));
 }
 
-TEST(OpenForm1Test, AnIndexRemovedBehindItsBackIsReportedAndEndsWithOne) {
-  EditorFixture f;
-  f.WriteGroups({MakeGroup('A', 'M', "Alpha"), MakeGroup('B', 'M', "Beta")});
-  ASSERT_EQ(f.Start(), std::nullopt);
-  std::filesystem::remove(f.Board().Dir() / "nettemp.dat");
-  int exitCode = -1;
-  try {
-    f.Key(forms::Key::Down);
-  } catch (const forms::ProgramEnd& end) {
-    exitCode = end.exitCode;
-  }
-  EXPECT_EQ(exitCode, 1);
-  bool named = false;
-  for (const forms::CellGrid& frame : f.Display().waitedFrames) {
-    for (int y = 0; y < frame.Height(); ++y) {
-      if (frame.RowText(y).find("file not found") != std::string::npos &&
-          frame.RowText(y).find("53") != std::string::npos) {
-        named = true;
+// Choosing a group reads the index afresh: one removed or cut short behind the program's back
+// is reported, ends the program with 1 and lists nothing, not even the entries before the cut.
+TEST(OpenForm1Test, AnIndexRemovedOrCutBehindItsBackIsReportedAndEndsWithOne) {
+  const struct {
+    const char* what;
+    std::optional<std::string> index;  // nullopt: removed
+    const char* named;
+  } cases[] = {
+      {"removed", std::nullopt, "Error 53: file not found"},
+      {"cut short",
+       "B\r\nM\r\n" + Padded("Whole") + "\r\n 1 \r\n 0 \r\nB\r\nM\r\n" + Padded("Cut") + "\r\n",
+       "Error 62: input past end of file"},
+  };
+  for (const auto& c : cases) {
+    EditorFixture f;
+    f.WriteGroups({MakeGroup('A', 'M', "Alpha"), MakeGroup('B', 'M', "Beta")});
+    ASSERT_EQ(f.Start(), std::nullopt) << c.what;
+    if (c.index) {
+      f.Board().Write("nettemp.dat", *c.index);
+    } else {
+      std::filesystem::remove(f.Board().Dir() / "nettemp.dat");
+    }
+    int exitCode = -1;
+    try {
+      f.Key(forms::Key::Down);
+    } catch (const forms::ProgramEnd& end) {
+      exitCode = end.exitCode;
+    }
+    EXPECT_EQ(exitCode, 1) << c.what;
+    bool named = false;
+    for (const forms::CellGrid& frame : f.Display().waitedFrames) {
+      for (int y = 0; y < frame.Height(); ++y) {
+        if (frame.RowText(y).find(c.named) != std::string::npos) named = true;
       }
     }
+    EXPECT_TRUE(named) << c.what << ": the message box names the error";
+    EXPECT_TRUE(f.Listed().empty()) << c.what;
   }
-  EXPECT_TRUE(named) << "the message box names the error";
 }
 
 TEST(OpenForm1Test, ARecordFileThatCannotBeOpenedIsNamedAndEndsWithOne) {

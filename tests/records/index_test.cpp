@@ -115,6 +115,67 @@ TEST(IndexTest, PartialTrailingRecordsAreNotIndexed) {
   EXPECT_EQ(RecordNumbers(ReadIndex()), (std::vector<std::int32_t>{1, 2}));
 }
 
+// database.cfg is read many records at a time: runs that end on, just before and just after
+// a block's end, with a partial record behind them, give the loop's bytes all the same.
+TEST(IndexTest, BoardsAcrossReadBlocksMatchTheLoopByteForByte) {
+  for (const std::size_t count : {499u, 500u, 501u, 1001u}) {
+    TempBoard board;
+    std::vector<MessageBaseRecord> bases;
+    std::size_t indexed = 0;
+    std::string lastOfB;  // group B comes last in the group file
+    for (std::size_t j = 0; j < count; ++j) {
+      const char group = "ABCX"[j % 4];
+      const std::string name = "Base " + std::to_string(j + 1);
+      bases.push_back(FullBase({{BaseField::Group, static_cast<long>(group)},
+                                {BaseField::LongName, name},
+                                {BaseField::QwkNumber, static_cast<long>(j) - 300}}));
+      if (group != 'X') ++indexed;
+      if (group == 'B') lastOfB = name;
+    }
+    WriteBoard(board,
+               {MakeGroup('C', 'F', "c"), MakeGroup('A', 'M', "a"), MakeGroup('B', 'M', "b")},
+               bases);
+    board.Write("database.cfg", board.Read("database.cfg") + std::string(38, 'B'));
+    const std::string bytes = OnePass(board);
+    EXPECT_EQ(Visible(bytes), Visible(Reference(board))) << count << " bases";
+    const std::vector<IndexEntry> entries = ReadIndex();
+    ASSERT_EQ(entries.size(), indexed) << count << " bases";
+    EXPECT_EQ(entries.back().longName, Padded(lastOfB)) << count << " bases";
+  }
+}
+
+// The entry formatted in place is the one the line rules write, line for line.
+TEST(IndexTest, EntryFormattedInPlaceMatchesTheLineRules) {
+  const struct {
+    std::uint8_t code, letter;
+    std::string longName;
+    std::int32_t record;
+    std::int16_t qwk;
+  } cases[] = {
+      {'A', 'M', Padded("General Chat"), 1, 0},
+      {255, 'F', Padded("Passthru"), 9999999, 32767},
+      {'B', 'm', Padded("Ten million"), 10000000, -32768},
+      {'C', ' ', Padded("Past a real's digits"), 12345678, -1},
+      {'D', 'M', Padded("Largest"), 2147483647, 7},
+      {0, '\r', std::string("Odd\0\r\n\x1A bytes", 14), 20000, 12},
+      {'\n', 26, Padded(""), 0, 1},
+      {'E', 'M', Padded("Negative record"), -5, -7},
+  };
+  for (const auto& c : cases) {
+    brix::test::TempDir dir;
+    {
+      auto out = fileio::TextLineFile::OpenOutput(dir / "lines.dat");
+      WriteIndexEntry(out, c.code, c.letter, c.longName, c.record, c.qwk);
+      out.Close();
+    }
+    std::string inPlace(IndexEntryRoom(c.longName.size()), '#');
+    char* end = FormatIndexEntry(inPlace.data(), c.code, c.letter, c.longName, c.record, c.qwk);
+    inPlace.resize(static_cast<std::size_t>(end - inPlace.data()));
+    EXPECT_EQ(Visible(inPlace), Visible(dir.Read("lines.dat")))
+        << "record " << c.record << ", qwk " << c.qwk;
+  }
+}
+
 TEST(IndexTest, EntriesFollowGroupOrderThenBaseOrder) {
   TempBoard board;
   std::vector<MessageBaseRecord> bases(7, FullBase({{BaseField::Group, 'Z'}}));
