@@ -40,9 +40,11 @@ void DrawStatusLine(CellGrid& grid, const StatusLine& line) {
     return Length(h) + (!h.empty() && !t.empty() ? kSeparatorWidth : 0) + Length(t);
   };
   std::string markText(line.mark);
+  bool withDetail = false;
   if (!line.mark.empty() && !line.markDetail.empty()) {
     const std::string full = markText + "  " + std::string(line.markDetail);
-    if (needs(hints, text) <= roomFor(full)) markText = full;
+    withDetail = needs(hints, text) <= roomFor(full);
+    if (withDetail) markText = full;
   }
   const int room = std::max(roomFor(markText), 0);
   if (line.message && needs(hints, text) > room) hints = {};
@@ -60,8 +62,10 @@ void DrawStatusLine(CellGrid& grid, const StatusLine& line) {
     row.Text(x, 0, text.substr(0, fits), line.message ? kMessageStyle : kHelpStyle);
   }
   if (!markText.empty()) {
+    // The mark stands out; its detail reads as the hints do.
     const int markX = std::max(width - kMargin - Length(markText), 0);
-    row.Text(markX, 0, markText, kMarkStyle);
+    row.Text(markX, 0, line.mark, kMarkStyle);
+    if (withDetail) row.Text(markX + Length(line.mark) + 2, 0, line.markDetail, kHintStyle);
   }
 }
 

@@ -90,6 +90,11 @@ TEST(StatusLineStyle, MessageAndMarkStandOutFromTheHelp) {
   EXPECT_EQ(grid.At(1, 0).bg, 3);
   EXPECT_NE(mark.bg, help.bg);
   EXPECT_TRUE(mark.reverse);  // seen without colours too
+  DrawStatusLine(grid, {.hints = "F1", .mark = "Changed", .markDetail = "F5 reverts"});
+  EXPECT_EQ(grid.RowText(0), " F1                 Changed  F5 reverts ");
+  EXPECT_TRUE(grid.At(20, 0).reverse);
+  EXPECT_FALSE(grid.At(29, 0).reverse);  // the detail reads as the hints
+  EXPECT_EQ(grid.At(29, 0).bg, grid.At(1, 0).bg);
   DrawStatusLine(grid, {.hints = "F1", .text = "Done", .message = true});
   EXPECT_NE(grid.At(6, 0).fg, help.fg);
 }
