@@ -57,6 +57,14 @@ std::optional<long> SmallInteger(const json& value) {
   return static_cast<long>(d);
 }
 
+// "[json.exception.parse_error.101] parse error at line 1, column 2: ..." without its tag.
+std::string WithoutLibraryTag(std::string what) {
+  if (const auto end = what.find("] "); what.rfind("[json.", 0) == 0 && end != std::string::npos) {
+    what.erase(0, end + 2);
+  }
+  return what;
+}
+
 class Reader {
  public:
   Reader(const BoardFiles& board, ApplyInput& result) : board_(board), result_(result) {}
@@ -272,14 +280,12 @@ ApplyInput ReadApplyInput(std::string_view text, const BoardFiles& board) {
   };
   try {
     document = json::parse(text, seen);
-  } catch (const json::parse_error& error) {
-    std::string what = error.what();
-    // "[json.exception.parse_error.101] parse error at line 1, column 2: ..."
-    if (const auto end = what.find("] ");
-        what.rfind("[json.", 0) == 0 && end != std::string::npos) {
-      what.erase(0, end + 2);
-    }
-    result.faults.assign(1, "input: not JSON: " + what);
+  } catch (const json::exception& error) {
+    // A syntax error, or a number beyond what a double holds (1e400), which is valid JSON
+    // but cannot be read as a number at all.
+    const bool syntax = dynamic_cast<const json::parse_error*>(&error) != nullptr;
+    result.faults.assign(
+        1, std::string("input: ") + (syntax ? "not JSON: " : "") + WithoutLibraryTag(error.what()));
     return result;
   }
   Reader(board, result).Document(document);

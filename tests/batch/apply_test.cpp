@@ -67,6 +67,9 @@ TEST(ApplyTest, InvalidInputIsReportedWholeAndWritesNothing) {
        "{\"bases\": [\n  {\"record\": 1,}\n]}",
        {"input: not JSON: parse error at line 2, column 16: syntax error while parsing object "
         "key - unexpected '}'; expected string literal"}},
+      {"a number no double holds",
+       R"({"bases": [{"record": 1, "readSL": 1e400}]})",
+       {"input: number overflow parsing '1e400'"}},
       {"not an object", "[]", {"input: not a JSON object with \"bases\", as --dump prints"}},
       {"no bases", "{}", {"input: no \"bases\" member"}},
       {"bases not a list", R"({"bases": {}})", {"input: \"bases\" is not an array"}},
