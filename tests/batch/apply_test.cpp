@@ -279,7 +279,7 @@ TEST(ApplyTest, OnlyWhatDiffersIsWritten) {
        {},
        "no change\n"},
       {"the same list with CR LF",
-       R"("record": 1, "networks": "FIDONET 1:234/5\nWWIVNET @1234")",
+       R"("record": 1, "networks": "FIDONET 1:234/5\r\nWWIVNET @1234")",
        {},
        "no change\n"},
       {"a list without its last break is the same",
