@@ -11,6 +11,7 @@
 #include "batch/report.hpp"
 #include "batch/shown_text.hpp"
 #include "codepage/cp437.hpp"
+#include "fileio/dos_names.hpp"
 #include "fileio/fixed_text.hpp"
 #include "records/message_base_record.hpp"
 #include "records/network_list_file.hpp"
@@ -233,7 +234,11 @@ class Reader {
       return std::nullopt;
     }
     try {
-      records::NetworkListFile(board_.paths.NetworkListDir(), fileio::Trim(updated.FileName()));
+      // Named and resolved as the write will be: a zero byte, say, passes the first and not
+      // the second.
+      fileio::BoardNames().Resolve(
+          records::NetworkListFile(board_.paths.NetworkListDir(), fileio::Trim(updated.FileName()))
+              .Name());
     } catch (const fileio::FileError& error) {
       Fault(where + ": no list file can be named after file name " +
             Quoted(ShownText(updated.FileName())) + ": " + ErrorText(error));

@@ -141,6 +141,10 @@ TEST(ApplyTest, InvalidInputIsReportedWholeAndWritesNothing) {
        R"({"bases": [{"record": 1, "fileName": "..\\X", "networks": "A"}]})",
        {"record 1 (General Chat): networks: no list file can be named after file name "
         "\"..\\\\X\": bad file name (error 64)"}},
+      {"a file name no list file can have",
+       R"({"bases": [{"record": 1, "fileName": "A\u0000B", "networks": "A"}]})",
+       {"record 1 (General Chat): networks: no list file can be named after file name "
+        "\"A\\u0000B\": bad file name (error 64)"}},
       {"a list directory out of reach",
        R"({"bases": [{"record": 1, "networks": "A"}]})",
        {"record 1 (General Chat): networks: the network list directory \"NETS\" cannot be "
