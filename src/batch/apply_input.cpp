@@ -151,6 +151,7 @@ class Reader {
       }
     }
     if (networks != nullptr) given.networks = Networks(label + ": networks", *networks, updated);
+    if (given.networks) SharedListFile(label, *given.networks, updated);
     if (result_.faults.size() == before) result_.bases.push_back(std::move(given));
   }
 
@@ -247,9 +248,27 @@ class Reader {
     return text;
   }
 
+  struct GivenList {
+    std::string label;  // the base that gave it first
+    std::string text;
+  };
+
+  // Bases that share a file name share one list file: given two texts, one would be lost
+  // while both were reported as written.
+  void SharedListFile(const std::string& label, const std::string& text,
+                      const records::MessageBaseRecord& updated) {
+    const std::string file = NetworkListFileName(updated);
+    const auto [it, fresh] = lists_.emplace(Folded(file), GivenList{label, text});
+    if (!fresh && it->second.text != text) {
+      Fault(label + ": networks: the list file " + Quoted(ShownText(file)) + " is also given by " +
+            it->second.label + ", with another text");
+    }
+  }
+
   const BoardFiles& board_;
   ApplyInput& result_;
   std::map<std::int32_t, std::size_t> seen_;  // record -> element that named it
+  std::map<std::string, GivenList> lists_;    // folded list file name -> its text
 };
 
 }  // namespace

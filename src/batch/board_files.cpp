@@ -78,4 +78,11 @@ std::string NetworkListFileName(const records::MessageBaseRecord& base) {
   return fileio::Trim(base.FileName()) + ".NET";
 }
 
+std::string Folded(std::string name) {
+  for (char& c : name) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return name;
+}
+
 }  // namespace brix::batch

@@ -39,4 +39,8 @@ ListDirectory FindListDirectory(const records::SystemPaths& paths);
 // The bare name of a base's network list file ("GENERAL.NET"), as Show names it.
 std::string NetworkListFileName(const records::MessageBaseRecord& base);
 
+// A board name with its ASCII letters in capitals: DOS names ignore case, so two names that
+// fold alike name one file.
+std::string Folded(std::string name);
+
 }  // namespace brix::batch

@@ -17,14 +17,6 @@ namespace {
 
 using Records = std::vector<std::int32_t>;  // record numbers, ascending
 
-// DOS names ignore case.
-std::string Folded(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 const records::MessageBaseRecord& Base(const BoardFiles& board, std::int32_t n) {
   return board.bases[static_cast<std::size_t>(n - 1)];
 }

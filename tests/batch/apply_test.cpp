@@ -145,6 +145,11 @@ TEST(ApplyTest, InvalidInputIsReportedWholeAndWritesNothing) {
        R"({"bases": [{"record": 1, "fileName": "A\u0000B", "networks": "A"}]})",
        {"record 1 (General Chat): networks: no list file can be named after file name "
         "\"A\\u0000B\": bad file name (error 64)"}},
+      {"two texts for one list file",
+       R"({"bases": [{"record": 1, "fileName": "sysop", "networks": "X"},
+                     {"record": 3, "networks": "Y"}, {"record": 2, "networks": "Y"}]})",
+       {"record 3 (Sysop Corner): networks: the list file \"SYSOP.NET\" is also given by "
+        "record 1 (General Chat), with another text"}},
       {"a list directory out of reach",
        R"({"bases": [{"record": 1, "networks": "A"}]})",
        {"record 1 (General Chat): networks: the network list directory \"NETS\" cannot be "
