@@ -164,6 +164,27 @@ int RemoveTemporaryFiles(std::string_view boardDir) {
   return removed;
 }
 
+std::optional<std::string> ReadWholeFile(std::string_view name) {
+  const std::string hostPath = BoardNames().Resolve(name);
+  const int fd = host::OpenRegular(hostPath, O_RDONLY, name, /*missingOk=*/true);
+  if (fd < 0) return std::nullopt;
+  std::string bytes;
+  char buffer[8192];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int error = errno;
+      host::CloseQuietly(fd);
+      ThrowErrno(error, name, hostPath);
+    }
+    if (got == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  host::CloseQuietly(fd);
+  return bytes;
+}
+
 void DeleteFile(std::string_view name) {
   const std::string hostPath = BoardNames().Resolve(name);
   if (::unlink(hostPath.c_str()) != 0) ThrowErrno(errno, name, hostPath);

@@ -2,6 +2,8 @@
 // Whole-file operations on board names.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace brix::fileio {
@@ -17,6 +19,9 @@ void CheckFileSizeLimit(std::uint64_t endOffset, std::string_view name);
 // symlink of that name included, stays. Returns how many it removed; throws the mapped
 // error when the directory cannot be read.
 int RemoveTemporaryFiles(std::string_view boardDir);
+
+// Every byte of the file, or nothing when it does not exist; any other failure throws.
+std::optional<std::string> ReadWholeFile(std::string_view name);
 
 // A missing file throws 53, a denied one 75.
 void DeleteFile(std::string_view name);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "mainwindow/disk_changes.hpp"
 #include "mainwindow/find_dialog.hpp"
 #include "mainwindow/help_window.hpp"
 #include "mainwindow/startup_files.hpp"
@@ -78,6 +79,11 @@ class MainWindow {
   std::vector<std::int32_t> listedRecords_;
   // The base whose fields the window shows: Save writes into its record and no other.
   std::optional<records::IndexEntry> shown_;
+  // That base as Show read it from disk or as Save last wrote it, and its network list when
+  // Save may write one: Save compares the disk with them before it writes, so that a change
+  // another program made meanwhile is never lost without a word.
+  records::MessageBaseRecord shownRecord_;
+  std::optional<ListOnDisk> shownList_;
   // The group records in group box order, as the window read them when it opened.
   std::vector<records::GroupRecord> groups_;
   // The texts of the fields as shown, reverted or saved, in the window's control order.

@@ -7,6 +7,7 @@
 #include "forms/application.hpp"
 #include "forms/window.hpp"
 #include "mainwindow/base_fields.hpp"
+#include "mainwindow/disk_changes.hpp"
 #include "mainwindow/error_rule.hpp"
 #include "mainwindow/form1_template.hpp"
 #include "mainwindow/main_window.hpp"
@@ -34,11 +35,32 @@ void MainWindow::SaveBase() {
       throw fileio::FileError(fileio::ErrorCode::BadRecordNumber,
                               std::string(records::kBasesFileName));
     }
-    records::MessageBaseRecord fresh;
-    bases.Read(shown_->recordNumber, fresh.Raw());
-    // Every field is converted before anything is written.
-    const records::MessageBaseRecord updated = FieldsToRecord(form, fresh);
     const bool withList = form[kNetworks].Enabled();
+    // What the operator last knew of the disk: what was shown, then what a Yes accepted.
+    records::MessageBaseRecord known = shownRecord_;
+    std::optional<ListOnDisk> knownList = shownList_;
+    records::MessageBaseRecord fresh;
+    records::MessageBaseRecord updated;
+    for (;;) {
+      bases.Read(shown_->recordNumber, fresh.Raw());
+      // Every field is converted before anything is written.
+      updated = FieldsToRecord(form, fresh);
+      std::vector<std::string> changes = ChangedFields(form, known, fresh, form[kHdCd].Enabled());
+      std::optional<std::string> listNow;
+      if (withList && knownList) {
+        listNow = fileio::ReadWholeFile(knownList->name);
+        if (auto line = ChangedList(*knownList, listNow)) changes.push_back(*line);
+      }
+      if (changes.empty()) break;
+      if (app_.MessageBox(ChangesQuestion(changes), forms::MessageBoxButtons::YesNo,
+                          " Changed on disk ") != forms::MessageBoxResult::Yes) {
+        app_.SetStatusMessage("Not saved: the base changed on disk");
+        return;
+      }
+      // Read again: what changes while the question stands is asked about in turn.
+      known = fresh;
+      if (withList && knownList) knownList->bytes = listNow;
+    }
 
     // A file-size limit that either file would cross refuses the save before a byte is
     // written: the kernel would cut the write short, even inside an existing file.
@@ -50,11 +72,13 @@ void MainWindow::SaveBase() {
     // A signal to end the program waits until the list and the record are both written.
     const fileio::TerminationHold hold;
     if (withList) {
-      NetworkListOf(updated).Write(form[kNetworks].Text());
+      const records::NetworkListFile list = NetworkListOf(updated);
+      shownList_ = ListOnDisk{list.Name(), list.Write(form[kNetworks].Text())};
       listWritten = true;
     }
     recordWriting = true;
     bases.Write(shown_->recordNumber, updated.Raw());
+    shownRecord_ = updated;
   } catch (const fileio::FileError& error) {
     // A full disk may cut the record's one write short.
     const bool recordCut = recordWriting && error.Code() == fileio::ErrorCode::DiskFull;

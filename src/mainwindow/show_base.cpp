@@ -96,6 +96,8 @@ void MainWindow::ShowEntry(const records::IndexEntry& wanted) {
     return;
   }
   shown_ = *found;
+  shownRecord_ = record;
+  shownList_.reset();
 
   form[kQwkNumber].SetText(DecimalText(record.QwkNumber()));
   ShowKind(form, found->Kind(), record);
@@ -105,14 +107,22 @@ void MainWindow::ShowEntry(const records::IndexEntry& wanted) {
   // without one: Save must then not replace a list it could not show.
   std::string listName;
   std::string text;
+  std::optional<std::string> bytes;
   const bool present = !fileio::Attempt([&] {
     const records::NetworkListFile list = NetworkListOf(record);
     listName = list.Name();
-    text = list.Read();
+    // The bytes Save compares with are those of the text shown: read again when the file
+    // changed while it was read.
+    for (int tries = 0; tries < 3; ++tries) {
+      bytes = list.Bytes();
+      text = list.Read();
+      if (list.Bytes() == bytes) break;
+    }
   });
   std::optional<std::string> unreachable;
   if (present) {
     form[kNetworks].SetText(text);
+    shownList_ = ListOnDisk{listName, bytes};
   } else {
     noNetworkList();
     unreachable = UnreachableListDirectory();

@@ -48,9 +48,13 @@ std::string NetworkListFile::Read() const {
   return text;
 }
 
-void NetworkListFile::Write(std::string_view text) const {
-  fileio::ReplaceFile(name_, ListBytes(text));
+std::string NetworkListFile::Write(std::string_view text) const {
+  std::string bytes = ListBytes(text);
+  fileio::ReplaceFile(name_, bytes);
+  return bytes;
 }
+
+std::optional<std::string> NetworkListFile::Bytes() const { return fileio::ReadWholeFile(name_); }
 
 void NetworkListFile::CheckFitsSizeLimit(std::string_view text) const {
   fileio::CheckFileSizeLimit(ListBytes(text).size(), name_);

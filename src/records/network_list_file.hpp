@@ -2,6 +2,7 @@
 // A base's network list: a text file of CR LF lines named after the base's FileName, in the
 // board's network list directory. The lines are kept as they are and never interpreted.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,8 +25,11 @@ class NetworkListFile {
 
   // The text and one CR LF. The old file is replaced whole or, on failure, left as it was.
   // Whatever the old file held from an end-of-file byte (26) on, which reading never shows,
-  // follows unchanged.
-  void Write(std::string_view text) const;
+  // follows unchanged. Returns the bytes it wrote.
+  std::string Write(std::string_view text) const;
+
+  // The file's bytes as they stand, or nothing when it does not exist.
+  std::optional<std::string> Bytes() const;
 
   // Throws 61 when the file Write(text) makes would cross the process's file-size limit, so
   // that a save can refuse before it writes anything.

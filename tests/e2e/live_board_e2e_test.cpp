@@ -273,5 +273,52 @@ TEST(LiveBoardE2e, StartUpRemovesTheDebrisOfAnInterruptedSave) {
   ::close(busyFd);
 }
 
+// Another program changes the base shown and its network list while the operator edits it:
+// Save names both and asks; No keeps the other program's bytes, Yes saves the window's.
+TEST(LiveBoardE2e, AChangeOnDiskSinceShowIsAskedAboutNeverLostSilently) {
+  test::TempDir board;
+  testing::fixture::Write(board);
+  VtermSession s(Editor(board.Path().string()));
+  ASSERT_TRUE(s.WaitForText("General Chat"));
+  s.SendKeys("{Tab}{Enter}");
+  ASSERT_TRUE(s.WaitForText("FIDONET 1:234/5")) << s.ScreenText();
+
+  // The other program: Read SL 10 becomes 30, and the list gets a line.
+  std::string theirs = board.Read("database.cfg");
+  theirs.replace(0, 131, testing::Changed(theirs.substr(0, 131), [](records::MessageBaseRecord& r) {
+                   r.SetReadSL(30);
+                 }));
+  board.Write("database.cfg", theirs);
+  const std::string theirList = testing::fixture::kGeneralList + "THEIRNET 9:9/9\r\n";
+  board.Write("NETS/GENERAL.NET", theirList);
+
+  s.Alt('v');
+  ASSERT_TRUE(s.WaitForText("Save over these changes?")) << s.ScreenText();
+  EXPECT_TRUE(s.WaitForText("Read SL: 10 when shown, 30 now")) << s.ScreenText();
+  EXPECT_TRUE(s.WaitForText("Networks: NETS\\GENERAL.NET was changed")) << s.ScreenText();
+  s.Type("n");
+  ASSERT_TRUE(s.WaitForText("Not saved: the base changed on disk")) << s.ScreenText();
+  EXPECT_EQ(testing::Visible(board.Read("database.cfg")), testing::Visible(theirs));
+  EXPECT_EQ(board.Read("NETS/GENERAL.NET"), theirList);
+  EXPECT_TRUE(s.WaitForText("Read SL:│10 │")) << "the window keeps its fields\n" << s.ScreenText();
+
+  s.Alt('v');
+  ASSERT_TRUE(s.WaitForText("Read SL: 10 when shown, 30 now")) << s.ScreenText();
+  s.Alt('y');
+  ASSERT_TRUE(s.WaitForText("Database updated.")) << s.ScreenText();
+  s.Press(TermKey::Enter);
+  const std::string ours =
+      testing::Changed(theirs.substr(0, 131), [](records::MessageBaseRecord& r) {
+        r.SetReadSL(10);
+        r.SetPath("");
+        r.SetFreq(0);
+      });
+  EXPECT_EQ(testing::Visible(board.Read("database.cfg").substr(0, 131)), testing::Visible(ours));
+  EXPECT_EQ(board.Read("database.cfg").substr(131), theirs.substr(131));
+  EXPECT_EQ(board.Read("NETS/GENERAL.NET"), testing::fixture::kGeneralList);  // the box's text
+  s.Alt('q');
+  EXPECT_EQ(s.WaitExit(), 0);
+}
+
 }  // namespace
 }  // namespace brix::e2e
