@@ -163,10 +163,7 @@ int ApplyToBoard(const std::string& inputName, bool dryRun, std::istream& in, st
   // reports, may look at a board an editor has open.
   std::optional<fileio::BoardLock> lock;
   if (dryRun) {
-    if (!records::HoldsBoard()) {
-      err << "brixdbm: " << records::NoBoardRefusal() << '\n';
-      return kRefused;
-    }
+    if (!HoldsBoardElseSay(err)) return kRefused;
   } else {
     auto claim = records::ClaimBoard();
     if (const auto* refusal = std::get_if<std::string>(&claim)) {

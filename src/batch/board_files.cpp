@@ -7,6 +7,7 @@
 #include "fileio/dos_names.hpp"
 #include "fileio/fixed_text.hpp"
 #include "fileio/record_file.hpp"
+#include "records/board_directory.hpp"
 #include "records/network_list_file.hpp"
 
 namespace brix::batch {
@@ -30,6 +31,12 @@ std::vector<Record> ReadAll(std::string_view name) {
 }
 
 }  // namespace
+
+bool HoldsBoardElseSay(std::ostream& err) {
+  if (records::HoldsBoard()) return true;
+  err << "brixdbm: " << records::NoBoardRefusal() << '\n';
+  return false;
+}
 
 BoardFiles ReadBoardFiles() {
   BoardFiles board;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ struct BoardFiles {
   std::vector<records::MessageBaseRecord> bases;  // record n at n - 1
   records::SystemPaths paths;                     // zero bytes when there is no syspaths.cfg
 };
+
+// Whether the current directory holds a board; when not, the refusal line is written to `err`.
+// Every batch mode asks before it reads a file (status 3, nothing touched).
+bool HoldsBoardElseSay(std::ostream& err);
 
 // Every whole record of the group and base files and the system paths. A missing file reads
 // as empty; any other failure throws FileError.

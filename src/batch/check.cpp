@@ -152,6 +152,7 @@ std::vector<std::string> FindContradictions(const BoardFiles& board) {
 }
 
 int CheckBoard(std::ostream& out, std::ostream& err) {
+  if (!HoldsBoardElseSay(err)) return kRefused;
   std::vector<std::string> findings;
   try {
     findings = FindContradictions(ReadBoardFiles());

@@ -16,7 +16,8 @@ namespace brix::batch {
 std::vector<std::string> FindContradictions(const BoardFiles& board);
 
 // Prints the findings and a count line. Returns kDone when there are none, kFindings when
-// there are, kFileFailed after a message on `err` when a file cannot be read. Writes nothing.
+// there are, kRefused when the directory holds no board, kFileFailed after a message on `err`
+// when a file cannot be read. Writes nothing and takes no lock.
 int CheckBoard(std::ostream& out, std::ostream& err = std::cerr);
 
 }  // namespace brix::batch

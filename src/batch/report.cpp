@@ -81,6 +81,7 @@ ReportJson BasesReport(const BoardFiles& board) {
 }
 
 int DumpBoard(std::ostream& out, std::ostream& err) {
+  if (!HoldsBoardElseSay(err)) return kRefused;
   ReportJson report;
   try {
     const BoardFiles board = ReadBoardFiles();

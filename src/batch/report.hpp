@@ -16,8 +16,9 @@ using ReportJson = nlohmann::ordered_json;
 ReportJson GroupsReport(const BoardFiles& board);
 ReportJson BasesReport(const BoardFiles& board);
 
-// Returns kDone, or kFileFailed after a message on `err` when a file cannot be read. A missing
-// file is reported as an empty list.
+// Returns kDone, kRefused after a message on `err` when the directory holds no board, or
+// kFileFailed after one when a file cannot be read. A missing file is reported as an empty
+// list.
 int DumpBoard(std::ostream& out, std::ostream& err = std::cerr);
 
 }  // namespace brix::batch

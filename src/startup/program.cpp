@@ -113,14 +113,9 @@ int Main(int argc, char** argv) {
     if (!error) applyInput = absolute.string();
   }
   if (int failed = ApplyDirectoryOptions(options); failed != 0) return failed;
-  if (options.dump || options.check) {
-    // The reports only read: another editor on the board does not stop them.
-    if (!records::HoldsBoard()) {
-      std::cerr << program << ": " << records::NoBoardRefusal() << "\n";
-      return batch::kRefused;
-    }
-    return options.dump ? batch::DumpBoard(std::cout) : batch::CheckBoard(std::cout);
-  }
+  // The reports only read: another editor on the board does not stop them.
+  if (options.dump) return batch::DumpBoard(std::cout);
+  if (options.check) return batch::CheckBoard(std::cout);
   if (!options.apply.empty()) {
     return batch::ApplyToBoard(applyInput, options.dryRun, std::cin, std::cout);
   }

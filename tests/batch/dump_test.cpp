@@ -147,11 +147,15 @@ TEST(DumpTest, OnlyWholeRecordsAreReported) {
   EXPECT_EQ(report["bases"].size(), 2u);
 }
 
-TEST(DumpTest, AnEmptyDirectoryGivesEmptyListsAndStaysEmpty) {
+// A directory with no board at all is refused (board_refusal_test); empty files are a board.
+TEST(DumpTest, EmptyFilesGiveEmptyListsAndCreateNothing) {
   TempBoard board;
+  board.Write("DBGROUP.CFG", "");
+  board.Write("database.cfg", "");
+  const auto before = DirectoryListing(board.Dir());
   const json report = DumpJson();
   EXPECT_EQ(report, json::parse(R"({"groups": [], "bases": []})"));
-  EXPECT_TRUE(DirectoryListing(board.Dir()).empty());
+  EXPECT_EQ(DirectoryListing(board.Dir()), before);
 }
 
 TEST(DumpTest, TouchesNoFileOfTheBoard) {
