@@ -102,7 +102,7 @@ void MainWindow::ListGroup() {
   records::ForEachIndexEntry([&](const records::IndexEntryView& entry) {
     if (entry.code != listedCode_) return;
     names.emplace_back(entry.longName);
-    recordNumbers.push_back(entry.recordNumber);
+    recordNumbers.push_back(entry.RecordNumber());
   });
   for (std::string& name : names) list.AddItem(std::move(name));
   listedRecords_ = std::move(recordNumbers);

@@ -20,7 +20,7 @@ namespace {
 using records::BaseKind;
 
 bool SameEntry(const records::IndexEntryView& a, const records::IndexEntry& b) {
-  return a.recordNumber == b.recordNumber && a.code == b.code && a.longName == b.longName;
+  return a.code == b.code && a.longName == b.longName && a.RecordNumber() == b.recordNumber;
 }
 
 // The controls that depend on the kind of base. A base of no kind gets every one of them

@@ -7,6 +7,7 @@
 #include <limits>
 #include <utility>
 
+#include "fileio/byte_scan.hpp"
 #include "fileio/error_code.hpp"
 #include "fileio/fixed_text.hpp"
 #include "fileio/number_text.hpp"
@@ -37,11 +38,11 @@ std::optional<char> UnescapeLetter(char letter) {
   return std::nullopt;
 }
 
-// Whether a byte is one of those, for every byte at once.
-constexpr std::array<bool, 256> kNeedsEscape = [] {
-  std::array<bool, 256> needs{};
-  for (const auto& [escaped, letter] : kEscapes) needs[static_cast<unsigned char>(escaped)] = true;
-  return needs;
+// The bytes alone, for scanning a text for any of them at once.
+constexpr std::array<char, kEscapes.size()> kEscapedBytes = [] {
+  std::array<char, kEscapes.size()> bytes{};
+  for (std::size_t i = 0; i < kEscapes.size(); ++i) bytes[i] = kEscapes[i].first;
+  return bytes;
 }();
 
 // Only this program writes the index; a number damaged from outside is clamped, not raised.
@@ -116,8 +117,7 @@ namespace {
 // The line form of a text and its line end, written at `at`; returns the end. Room for twice
 // the text and two bytes is needed.
 char* PutTextLine(char* at, std::string_view text) {
-  if (std::none_of(text.begin(), text.end(),
-                   [](char c) { return kNeedsEscape[static_cast<unsigned char>(c)]; })) {
+  if (fileio::FindFirstOf(text, kEscapedBytes) == text.size()) {
     at = std::copy(text.begin(), text.end(), at);
     *at++ = '\r';
     *at++ = '\n';
@@ -149,9 +149,12 @@ char* PutNumberLine(char* at, long value) {
   return at;
 }
 
-// The decoded text of a line: the line itself unless it holds an escape.
-std::string_view Decoded(std::string_view line, std::string& scratch) {
-  if (line.find(kEscape) == std::string_view::npos) return line;
+// The decoded text of the next line: the line itself unless it holds a line feed, which
+// every escape begins with.
+static_assert(kEscape == '\n');
+std::string_view NextText(fileio::TextLines& lines, std::string& scratch) {
+  const std::string_view line = lines.Next();
+  if (!lines.LastHadLineFeed()) return line;
   scratch = DecodeIndexText(line);
   return scratch;
 }
@@ -175,9 +178,15 @@ char* FormatIndexEntry(char* at, std::uint8_t code, std::uint8_t typeLetter,
   return PutNumberLine(at, qwkNumber);
 }
 
+std::int32_t IndexEntryView::RecordNumber() const {
+  return NumberFromLine<std::int32_t>(recordLine);
+}
+
+std::int16_t IndexEntryView::QwkNumber() const { return NumberFromLine<std::int16_t>(qwkLine); }
+
 IndexEntry IndexEntryView::Copy() const {
-  return IndexEntry{std::string(code), std::string(typeLetter), std::string(longName), recordNumber,
-                    qwkNumber};
+  return IndexEntry{std::string(code), std::string(typeLetter), std::string(longName),
+                    RecordNumber(), QwkNumber()};
 }
 
 void ForEachIndexEntry(const std::function<void(const IndexEntryView&)>& visit,
@@ -186,11 +195,11 @@ void ForEachIndexEntry(const std::function<void(const IndexEntryView&)>& visit,
   std::string codeScratch, letterScratch, nameScratch;
   while (!lines.AtEnd()) {
     IndexEntryView entry;
-    entry.code = Decoded(lines.Next(), codeScratch);
-    entry.typeLetter = Decoded(lines.Next(), letterScratch);
-    entry.longName = Decoded(lines.Next(), nameScratch);
-    entry.recordNumber = NumberFromLine<std::int32_t>(lines.Next());
-    entry.qwkNumber = NumberFromLine<std::int16_t>(lines.Next());
+    entry.code = NextText(lines, codeScratch);
+    entry.typeLetter = NextText(lines, letterScratch);
+    entry.longName = NextText(lines, nameScratch);
+    entry.recordLine = lines.Next();
+    entry.qwkLine = lines.Next();
     visit(entry);
   }
 }

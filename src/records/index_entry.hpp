@@ -68,14 +68,17 @@ void WriteIndex(fileio::TextLineFile& out, std::span<const GroupRecord> groups,
 // Every group record in file order.
 std::vector<GroupRecord> ReadGroups(fileio::RecordFile& groups);
 
-// One entry as the index holds it: views of its lines, valid during the visit only.
+// One entry as the index holds it: views of its lines, valid during the visit only. The
+// numbers are read from their lines when asked for.
 struct IndexEntryView {
   std::string_view code;
   std::string_view typeLetter;
   std::string_view longName;
-  std::int32_t recordNumber = 0;
-  std::int16_t qwkNumber = 0;
+  std::string_view recordLine;
+  std::string_view qwkLine;
 
+  std::int32_t RecordNumber() const;
+  std::int16_t QwkNumber() const;
   IndexEntry Copy() const;
 };
 

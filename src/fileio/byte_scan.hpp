@@ -1,0 +1,50 @@
+#pragma once
+// Finding the first of a few byte values in a text eight bytes at a time: the index is read
+// and written in bulk, and most of its lines hold none of the bytes that need care.
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace brix::fileio {
+
+namespace scan {
+
+inline constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+
+// The high bit of each byte of `word` that is zero, exactly: no carry crosses a byte.
+constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
+  return ~(((word & kLow7) + kLow7) | word | kLow7);
+}
+
+}  // namespace scan
+
+// The position of the first byte of `text` that is one of `bytes`, or text.size().
+template <std::size_t N>
+std::size_t FindFirstOf(std::string_view text, const std::array<char, N>& bytes) {
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    std::uint64_t hits = 0;
+    for (char byte : bytes) {
+      hits |= scan::ZeroBytes(word ^ (0x0101010101010101ULL * static_cast<unsigned char>(byte)));
+    }
+    if (hits == 0) continue;
+    // The first byte in memory is the lowest on a little-endian host, the highest otherwise.
+    const int bit = std::endian::native == std::endian::little ? std::countr_zero(hits)
+                                                               : std::countl_zero(hits);
+    return i + static_cast<std::size_t>(bit / 8);
+  }
+  for (; i < text.size(); ++i) {
+    for (char byte : bytes) {
+      if (text[i] == byte) return i;
+    }
+  }
+  return text.size();
+}
+
+}  // namespace brix::fileio
