@@ -47,11 +47,6 @@ std::string Plural(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-std::string ErrorText(const fileio::FileError& error) {
-  return error.FileName() + ": " + std::string(fileio::ErrorMeaning(error.Code())) + " (error " +
-         std::to_string(static_cast<int>(error.Code())) + ")";
-}
-
 std::optional<std::string> ReadInput(const std::string& name, std::istream& in, std::string& why) {
   if (name == "-") {
     std::string text(std::istreambuf_iterator<char>(in), {});
@@ -192,7 +187,7 @@ int ApplyToBoard(const std::string& inputName, bool dryRun, std::istream& in, st
     }
     changes = PlanChanges(input, board);
   } catch (const fileio::FileError& error) {
-    err << "brixdbm: cannot read " << ErrorText(error) << "; nothing was written\n";
+    err << "brixdbm: cannot read " << FileErrorText(error) << "; nothing was written\n";
     return kFileFailed;
   }
 
@@ -216,7 +211,7 @@ int ApplyToBoard(const std::string& inputName, bool dryRun, std::istream& in, st
       bases.Close();
     } catch (const fileio::FileError& error) {
       out << std::flush;
-      err << "brixdbm: cannot write " << ErrorText(error)
+      err << "brixdbm: cannot write " << FileErrorText(error)
           << "; stopped there: what is listed above was written, nothing after it\n";
       return kFileFailed;
     }

@@ -27,11 +27,6 @@ std::string Shown(const json& value) {
   return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-std::string ErrorText(const fileio::FileError& error) {
-  return std::string(fileio::ErrorMeaning(error.Code())) + " (error " +
-         std::to_string(static_cast<int>(error.Code())) + ")";
-}
-
 // "character 5 ("☃", U+2603)", counted from 1 as a reader counts.
 std::string CharacterText(char32_t c, std::size_t index) {
   std::string utf8;

@@ -101,10 +101,8 @@ void ListFiles(const BoardFiles& board, std::vector<std::string>& findings) {
     return;
   }
   if (dir.problem) {
-    findings.push_back(
-        "network list directory " + Quoted(ShownText(dir.boardName)) +
-        " cannot be reached: " + std::string(fileio::ErrorMeaning(dir.problem->Code())) +
-        " (error " + std::to_string(static_cast<int>(dir.problem->Code())) + ")");
+    findings.push_back("network list directory " + Quoted(ShownText(dir.boardName)) +
+                       " cannot be reached: " + ErrorText(*dir.problem));
     return;
   }
   std::set<std::string> named;
@@ -157,8 +155,7 @@ int CheckBoard(std::ostream& out, std::ostream& err) {
   try {
     findings = FindContradictions(ReadBoardFiles());
   } catch (const fileio::FileError& error) {
-    err << "brixdbm: cannot read " << error.FileName() << ": " << fileio::ErrorMeaning(error.Code())
-        << " (error " << static_cast<int>(error.Code()) << ")\n";
+    err << "brixdbm: cannot read " << FileErrorText(error) << '\n';
     return kFileFailed;
   }
   for (const std::string& finding : findings) out << finding << '\n';

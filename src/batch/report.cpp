@@ -88,8 +88,7 @@ int DumpBoard(std::ostream& out, std::ostream& err) {
     report["groups"] = GroupsReport(board);
     report["bases"] = BasesReport(board);
   } catch (const fileio::FileError& error) {
-    err << "brixdbm: cannot read " << error.FileName() << ": " << fileio::ErrorMeaning(error.Code())
-        << " (error " << static_cast<int>(error.Code()) << ")\n";
+    err << "brixdbm: cannot read " << FileErrorText(error) << '\n';
     return kFileFailed;
   }
   out << report.dump(2) << '\n';

@@ -29,6 +29,15 @@ std::string RecordLabel(std::int32_t recordNumber, const records::MessageBaseRec
   return "record " + std::to_string(recordNumber) + " (" + name + ")";
 }
 
+std::string ErrorText(const fileio::FileError& error) {
+  return std::string(fileio::ErrorMeaning(error.Code())) + " (error " +
+         std::to_string(static_cast<int>(error.Code())) + ")";
+}
+
+std::string FileErrorText(const fileio::FileError& error) {
+  return codepage::Cp437ToUtf8(error.FileName()) + ": " + ErrorText(error);
+}
+
 std::string GroupCodeText(std::uint8_t code) {
   if (code > 0x20 && code < 0x7F) return std::string(1, static_cast<char>(code));
   return "code " + std::to_string(code);

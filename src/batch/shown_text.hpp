@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "fileio/error_code.hpp"
 #include "records/message_base_record.hpp"
 
 namespace brix::batch {
@@ -20,6 +21,13 @@ std::string Quoted(std::string_view utf8);
 
 // "record 3 (General Chat)": the record number and the stored long name.
 std::string RecordLabel(std::int32_t recordNumber, const records::MessageBaseRecord& base);
+
+// "path not found (error 76)".
+std::string ErrorText(const fileio::FileError& error);
+
+// "NETS\GENERAL.NET: path not found (error 76)". The name is the board's bytes, shown as
+// glyphs like every other text: a byte from a file never reaches the terminal raw.
+std::string FileErrorText(const fileio::FileError& error);
 
 // A group code for a sentence: the letter itself when it is printable ASCII, else "code 255".
 std::string GroupCodeText(std::uint8_t code);

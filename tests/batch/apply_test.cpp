@@ -459,6 +459,24 @@ TEST(ApplyTest, AFileThatCannotBeUsedStopsTheApplyBeforeAnyWrite) {
   }
 }
 
+// A file name in a message is the board's bytes shown as glyphs: an escape byte in a stored
+// file name must not reach the terminal raw.
+TEST(ApplyTest, AFailingFileIsNamedInGlyphs) {
+  TempBoard board;
+  fixture::Write(board);
+  std::vector<records::MessageBaseRecord> bases = fixture::Bases();
+  bases[0].SetFileName("\x1B[2J");
+  board.Write("database.cfg", testing::RecordBytes(bases));
+  std::filesystem::create_directory(board.Dir() / "NETS" / "\x1B[2J.NET");  // cannot be read
+  const testing::BoardState before = testing::StateOf(board.Dir());
+  const ApplyResult result = RunApply(R"({"bases": [{"record": 1, "networks": "X"}]})");
+  EXPECT_EQ(result.err,
+            "brixdbm: cannot read NETS\\\u2190[2J.NET: path/file access error (error 75); nothing "
+            "was written\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(testing::StateOf(board.Dir()), before);
+}
+
 // A write that fails part way stops there: what was written before it is listed, nothing
 // after it is tried. The list directory is read-only for the account the binary runs as.
 TEST(ApplyTest, AFailingWriteStopsAndSaysWhatWasWritten) {
