@@ -19,18 +19,11 @@ namespace {
 using testing::TempBoard;
 namespace fixture = testing::fixture;
 
-struct ApplyResult {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-ApplyResult RunApply(const std::string& input, bool dryRun = false) {
+testing::Run RunApply(const std::string& input, bool dryRun = false) {
   std::istringstream in(input);
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = ApplyToBoard("-", dryRun, in, out, err);
-  return {status, out.str(), err.str()};
+  return testing::Captured([&](std::ostream& out, std::ostream& err) {
+    return ApplyToBoard("-", dryRun, in, out, err);
+  });
 }
 
 std::string RecordOf(const std::string& file, int n) {
@@ -168,7 +161,7 @@ TEST(ApplyTest, InvalidInputIsReportedWholeAndWritesNothing) {
     fixture::Write(board);
     if (c.noListDirectory) std::filesystem::remove_all(board.Dir() / "NETS");
     const testing::BoardState before = testing::StateOf(board.Dir());
-    const ApplyResult result = RunApply(c.input);
+    const testing::Run result = RunApply(c.input);
     std::string expected;
     for (const std::string& fault : c.faults) expected += "brixdbm: " + fault + "\n";
     expected += "brixdbm: the input is invalid; nothing was written\n";
@@ -239,7 +232,7 @@ TEST(ApplyTest, ChangesAreTheBytesASaveWrites) {
 
   TempBoard board;
   fixture::Write(board);
-  const ApplyResult result = RunApply(R"({"bases": [
+  const testing::Run result = RunApply(R"({"bases": [
       {"record": 2, "fileName": "NEWUP", "path": "D:\\NEW", "longName": "New Uploads",
        "dbRes": -4, "maxNo": 32767, "readSL": 25, "writeSL": 35, "age": 18, "tag": 0, "hra": 2,
        "co": -32768, "validate": 0, "freq": 0, "hdCd": 8224, "networks": "A 1:2/3\nB 4:5/6"},
@@ -324,7 +317,7 @@ TEST(ApplyTest, OnlyWhatDiffersIsWritten) {
     fixture::Write(board);
     if (c.emptySysopList) board.Write("NETS/SYSOP.NET", "");
     const testing::BoardState before = testing::StateOf(board.Dir());
-    const ApplyResult result = RunApply("{\"bases\": [{" + c.base + "}]}");
+    const testing::Run result = RunApply("{\"bases\": [{" + c.base + "}]}");
     EXPECT_EQ(result.out, c.out) << c.what;
     EXPECT_EQ(result.status, 0) << c.what << "\n" << result.err;
     const testing::BoardState after = testing::StateOf(board.Dir());
@@ -370,7 +363,7 @@ TEST(ApplyTest, RefusedWhereThereIsNoBoardOrWhileAnEditorHasIt) {
     const testing::BoardState before = testing::StateOf(empty.Dir());
     const std::string dir = std::filesystem::canonical(empty.Dir()).string();
     for (const bool dryRun : {false, true}) {
-      const ApplyResult result = RunApply(input, dryRun);
+      const testing::Run result = RunApply(input, dryRun);
       EXPECT_EQ(result.status, 3) << dryRun;
       EXPECT_EQ(result.err, "brixdbm: " + dir +
                                 " holds no board (no database.cfg or DBGROUP.CFG); -C DIR names "
@@ -388,7 +381,7 @@ TEST(ApplyTest, RefusedWhereThereIsNoBoardOrWhileAnEditorHasIt) {
     // The lock an editor holds; this process is its holder.
     auto editor = fileio::BoardLock::TryTake(board.Dir().string());
     ASSERT_TRUE(std::holds_alternative<fileio::BoardLock>(editor));
-    const ApplyResult refused = RunApply(input);
+    const testing::Run refused = RunApply(input);
     EXPECT_EQ(refused.status, 3);
     EXPECT_EQ(refused.err, "brixdbm: the board in " +
                                std::filesystem::canonical(board.Dir()).string() +
@@ -397,14 +390,14 @@ TEST(ApplyTest, RefusedWhereThereIsNoBoardOrWhileAnEditorHasIt) {
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(testing::StateOf(board.Dir()), before);
     // A dry run writes nothing and may look.
-    const ApplyResult dry = RunApply(input, true);
+    const testing::Run dry = RunApply(input, true);
     EXPECT_EQ(dry.status, 0) << dry.err;
     EXPECT_EQ(
         dry.out,
         "record 1 (General Chat): readSL 10 -> 11\n1 base changed, 0 network lists written\n");
     EXPECT_EQ(testing::StateOf(board.Dir()), before);
   }
-  const ApplyResult applied = RunApply(input);
+  const testing::Run applied = RunApply(input);
   EXPECT_EQ(applied.status, 0) << applied.err;
 }
 
@@ -469,7 +462,7 @@ TEST(ApplyTest, AFailingFileIsNamedInGlyphs) {
   board.Write("database.cfg", testing::RecordBytes(bases));
   std::filesystem::create_directory(board.Dir() / "NETS" / "\x1B[2J.NET");  // cannot be read
   const testing::BoardState before = testing::StateOf(board.Dir());
-  const ApplyResult result = RunApply(R"({"bases": [{"record": 1, "networks": "X"}]})");
+  const testing::Run result = RunApply(R"({"bases": [{"record": 1, "networks": "X"}]})");
   EXPECT_EQ(result.err,
             "brixdbm: cannot read NETS\\\u2190[2J.NET: path/file access error (error 75); nothing "
             "was written\n");

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,18 @@ struct Run {
   std::string out;
   std::string err;
 };
+
+// Runs a batch mode in this process, its two streams captured.
+template <typename Mode>
+Run Captured(Mode mode) {
+  std::ostringstream out;
+  std::ostringstream err;
+  Run run;
+  run.status = mode(out, err);
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
 
 inline std::string Slurp(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

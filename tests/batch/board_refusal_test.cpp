@@ -42,14 +42,13 @@ TEST(BoardRefusalTest, EveryModeRefusesADirectoryWithoutABoard) {
     empty.Write("syspaths.cfg", std::string(360, ' '));
     std::filesystem::create_directory(empty.Dir() / "NETS");
     const testing::BoardState before = testing::StateOf(empty.Dir());
-    std::ostringstream out;
-    std::ostringstream err;
-    EXPECT_EQ(c.run(out, err), 3) << c.mode;
-    EXPECT_EQ(err.str(), "brixdbm: " + std::filesystem::canonical(empty.Dir()).string() +
-                             " holds no board (no database.cfg or DBGROUP.CFG); -C DIR names "
-                             "the board's directory\n")
+    const testing::Run run = testing::Captured(c.run);
+    EXPECT_EQ(run.status, 3) << c.mode;
+    EXPECT_EQ(run.err, "brixdbm: " + std::filesystem::canonical(empty.Dir()).string() +
+                           " holds no board (no database.cfg or DBGROUP.CFG); -C DIR names "
+                           "the board's directory\n")
         << c.mode;
-    EXPECT_EQ(out.str(), "") << c.mode;
+    EXPECT_EQ(run.out, "") << c.mode;
     EXPECT_EQ(testing::StateOf(empty.Dir()), before) << c.mode;
   }
 }

@@ -19,17 +19,9 @@ using testing::MakeGroup;
 using testing::RecordBytes;
 using testing::TempBoard;
 
-struct CheckResult {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-CheckResult RunCheck() {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = CheckBoard(out, err);
-  return {status, out.str(), err.str()};
+testing::Run RunCheck() {
+  return testing::Captured(
+      [](std::ostream& out, std::ostream& err) { return CheckBoard(out, err); });
 }
 
 // A board with a network list directory NETS holding the lists of `bases` that have one.
@@ -88,7 +80,7 @@ TEST(CheckTest, OneFindingOfEachKind) {
   board.Write("NETS/README.TXT", "not a list\r\n");
   const testing::BoardState before = testing::StateOf(board.Dir());
 
-  const CheckResult result = RunCheck();
+  const testing::Run result = RunCheck();
   EXPECT_EQ(result.status, 5) << result.err;
   EXPECT_EQ(result.out,
             "record 2 (Orphan base): group Z matches no group\n"
@@ -118,7 +110,7 @@ TEST(CheckTest, SeveralBasesSharingOneValueAreOneFinding) {
                         {BaseField::FileName, "Z"},
                         {BaseField::LongName, "Three"},
                         {BaseField::QwkNumber, 3}})});
-  const CheckResult result = RunCheck();
+  const testing::Run result = RunCheck();
   EXPECT_EQ(result.out,
             "records 1 (One), 2 (Two) and 3 (Three): Message bases with one QWK number 3 (QWK "
             "readers number conferences by it)\n"
@@ -146,7 +138,7 @@ TEST(CheckTest, AnUnreachableListDirectoryIsOneFinding) {
     board.Write("NOTADIR", "");
     if (!c.sysPaths.empty()) board.Write("syspaths.cfg", c.sysPaths);
     const testing::BoardState before = testing::StateOf(board.Dir());
-    const CheckResult result = RunCheck();
+    const testing::Run result = RunCheck();
     EXPECT_EQ(result.out, std::string(c.expected) + "1 finding\n") << c.what;
     EXPECT_EQ(result.status, 5) << c.what;
     EXPECT_EQ(testing::StateOf(board.Dir()), before) << c.what;  // nothing created
@@ -165,7 +157,7 @@ TEST(CheckTest, ACleanBoardHasNothingToReport) {
                         {BaseField::LongName, "Two"},
                         {BaseField::QwkNumber, 2}})});
   board.Write("NETS/ONE.NET", "A\r\n");
-  const CheckResult result = RunCheck();
+  const testing::Run result = RunCheck();
   EXPECT_EQ(result.out, "0 findings\n");
   EXPECT_EQ(result.status, 0);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch_support.hpp"
 #include "batch/report.hpp"
 #include "test_support/board_records.hpp"
 #include "test_support/temp_board.hpp"
@@ -19,21 +20,13 @@ using brix::testing::RecordBytes;
 using brix::testing::TempBoard;
 using nlohmann::json;
 
-struct DumpResult {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-DumpResult RunDump() {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = DumpBoard(out, err);
-  return {status, out.str(), err.str()};
+testing::Run RunDump() {
+  return testing::Captured(
+      [](std::ostream& out, std::ostream& err) { return DumpBoard(out, err); });
 }
 
 json DumpJson() {
-  const DumpResult result = RunDump();
+  const testing::Run result = RunDump();
   EXPECT_EQ(result.status, 0) << result.err;
   return json::parse(result.out);
 }
@@ -104,7 +97,7 @@ TEST(DumpTest, TextIsCodePage437WithoutTrailingBlanks) {
   for (const TextCase& c : cases) {
     TempBoard board;
     board.Write("DBGROUP.CFG", RecordBytes(std::vector{MakeGroup('\x0D', '\x80', c.bytes)}));
-    const DumpResult result = RunDump();
+    const testing::Run result = RunDump();
     ASSERT_EQ(result.status, 0) << c.what << ": " << result.err;
     const json report = json::parse(result.out);
     EXPECT_EQ(report["groups"][0]["name"], c.expected) << c.what;
@@ -117,7 +110,7 @@ TEST(DumpTest, TextIsCodePage437WithoutTrailingBlanks) {
 TEST(DumpTest, ZeroByteIsEscapedInTheOutput) {
   TempBoard board;
   board.Write("DBGROUP.CFG", RecordBytes(std::vector{MakeGroup('A', 'M', std::string("a\0", 2))}));
-  const DumpResult result = RunDump();
+  const testing::Run result = RunDump();
   EXPECT_NE(result.out.find(R"("a\u0000")"), std::string::npos) << result.out;
   EXPECT_EQ(result.out.find('\0'), std::string::npos);
 }
@@ -180,7 +173,7 @@ TEST(DumpTest, NamesResolveIgnoringCase) {
 TEST(DumpTest, AnUnreadableFileIsAnErrorOnStderr) {
   TempBoard board;
   std::filesystem::create_directory(board.Dir() / "database.cfg");
-  const DumpResult result = RunDump();
+  const testing::Run result = RunDump();
   EXPECT_NE(result.status, 0);
   EXPECT_NE(result.err.find("database.cfg"), std::string::npos) << result.err;
   EXPECT_EQ(result.out, "");
