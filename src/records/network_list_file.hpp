@@ -23,9 +23,8 @@ class NetworkListFile {
   // empty text. A missing file throws 53.
   std::string Read() const;
 
-  // The text and one CR LF. The old file is replaced whole or, on failure, left as it was.
-  // Whatever the old file held from an end-of-file byte (26) on, which reading never shows,
-  // follows unchanged. Returns the bytes it wrote.
+  // The text and one CR LF, nothing else: the old file is replaced whole or, on failure, left
+  // as it was. Returns the bytes it wrote.
   std::string Write(std::string_view text) const;
 
   // The file's bytes as they stand, or nothing when it does not exist.
