@@ -213,12 +213,13 @@ class Reader {
         Fault(where + ": " + CharacterText(c, i) + " has no code page 437 byte");
         return std::nullopt;
       }
-      // The line rules drop zero bytes and end the file at byte 26: such a list would not
-      // read back as it was given.
-      if (*byte == 0 || *byte == 26) {
-        Fault(where + ": " + CharacterText(c, i) +
-              (*byte == 0 ? " is a zero byte, which reading a list drops"
-                          : " is byte 26, which ends a list file"));
+      // The line rules drop zero bytes, end a line at byte 13 (the glyph ♪) and the file at
+      // byte 26: such a list would not read back as it was given.
+      if (const char* why = *byte == 0    ? " is a zero byte, which reading a list drops"
+                            : *byte == 13 ? " is byte 13, which ends a line of a list"
+                            : *byte == 26 ? " is byte 26, which ends a list file"
+                                          : nullptr) {
+        Fault(where + ": " + CharacterText(c, i) + why);
         return std::nullopt;
       }
       text.push_back(static_cast<char>(*byte));

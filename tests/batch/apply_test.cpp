@@ -121,7 +121,8 @@ TEST(ApplyTest, InvalidInputIsReportedWholeAndWritesNothing) {
        R"({"bases": [{"record": 1, "networks": "A\nB\u2603"},
                      {"record": 2, "networks": "A\u0000"},
                      {"record": 3, "networks": "A\u2192B"},
-                     {"record": 4, "networks": "A\rB"}]})",
+                     {"record": 4, "networks": "A\rB"},
+                     {"record": 5, "networks": "A\u266AB"}]})",
        {"record 1 (General Chat): networks: character 4 (\"\u2603\", U+2603) has no code page "
         "437 byte",
         "record 2 (Uploads): networks: character 2 (\"\\u0000\", U+0000) is a zero byte, which "
@@ -129,7 +130,9 @@ TEST(ApplyTest, InvalidInputIsReportedWholeAndWritesNothing) {
         "record 3 (Sysop Corner): networks: character 2 (\"\u2192\", U+2192) is byte 26, which "
         "ends a list file",
         "record 4 (Fidonet Echoes): networks: character 2 (\"\\r\", U+000D) has no code page "
-        "437 byte"}},
+        "437 byte",
+        "record 5 (Local Echo): networks: character 2 (\"\u266A\", U+266A) is byte 13, which "
+        "ends a line of a list"}},
       {"a list file that cannot be named",
        R"({"bases": [{"record": 1, "fileName": "..\\X", "networks": "A"}]})",
        {"record 1 (General Chat): networks: no list file can be named after file name "
