@@ -115,6 +115,21 @@ TEST_F(TextLineFileTest, ReadsLongLinesAcrossBufferRefills) {
   EXPECT_EQ(ReadAll(split), (std::vector<std::string>{std::string(65535, 'a'), "b"}));
 }
 
+// Whole lines handed over at once keep their place among single lines, small or larger than
+// what the file holds back before writing.
+TEST_F(TextLineFileTest, WholeLinesKeepTheirPlace) {
+  for (const std::size_t size : {std::size_t{4}, std::size_t{64 * 1024}, std::size_t{200000}}) {
+    std::string lines;
+    while (lines.size() < size) lines += "line " + std::to_string(lines.size()) + "\r\n";
+    auto file = TextLineFile::OpenOutput(dir_ / "out.dat");
+    file.WriteTextLine("first");
+    file.WriteLines(lines);
+    file.WriteTextLine("last");
+    file.Close();
+    EXPECT_EQ(dir_.Read("out.dat"), "first\r\n" + lines + "last\r\n") << size << " bytes";
+  }
+}
+
 TEST_F(TextLineFileTest, WritesLineBytesExactly) {
   struct Case {
     const char* what;

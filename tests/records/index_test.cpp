@@ -115,10 +115,11 @@ TEST(IndexTest, PartialTrailingRecordsAreNotIndexed) {
   EXPECT_EQ(RecordNumbers(ReadIndex()), (std::vector<std::int32_t>{1, 2}));
 }
 
-// database.cfg is read many records at a time: runs that end on, just before and just after
-// a block's end, with a partial record behind them, give the loop's bytes all the same.
+// database.cfg is read many records at a time and the lines go out in large pieces: runs that
+// end on, just before and just after a read block's end, with a partial record behind them,
+// and an index larger than one piece, give the loop's bytes all the same.
 TEST(IndexTest, BoardsAcrossReadBlocksMatchTheLoopByteForByte) {
-  for (const std::size_t count : {499u, 500u, 501u, 1001u}) {
+  for (const std::size_t count : {499u, 500u, 501u, 2001u}) {
     TempBoard board;
     std::vector<MessageBaseRecord> bases;
     std::size_t indexed = 0;
@@ -138,6 +139,9 @@ TEST(IndexTest, BoardsAcrossReadBlocksMatchTheLoopByteForByte) {
     board.Write("database.cfg", board.Read("database.cfg") + std::string(38, 'B'));
     const std::string bytes = OnePass(board);
     EXPECT_EQ(Visible(bytes), Visible(Reference(board))) << count << " bases";
+    if (count > 2000) {
+      EXPECT_GT(bytes.size(), 64u * 1024) << "one piece holds it all";
+    }
     const std::vector<IndexEntry> entries = ReadIndex();
     ASSERT_EQ(entries.size(), indexed) << count << " bases";
     EXPECT_EQ(entries.back().longName, Padded(lastOfB)) << count << " bases";
