@@ -110,10 +110,4 @@ inline BoardState StateOf(const std::filesystem::path& dir) {
   return state;
 }
 
-// The demo board copied into `dir`.
-inline void CopyDemoBoard(const std::filesystem::path& dir) {
-  std::filesystem::copy(std::filesystem::path(BRIX_SOURCE_DIR) / "examples/board", dir,
-                        std::filesystem::copy_options::recursive);
-}
-
 }  // namespace brix::testing

@@ -233,8 +233,7 @@ TEST(DumpTest, NetworksFollowTheOtherFieldsOfABase) {
 
 TEST(DumpTest, TheDemoBoardIsReportedAndLeftAsItWas) {
   TempBoard board;
-  const std::filesystem::path demo = std::filesystem::path(BRIX_SOURCE_DIR) / "examples/board";
-  std::filesystem::copy(demo, board.Dir(), std::filesystem::copy_options::recursive);
+  testing::CopyDemoBoard(board.Dir());
   const auto listing = DirectoryListing(board.Dir());
   std::vector<std::string> contents;
   for (const std::string& name : listing) {

@@ -26,10 +26,7 @@ using brix::testing::TempBoard;
 
 class DemoBoardTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const std::filesystem::path demo = std::filesystem::path(BRIX_SOURCE_DIR) / "examples/board";
-    std::filesystem::copy(demo, board_.Dir(), std::filesystem::copy_options::recursive);
-  }
+  void SetUp() override { brix::testing::CopyDemoBoard(board_.Dir()); }
 
   std::vector<IndexEntry> BuildIndex() {
     auto groups =

@@ -50,6 +50,13 @@ inline std::string Padded(std::string text, std::size_t width = 32) {
   return text;
 }
 
+// The demo board of examples/board copied into `dir`, over any file of the same name there.
+inline void CopyDemoBoard(const std::filesystem::path& dir) {
+  std::filesystem::copy(
+      std::filesystem::path(BRIX_SOURCE_DIR) / "examples/board", dir,
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+}
+
 // Shows control and high bytes readably in failure messages.
 inline std::string Visible(std::string_view bytes) {
   static const char* const kHex = "0123456789ABCDEF";
