@@ -112,6 +112,42 @@ TEST_F(Form1PictureTest, OpenedOn25Rows) {
                                  });
 }
 
+// The demo board that the README opens: its first group and that group's five bases in file
+// order, in a list six rows high on 25 rows; the rest of the window as on any board.
+TEST_F(Form1PictureTest, TheDemoBoardOpened) {
+  f = std::make_unique<ShowSaveFixture>(25);
+  CopyDemoBoard(f->Board().Dir());
+  ASSERT_EQ(f->Start(), std::nullopt);
+  const std::vector<std::string> picture = {
+      "                                                                                ",
+      "                                                                                ",
+      "      ╔═════════════════ Brix Database Manager ══════════════════╗              ",
+      "      ║                                                          ║              ",
+      "      ║  A - General Discussion                   ↓┌───────────┐ ║              ",
+      "      ║  General Chat                              │   Quit    │ ║              ",
+      "      ║  Sysop Corner                              └───────────┘ ║              ",
+      "      ║  Games & Door Talk                         ┌───────────┐ ║              ",
+      "      ║  Over 18 Lounge                            │   Save    │ ║              ",
+      "      ║  New Users                                 └───────────┘ ║              ",
+      "      ║                                                          ║              ",
+      "      ║                                                          ║              ",
+      "      ║    Group:│   │ DB Type:│                │     dbres│   │ ║              ",
+      "      ║File Name:│        │ Path:│                             │ ║              ",
+      "      ║Long Name:│                                │              ║              ",
+      "      ║   Max No:│     │ Read SL:│   │ Write SL:│   │  Age:│   │ ║              ",
+      "      ║      Tag:│    │  H/R/A:    ↓ QWK Number:│    │  Co:│   │ ║              ",
+      "      ║Validate?:      ↓ Freq?:      ↓ HD/CD:     ↓              ║              ",
+      "      ║          ┌─────────────────────────────────────────────┐ ║              ",
+      "      ║ Networks:│                                             │ ║              ",
+      "      ║          │                                             │ ║              ",
+      "      ║          │                                             │ ║              ",
+      "      ║          └─────────────────────────────────────────────┘ ║              ",
+      "      ╚══════════════════════════════════════════════════════════╝              ",
+      " F1 Help  Alt+V Save  Alt+Q Quit │ Group: Up/Down or Alt+Down picks             ",
+  };
+  EXPECT_TRUE(SamePicture(picture, Screen()));
+}
+
 TEST_F(Form1PictureTest, OpenedOn50Rows) {
   Open(50);
   const std::vector<std::string> picture = {
