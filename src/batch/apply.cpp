@@ -47,26 +47,31 @@ std::string Plural(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-std::optional<std::string> ReadInput(const std::string& name, std::istream& in, std::string& why) {
-  if (name == "-") {
-    std::string text(std::istreambuf_iterator<char>(in), {});
-    if (in.bad()) {
-      why = "cannot read standard input";
-      return std::nullopt;
-    }
-    return text;
+// The whole of `in`. A read that fails (a directory given as the file) throws from inside the
+// stream buffer rather than setting a state bit, so both are caught.
+std::optional<std::string> ReadAll(std::istream& in, const std::string& what, std::string& why) {
+  std::string text;
+  try {
+    errno = 0;
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  } catch (const std::ios_base::failure&) {
+    in.setstate(std::ios::badbit);
   }
+  if (in.bad()) {
+    why = "cannot read " + what + (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
+    return std::nullopt;
+  }
+  return text;
+}
+
+std::optional<std::string> ReadInput(const std::string& name, std::istream& in, std::string& why) {
+  if (name == "-") return ReadAll(in, "standard input", why);
   std::ifstream file(name, std::ios::binary);
   if (!file) {
     why = "cannot read " + name + ": " + std::strerror(errno);
     return std::nullopt;
   }
-  std::string text(std::istreambuf_iterator<char>(file), {});
-  if (file.bad()) {
-    why = "cannot read " + name;
-    return std::nullopt;
-  }
-  return text;
+  return ReadAll(file, name, why);
 }
 
 // Writes one base: the list first, then the record, both under one hold of the termination

@@ -184,6 +184,7 @@ TEST(ApplyTest, TheBinaryEndsWithTheStatusOfEachOutcome) {
       {"echo '{\"bases\": []}' | BRIX --apply -", 0},
       {"echo '{\"bases\": [{\"record\": 99}]}' | BRIX --apply -", 4},
       {"BRIX --apply no-such-file.json", 4},
+      {"BRIX --apply NETS", 4},  // a directory: its read fails, it is no input
       {"BRIX --dry-run", 2},
       {"BRIX --apply - --check", 2},
       {"BRIX --apply", 2},
