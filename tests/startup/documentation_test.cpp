@@ -124,6 +124,28 @@ TEST(ManualPageTest, ExitStatusesAreThoseOfHelp) {
   EXPECT_EQ(shown, documented);
 }
 
+// What keeps the board's files whole while the board software runs is what a sysop reads the
+// notes for; each safeguard the program has must be told there.
+TEST(ManualPageTest, NotesTellEverySafeguardOfASharedBoard) {
+  std::string notes;
+  for (const std::string& line : SectionLines("NOTES")) notes += Unroff(line) + " ";
+  struct Case {
+    const char* safeguard;
+    const char* phrase;
+  };
+  const Case cases[] = {
+      {"shared opening", "the files are opened shared"},
+      {"record read afresh", "a record is read afresh just before it is rewritten"},
+      {"Save's question about a change on disk", "Save asks before it overwrites it"},
+      {"No writes nothing", "No, the default, writes nothing and keeps the edits"},
+      {"one editor per board", "is refused with status 3"},
+      {"signals held during a save", "are held until the save is complete"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NE(notes.find(c.phrase), std::string::npos) << c.safeguard << ": " << c.phrase;
+  }
+}
+
 TEST(CompletionTest, OffersTheOptionsOfHelp) {
   const std::string script = ReadAll(kCompletion);
   const std::size_t at = script.find("local options=$'");
