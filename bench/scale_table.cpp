@@ -4,7 +4,9 @@
 // program under test and of an older build, when one is given, are interleaved; every figure
 // is the median of its runs, and ratios are taken within this one run.
 //
-//   bench_scale_table [--old-binary PATH --old-index-helper PATH] [--runs N] [--paste-runs N]
+//   bench_scale_table [--old-binary PATH --old-index-helper PATH] [--runs N] [--only STAGE] ...
+//
+// bench/scale_table.sh builds this tree and an older commit for release and runs it.
 
 #include <algorithm>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -345,11 +348,13 @@ void Print(const Table& table, const std::vector<Subject>& subjects, std::size_t
 }
 
 int Usage(const char* program) {
-  std::fprintf(stderr,
-               "usage: %s [--binary PATH] [--index-helper PATH] [--old-binary PATH "
-               "--old-index-helper PATH] [--runs N] [--paste-runs N] [--paste-length N] [--only "
-               "start-up|index|show|switch|paste]\n",
-               program);
+  std::fprintf(
+      stderr,
+      "usage: %s [--binary PATH] [--index-helper PATH] [--old-binary PATH "
+      "--old-index-helper PATH] [--runs N] [--startup-runs N] [--paste-runs N] [--paste-length N] "
+      "[--only "
+      "start-up|index|show|switch|paste]\n",
+      program);
   return 2;
 }
 
@@ -360,6 +365,7 @@ int main(int argc, char** argv) {
   Subject old{"before", "", ""};
   int runs = 5;
   int pasteRuns = 3;
+  int startupRuns = 25;  // short runs on a busy machine: more of them for a steady median
   std::size_t pasteLength = 100000;
   std::string only;
   for (int i = 1; i < argc; ++i) {
@@ -376,6 +382,8 @@ int main(int argc, char** argv) {
       old.indexHelper = value;
     } else if (arg == "--runs") {
       runs = std::max(std::atoi(value.c_str()), 1);
+    } else if (arg == "--startup-runs") {
+      startupRuns = std::max(std::atoi(value.c_str()), 1);
     } else if (arg == "--paste-length") {
       pasteLength = static_cast<std::size_t>(std::max(std::atol(value.c_str()), 16L));
     } else if (arg == "--only") {
@@ -395,14 +403,15 @@ int main(int argc, char** argv) {
     Boards boards;
     Table table;
     const BoardShape big{255, 20000, Spread::Even};
-    // Whether this run measures `what`; each run of a stage says so on standard error.
+    // Whether this run measures `what`; each stage says on standard error when it begins.
+    std::set<std::string> begun;
     auto wants = [&](const std::string& what) {
       if (!only.empty() && only != what) return false;
-      std::fprintf(stderr, "%s\n", what.c_str());
+      if (begun.insert(what).second) std::fprintf(stderr, "%s\n", what.c_str());
       return true;
     };
 
-    for (int run = 0; wants("start-up") && run < runs; ++run) {
+    for (int run = 0; wants("start-up") && run < startupRuns; ++run) {
       for (const Subject& s : subjects) {
         MeasureStartup(s, boards.Get("empty", std::nullopt), false, "start empty", table);
         MeasureStartup(s, boards.Get("big", big), true, "start big", table);
