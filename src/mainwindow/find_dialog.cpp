@@ -126,8 +126,13 @@ void FindDialog::PressFindNext() {
   if (options.text.empty()) return;  // nothing to look for: the dialog waits for a text
   last_ = options;
   // A hit moves the window behind; once the dialog is gone its list has the focus. No hit
-  // keeps the dialog, for another text.
-  if (SearchAndSay(options)) app_.Unload(kFindDialog);
+  // keeps the dialog, for another text: the text box has the focus again, its text selected
+  // so that typing replaces it, whichever control pressed Find Next.
+  if (SearchAndSay(options)) {
+    app_.Unload(kFindDialog);
+  } else if (app_.IsLoaded(kFindDialog)) {
+    dialog.FocusControl(dialog[kFindWhat], forms::FocusReason::Tab);
+  }
 }
 
 bool FindDialog::SearchAndSay(const SearchOptions& options) {

@@ -150,6 +150,36 @@ TEST_F(EverydayTest, NoHitSaysSoAndMovesNothing) {
   EXPECT_EQ(StatusRow().find("Found"), std::string::npos) << StatusRow();
 }
 
+// After "No base matches" the dialog waits for another text: typed at once, it replaces the
+// one that found nothing, however Find Next was pressed.
+TEST_F(EverydayTest, AfterNoHitTheNextTextTypedIsSearchedFor) {
+  struct Case {
+    const char* label;
+    std::vector<InputEvent> press;  // what presses Find Next, from the text box
+  };
+  const Case cases[] = {
+      {"Enter", {Enter()}},
+      {"Alt+F", {InputEvent::Char('f', true)}},
+      {"Tab to Find Next and Space",
+       {Special(Key::Tab), Special(Key::Tab), Special(Key::Tab), Special(Key::Tab),
+        Special(Key::Tab), InputEvent::Char(' ')}},
+  };
+  for (const Case& c : cases) {
+    f.Ctl("Combo1").SetListIndex(0);
+    f.Ctl("List1").SetFocus();
+    std::vector<InputEvent> script = Typed("nowhere");
+    script.insert(script.end(), c.press.begin(), c.press.end());
+    script.push_back(Enter());  // closes the message box
+    for (const InputEvent& key : Typed("uploads")) script.push_back(key);
+    script.push_back(Enter());  // a hit: the dialog closes
+    Run(CtrlF(), script);
+    EXPECT_FALSE(f.App().IsLoaded("Find")) << c.label;
+    EXPECT_EQ(f.Ctl("Combo1").ListIndex(), fixture::kFileItem) << c.label;
+    EXPECT_EQ(f.Editor().Main().Finder().Last().text, "uploads") << c.label;
+    EXPECT_EQ(Focused(), "List1") << c.label;
+  }
+}
+
 TEST_F(EverydayTest, F3RepeatsTheLastSearchAndWraps) {
   f.Ctl("List1").SetFocus();
   Run(CtrlF(), Fill({"chat"}));  // from General Chat: TWIN's General Chat
