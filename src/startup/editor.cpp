@@ -82,8 +82,13 @@ std::optional<int> Editor::Start() {
 int Editor::Run() { return app_.Run(); }
 
 int Editor::StartAndRun() {
-  if (std::optional<int> ended = Start()) return *ended;
-  return Run();
+  const std::optional<int> ended = Start();
+  const int exitCode = ended ? *ended : Run();
+  // The index is removed or left as the end chose; the board lock goes before the process
+  // does, and a file of the index's name may then be the next editor's: a signal from now on
+  // removes nothing.
+  fileio::RemoveOnTermination("");
+  return exitCode;
 }
 
 }  // namespace brix::startup

@@ -32,6 +32,11 @@ class EditorFixture {
     editor_ = std::make_unique<startup::Editor>(display_);
     return editor_->Start();
   }
+  // Start-up and the event loop over the events queued on Display(), as the program runs.
+  int StartAndRun() {
+    editor_ = std::make_unique<startup::Editor>(display_);
+    return editor_->StartAndRun();
+  }
 
   startup::Editor& Editor() { return *editor_; }
   forms::Application& App() { return editor_->App(); }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "fileio/termination_hold.hpp"
 #include "mainwindow/editor_fixture.hpp"
 #include "records/index_entry.hpp"
 #include "test_support/unprivileged.hpp"
@@ -136,6 +137,32 @@ TEST(OpenForm1Test, QuitRemovesTheIndexAndEndsWithZero) {
   }
   EXPECT_EQ(exitCode, 0);
   EXPECT_FALSE(f.Board().Exists("nettemp.dat"));
+}
+
+// Once the editor has ended, Quit has removed its index or the end left it, and the board lock
+// goes before the process does: a signal that ends the process from then on must remove no
+// file, since one of the index's name may already be the next editor's.
+TEST(OpenForm1Test, OnceTheEditorHasEndedASignalRemovesNoIndex) {
+  const struct {
+    const char* what;
+    std::vector<forms::InputEvent> events;
+    int exitCode;
+  } cases[] = {
+      {"Quit", {forms::InputEvent::Char('q', true)}, 0},
+      {"the terminal gone", {}, forms::kTerminalClosedExitCode},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditorFixture f;
+    f.WriteGroups({MakeGroup('A', 'M', "Alpha")});
+    f.WriteBases({Base('A', "A1")});
+    for (const forms::InputEvent& event : c.events) f.Display().Push(event);
+    EXPECT_EQ(f.StartAndRun(), c.exitCode);
+    f.Board().Write("nettemp.dat", "the next editor's index");
+    fileio::RemoveTerminationFile();  // what a signal's handler does
+    EXPECT_EQ(f.Board().Exists("nettemp.dat") ? f.Board().Read("nettemp.dat") : "(removed)",
+              "the next editor's index");
+  }
 }
 
 // For terminals where Alt is not Meta: Esc, then Q within a second, quits as Alt+Q does.
