@@ -1,13 +1,12 @@
 #include "fileio/text_lines.hpp"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <memory>
+#include <cstring>
 #include <utility>
 
 #include "fileio/byte_scan.hpp"
@@ -20,90 +19,141 @@ namespace brix::fileio {
 
 namespace {
 
-constexpr std::size_t kMinRead = 64 * 1024;
+constexpr std::size_t kChunk = 64 * 1024;
 
 }  // namespace
 
-TextLines TextLines::Read(std::string_view name) {
-  const std::string hostPath = BoardNames().Resolve(name);
+TextLines TextLines::Open(std::string_view name) {
+  std::string hostPath = BoardNames().Resolve(name);
   const int fd = host::OpenRegular(hostPath, O_RDONLY, name);
-  struct stat info {};
-  // The length asked first gives one read; a file that grows meanwhile is read to its end.
-  // The buffer is not filled first: the read fills it.
-  std::size_t capacity =
-      (::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0) +
-      kMinRead;
-  auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
-  std::size_t done = 0;
-  for (;;) {
-    if (done == capacity) {
-      auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
-      std::copy_n(bytes.get(), done, larger.get());
-      bytes = std::move(larger);
-      capacity *= 2;
-    }
-    const ssize_t got = ::read(fd, bytes.get() + done, capacity - done);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      host::CloseQuietly(fd);
-      ThrowErrno(error, name, hostPath);
-    }
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
+  return TextLines(fd, std::string(name), std::move(hostPath));
+}
+
+TextLines::TextLines(int fd, std::string name, std::string hostPath)
+    : fd_(fd),
+      name_(std::move(name)),
+      hostPath_(std::move(hostPath)),
+      buffer_(std::make_unique_for_overwrite<char[]>(kChunk)),
+      capacity_(kChunk) {}
+
+TextLines::TextLines(TextLines&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      name_(std::move(other.name_)),
+      hostPath_(std::move(other.hostPath_)),
+      buffer_(std::move(other.buffer_)),
+      capacity_(std::exchange(other.capacity_, 0)),
+      begin_(std::exchange(other.begin_, 0)),
+      position_(std::exchange(other.position_, 0)),
+      end_(std::exchange(other.end_, 0)),
+      atEnd_(std::exchange(other.atEnd_, true)),
+      lastHadLineFeed_(other.lastHadLineFeed_),
+      retired_(std::move(other.retired_)) {}
+
+TextLines::~TextLines() { host::CloseQuietly(fd_); }
+
+bool TextLines::Fill() {
+  if (atEnd_) return false;
+  if (end_ == capacity_) {
+    // Full: what is not released moves to a new buffer, larger when one line fills it. The old
+    // one stays until Release, for the lines already given out.
+    const std::size_t kept = end_ - begin_;
+    const std::size_t capacity = std::max(kChunk, kept * 2);
+    auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+    std::copy_n(buffer_.get() + begin_, kept, larger.get());
+    retired_.push_back(std::exchange(buffer_, std::move(larger)));
+    capacity_ = capacity;
+    position_ -= begin_;
+    end_ = kept;
+    begin_ = 0;
   }
-  host::CloseQuietly(fd);
-  return TextLines(std::move(bytes), done, std::string(name));
+  ssize_t got;
+  do {
+    got = ::read(fd_, buffer_.get() + end_, capacity_ - end_);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) ThrowErrno(errno, name_, hostPath_);
+  if (got == 0) {
+    atEnd_ = true;
+    return false;
+  }
+  const auto* mark = static_cast<const char*>(
+      std::memchr(buffer_.get() + end_, '\x1A', static_cast<std::size_t>(got)));
+  if (mark != nullptr) {
+    // Nothing after the mark is ever read.
+    end_ = static_cast<std::size_t>(mark - buffer_.get());
+    atEnd_ = true;
+  } else {
+    end_ += static_cast<std::size_t>(got);
+  }
+  return true;
 }
 
-TextLines::TextLines(std::string_view bytes, std::string name)
-    : bytes_(std::make_unique_for_overwrite<char[]>(bytes.size())),
-      size_(bytes.size()),
-      name_(std::move(name)) {
-  std::copy(bytes.begin(), bytes.end(), bytes_.get());
-  FindEnd();
+bool TextLines::AtEnd() {
+  while (position_ >= end_) {
+    if (!Fill()) return position_ >= end_;
+  }
+  return false;
 }
 
-TextLines::TextLines(std::unique_ptr<char[]> bytes, std::size_t size, std::string name)
-    : bytes_(std::move(bytes)), size_(size), name_(std::move(name)) {
-  FindEnd();
-}
-
-void TextLines::FindEnd() {
-  end_ = std::string_view(bytes_.get(), size_).find('\x1A');
-  if (end_ == std::string_view::npos) end_ = size_;
+std::size_t TextLines::LineEnd() {
+  std::size_t from = position_;  // where the search for the line's CR goes on
+  for (;;) {
+    const auto* found =
+        static_cast<const char*>(std::memchr(buffer_.get() + from, '\r', end_ - from));
+    if (found != nullptr) {
+      const auto cr = static_cast<std::size_t>(found - buffer_.get());
+      if (cr != position_ && buffer_[cr - 1] == '\n') {
+        from = cr + 1;  // a CR right after an LF is text
+        continue;
+      }
+      // The byte after the CR tells whether an LF belongs to the line end.
+      if (cr + 1 < end_ || atEnd_) return cr;
+      from = cr;
+    } else if (atEnd_) {
+      return end_;
+    } else {
+      from = end_;
+    }
+    // Filling may move the buffer; places relative to the line's start stay.
+    const std::size_t searched = from - position_;
+    Fill();
+    from = position_ + searched;
+  }
 }
 
 std::string_view TextLines::Next() {
   if (AtEnd()) throw FileError(ErrorCode::InputPastEnd, name_);
   const std::size_t start = position_;
+  char* bytes = buffer_.get();
   // Most lines hold no line feed and no zero byte: they are the bytes up to the CR.
-  const std::string_view rest(bytes_.get() + start, end_ - start);
-  const std::size_t length = FindFirstOf(rest, std::array<char, 3>{'\r', '\n', '\0'});
-  lastHadLineFeed_ = false;
-  if (length == rest.size() || rest[length] == '\r') {
-    position_ = start + length;
-    if (position_ < end_) ++position_;  // the CR
-    if (length < rest.size() && position_ < end_ && bytes_[position_] == '\n') ++position_;
-    return rest.substr(0, length);
+  const std::string_view rest(bytes + start, end_ - start);
+  const std::size_t first = FindFirstOf(rest, std::array<char, 3>{'\r', '\n', '\0'});
+  if (first < rest.size() && rest[first] == '\r' && (first + 1 < rest.size() || atEnd_)) {
+    lastHadLineFeed_ = false;
+    position_ = start + first + 1;
+    if (position_ < end_ && bytes[position_] == '\n') ++position_;
+    return rest.substr(0, first);
   }
+  const std::size_t lineEnd = LineEnd();  // may read on and move the buffer
+  bytes = buffer_.get();
+  const std::size_t from = position_;
+  const std::string_view line(bytes + from, lineEnd - from);
+  lastHadLineFeed_ = line.find('\n') != std::string_view::npos;
   // Zero bytes are taken out by moving the rest of the line down over them, within the line.
-  std::size_t kept = position_;
-  while (position_ < end_) {
-    const char c = bytes_[position_++];
-    if (c == '\r') {
-      if (position_ < end_ && bytes_[position_] == '\n') ++position_;
-      break;
-    }
-    if (c == '\n') {
-      lastHadLineFeed_ = true;
-      bytes_[kept++] = c;
-      if (position_ < end_ && bytes_[position_] == '\r') bytes_[kept++] = bytes_[position_++];
-      continue;
-    }
-    if (c != '\0') bytes_[kept++] = c;
+  std::size_t kept = from;
+  for (std::size_t i = from; i < lineEnd; ++i) {
+    if (bytes[i] != '\0') bytes[kept++] = bytes[i];
   }
-  return std::string_view(bytes_.get() + start, kept - start);
+  position_ = lineEnd;
+  if (position_ < end_) ++position_;  // the CR
+  if (lineEnd < end_ && position_ < end_ && bytes[position_] == '\n') ++position_;
+  return std::string_view(bytes + from, kept - from);
+}
+
+void TextLines::Release() {
+  retired_.clear();
+  begin_ = position_;
+  // Everything read is used up: the buffer starts over.
+  if (begin_ == end_) begin_ = position_ = end_ = 0;
 }
 
 }  // namespace brix::fileio

@@ -1,39 +1,57 @@
 #pragma once
-// A text file of CR LF lines read whole with large reads and split in memory, by the same
-// rules as TextLineFile::ReadTextLine: CR (with an LF after it) ends a line, a lone LF and a
-// CR right after it belong to the text, zero bytes are dropped, byte 26 ends the file. Lines
-// come back as views of the bytes held here, valid while this object lives.
+// A text file of CR LF lines read with large reads into one buffer and split in memory, by the
+// same rules as TextLineFile::ReadTextLine: CR (with an LF after it) ends a line, a lone LF and
+// a CR right after it belong to the text, zero bytes are dropped, byte 26 ends the file. Lines
+// come back as views of the buffer, valid until Release: a reader takes the lines it needs
+// together, then releases them, and the buffer stays small however long the file is.
 
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brix::fileio {
 
 class TextLines {
  public:
   // A missing file throws 53 (76 when its directory is missing), as TextLineFile::OpenInput.
-  static TextLines Read(std::string_view name);
-  explicit TextLines(std::string_view bytes, std::string name = {});
+  static TextLines Open(std::string_view name);
+  TextLines(TextLines&& other) noexcept;
+  TextLines& operator=(TextLines&&) = delete;
+  TextLines(const TextLines&) = delete;
+  TextLines& operator=(const TextLines&) = delete;
+  ~TextLines();
 
-  // No further line can be read.
-  bool AtEnd() const { return position_ >= end_; }
+  // No further line can be read. Reads on when the buffer is used up.
+  bool AtEnd();
   // The next line; past the last one throws 62.
   std::string_view Next();
   // Whether the line Next gave last holds a line feed.
   bool LastHadLineFeed() const { return lastHadLineFeed_; }
+  // The lines given so far are no longer looked at.
+  void Release();
 
  private:
-  TextLines(std::unique_ptr<char[]> bytes, std::size_t size, std::string name);
-  void FindEnd();
+  TextLines(int fd, std::string name, std::string hostPath);
+  // Reads more after what the buffer holds; false when nothing more can come.
+  bool Fill();
+  // Where the line that starts at position_ ends (its CR, or end_), once all of it and the
+  // byte after its CR are in the buffer.
+  std::size_t LineEnd();
 
-  std::unique_ptr<char[]> bytes_;
-  std::size_t size_ = 0;
+  int fd_ = -1;
   std::string name_;
-  std::size_t position_ = 0;
-  std::size_t end_ = 0;  // the end of the file or its first byte 26
+  std::string hostPath_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_ = 0;
+  std::size_t begin_ = 0;     // the first byte of a line not yet released
+  std::size_t position_ = 0;  // where the next line starts
+  std::size_t end_ = 0;       // the end of what was read, or of the file's byte 26
+  bool atEnd_ = false;        // nothing comes after end_
   bool lastHadLineFeed_ = false;
+  // Buffers that lines not yet released may still point into.
+  std::vector<std::unique_ptr<char[]>> retired_;
 };
 
 }  // namespace brix::fileio

@@ -191,7 +191,7 @@ IndexEntry IndexEntryView::Copy() const {
 
 void ForEachIndexEntry(const std::function<void(const IndexEntryView&)>& visit,
                        std::string_view name) {
-  fileio::TextLines lines = fileio::TextLines::Read(name);
+  fileio::TextLines lines = fileio::TextLines::Open(name);
   std::string codeScratch, letterScratch, nameScratch;
   while (!lines.AtEnd()) {
     IndexEntryView entry;
@@ -201,6 +201,7 @@ void ForEachIndexEntry(const std::function<void(const IndexEntryView&)>& visit,
     entry.recordLine = lines.Next();
     entry.qwkLine = lines.Next();
     visit(entry);
+    lines.Release();
   }
 }
 

@@ -82,7 +82,7 @@ struct IndexEntryView {
   IndexEntry Copy() const;
 };
 
-// Reads the index whole with large reads and visits every entry in file order. A missing
+// Reads the index with large reads and visits every entry in file order. A missing
 // file throws 53; an entry cut short throws 62, after the entries before it were visited.
 void ForEachIndexEntry(const std::function<void(const IndexEntryView&)>& visit,
                        std::string_view name = kIndexFileName);

@@ -49,11 +49,21 @@ class TextLineFileTest : public ::testing::Test {
     while (!file.AtEnd()) lines.push_back(file.ReadTextLine());
     EXPECT_EQ(CodeOfFailure([&] { file.ReadTextLine(); }), ErrorCode::InputPastEnd) << Shown(bytes);
 
-    TextLines whole = TextLines::Read(dir_ / "LIST.NET");
+    TextLines inMemory = TextLines::Open(dir_ / "LIST.NET");
     std::vector<std::string> split;
-    while (!whole.AtEnd()) split.emplace_back(whole.Next());
-    EXPECT_EQ(CodeOfFailure([&] { whole.Next(); }), ErrorCode::InputPastEnd) << Shown(bytes);
-    EXPECT_EQ(split, lines) << "read whole: " << Shown(bytes);
+    while (!inMemory.AtEnd()) {
+      split.emplace_back(inMemory.Next());
+      inMemory.Release();
+    }
+    EXPECT_EQ(CodeOfFailure([&] { inMemory.Next(); }), ErrorCode::InputPastEnd) << Shown(bytes);
+    EXPECT_EQ(split, lines) << "split in memory: " << Shown(bytes);
+
+    // Lines not released stay readable while the reader reads on.
+    TextLines unreleased = TextLines::Open(dir_ / "LIST.NET");
+    std::vector<std::string_view> views;
+    while (!unreleased.AtEnd()) views.push_back(unreleased.Next());
+    EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), lines)
+        << "kept to the end: " << Shown(bytes);
     return lines;
   }
   test::TempDir dir_;
@@ -113,6 +123,22 @@ TEST_F(TextLineFileTest, ReadsLongLinesAcrossBufferRefills) {
   // A CR LF pair split by a buffer boundary is still one line end.
   const std::string split = std::string(65535, 'a') + "\r\nb";
   EXPECT_EQ(ReadAll(split), (std::vector<std::string>{std::string(65535, 'a'), "b"}));
+  // Many short lines, some with a lone LF, an LF CR or a zero byte, across many refills.
+  std::string many;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 30000; ++i) {
+    std::string line = "line " + std::to_string(i);
+    std::string raw = line;
+    if (i % 7 == 0) {
+      raw += "\n\r";
+      line += "\n\r";
+    }
+    if (i % 11 == 0) raw += std::string(1, '\0') + "z";
+    if (i % 11 == 0) line += "z";
+    many += raw + "\r\n";
+    expected.push_back(line);
+  }
+  EXPECT_EQ(ReadAll(many), expected);
 }
 
 // Whole lines handed over at once keep their place among single lines, small or larger than
@@ -241,8 +267,8 @@ TEST_F(TextLineFileTest, MissingInputRaisesFileNotFoundAndCreatesNothing) {
             ErrorCode::PathNotFound);
   EXPECT_EQ(CodeOfFailure([&] { TextLineFile::OpenOutput(dir_ / "NODIR/NEW.NET"); }),
             ErrorCode::PathNotFound);
-  EXPECT_EQ(CodeOfFailure([&] { TextLines::Read(dir_ / "MISSING.NET"); }), ErrorCode::FileNotFound);
-  EXPECT_EQ(CodeOfFailure([&] { TextLines::Read(dir_ / "NODIR/MISSING.NET"); }),
+  EXPECT_EQ(CodeOfFailure([&] { TextLines::Open(dir_ / "MISSING.NET"); }), ErrorCode::FileNotFound);
+  EXPECT_EQ(CodeOfFailure([&] { TextLines::Open(dir_ / "NODIR/MISSING.NET"); }),
             ErrorCode::PathNotFound);
   EXPECT_TRUE(dir_.Entries().empty());
 }
