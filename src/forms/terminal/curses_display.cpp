@@ -152,6 +152,9 @@ CursesDisplay::~CursesDisplay() { Close(); }
 void CursesDisplay::Close() {
   if (closed_) return;
   closed_ = true;
+  // Disarmed, the guard restores nothing on a signal: one that ends the program waits until
+  // endwin has put the terminal back.
+  const EndSignalsHeld held;
   DisarmTerminalGuard();
   resizeWatch_.reset();
   mousemask(0, nullptr);  // endwin leaves mouse reporting on

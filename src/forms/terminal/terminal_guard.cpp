@@ -88,6 +88,7 @@ void InstallCrashHandlers() {
 }
 
 void OrderlyRestore() {
+  const EndSignalsHeld held;
   if (!g_armed) return;
   g_armed = 0;
   if (g_state.orderly) g_state.orderly();
@@ -129,5 +130,14 @@ void SetSignalRestoreBytes(std::string_view restoreBytes) {
 }
 
 void DisarmTerminalGuard() { g_armed = 0; }
+
+EndSignalsHeld::EndSignalsHeld() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (int s : kEndSignals) sigaddset(&held, s);
+  pthread_sigmask(SIG_BLOCK, &held, &previous_);
+}
+
+EndSignalsHeld::~EndSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
 }  // namespace brix::forms::terminal

@@ -34,4 +34,18 @@ void SetEndSignalHook(void (*hook)());
 // The terminal is back in its own mode: nothing left to restore.
 void DisarmTerminalGuard();
 
+// Holds kEndSignals back for its lifetime. The orderly restore (curses' own, once the guard is
+// disarmed) runs under it: a signal to end the program then waits until the terminal is whole,
+// instead of ending it halfway through with nothing left to put the terminal back.
+class EndSignalsHeld {
+ public:
+  EndSignalsHeld();
+  ~EndSignalsHeld();
+  EndSignalsHeld(const EndSignalsHeld&) = delete;
+  EndSignalsHeld& operator=(const EndSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
 }  // namespace brix::forms::terminal
