@@ -79,11 +79,26 @@ void Install(const Signals& signals, void (*handler)(int), int flags) {
   for (int s : signals) ::sigaction(s, &action, nullptr);
 }
 
+// A stack overflow leaves no stack for the handler: it runs on this one instead, unless the
+// thread has one of its own already.
+alignas(16) char g_crashStack[64 * 1024];
+
+void ProvideCrashStack() {
+  stack_t current{};
+  if (::sigaltstack(nullptr, &current) != 0 || !(current.ss_flags & SS_DISABLE)) return;
+  stack_t ours{};
+  ours.ss_sp = g_crashStack;
+  ours.ss_size = sizeof g_crashStack;
+  ::sigaltstack(&ours, nullptr);
+}
+
 void InstallCrashHandlers() {
-  Install(kCrashSignals, OnCrashSignal, SA_RESETHAND | SA_NODEFER);
+  ProvideCrashStack();
+  constexpr int kFlags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
+  Install(kCrashSignals, OnCrashSignal, kFlags);
   for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) {
     const int one[] = {s};
-    Install(one, OnCrashSignal, SA_RESETHAND | SA_NODEFER);
+    Install(one, OnCrashSignal, kFlags);
   }
 }
 

@@ -1,10 +1,12 @@
 // The orderly restore of the terminal runs whole: a signal sent to end the program while it
-// runs ends the program right after it, with 128 + N, instead of halfway through it.
+// runs ends the program right after it, with 128 + N, instead of halfway through it. A crash
+// restores the terminal even when it is a stack overflow, and still dies of its signal.
 
 #include "forms/terminal/terminal_guard.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,6 +53,41 @@ TEST(TerminalGuard, ASignalToEndTheProgramWaitsForTheOrderlyRestore) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
   }
+}
+
+// Deep enough to overflow any stack: each call keeps a frame the compiler cannot drop, and
+// the end it cannot see is never reached.
+volatile long g_bottom = -1;
+long Recurse(long depth) {
+  if (depth == g_bottom) return 0;
+  volatile char frame[512];
+  frame[0] = static_cast<char>(depth);
+  return Recurse(depth + 1) + frame[0];
+}
+
+TEST(TerminalGuard, AStackOverflowRestoresTheTerminalAndDiesOfItsSignal) {
+  int terminal[2];
+  ASSERT_EQ(::pipe(terminal), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(terminal[0]);
+    const rlimit noCore{0, 0};  // no core file from this deliberate crash
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    ArmTerminalGuard(terminal[1], /*handleSignals=*/true, nullptr);
+    SetSignalRestoreBytes("restored");
+    std::_Exit(static_cast<int>(Recurse(0)));
+  }
+  ::close(terminal[1]);
+  char seen[16] = {};
+  const ssize_t got = ::read(terminal[0], seen, sizeof seen - 1);
+  ::close(terminal[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_EQ(std::string(seen, got > 0 ? static_cast<std::size_t>(got) : 0), "restored")
+      << "the handler found no stack to run on";
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
 }
 
 }  // namespace
