@@ -202,6 +202,11 @@ int ApplyToBoard(const std::string& inputName, bool dryRun, std::istream& in, st
       for (const std::string& line : change.fieldLines) out << line << '\n';
     }
     out << ChangeSummary(changes) << '\n' << std::flush;
+    // The list of changes is all that a dry run gives; lost, the run failed its caller.
+    if (!out) {
+      err << "brixdbm: cannot write the report\n";
+      return kFileFailed;
+    }
     return kDone;
   }
 
