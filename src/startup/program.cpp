@@ -51,7 +51,9 @@ int RunInTerminal(const char* program) {
   // Asked before curses takes the terminal, so that one too small is refused before any file
   // is touched.
   const auto [columns, rows] = forms::terminal::TerminalSize();
-  if (columns == 0) {
+  // The keys come from standard input and the screen goes to standard output: a file or pipe
+  // in place of either is no terminal, even while standard error still is one.
+  if (columns == 0 || ::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
     std::cerr << program << ": needs a terminal (use --dump for a report without one)\n";
     return kUsageExit;
   }

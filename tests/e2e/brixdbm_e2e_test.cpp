@@ -314,6 +314,34 @@ TEST(BrixdbmE2e, RefusalsTouchNoFile) {
   }
 }
 
+// The window reads its keys from standard input and draws on standard output: started in a
+// terminal with either of them a file, it says what it needs and opens nothing.
+TEST(BrixdbmE2e, AStandardStreamThatIsNoTerminalIsRefused) {
+  struct Case {
+    const char* what;
+    const char* redirection;
+  };
+  const Case cases[] = {
+      {"standard output a file", ">\"$1/out.txt\""},
+      {"standard input a file", "</dev/null"},
+      {"both", "</dev/null >\"$1/out.txt\""},
+  };
+  for (const Case& c : cases) {
+    FixtureBoard f;
+    const test::TempDir elsewhere;
+    VtermSession s(Brixdbm(f, 25,
+                           {"/bin/sh", "-c", std::string("exec \"$0\" ") + c.redirection,
+                            BRIX_BINARY, elsewhere.Path().string()}));
+    // Brixdbm puts the binary once more after the shell's arguments, where the shell ignores it.
+    EXPECT_EQ(s.WaitExit(), 2) << c.what;
+    EXPECT_NE(s.Output().find("brixdbm: needs a terminal (use --dump for a report without one)"),
+              std::string::npos)
+        << c.what << ": " << s.Output();
+    EXPECT_FALSE(f.board.Exists("nettemp.dat")) << c.what;
+    EXPECT_EQ(f.board.Read("database.cfg"), f.bases) << c.what;
+  }
+}
+
 // Nothing but the one line reaches a terminal that cannot move the cursor: curses never
 // starts, so no set-up sequence is sent.
 TEST(BrixdbmE2e, ADumbTerminalGetsOneLineAndNoControlSequence) {
