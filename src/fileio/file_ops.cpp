@@ -38,11 +38,18 @@ bool IsTemporaryName(std::string_view name) {
 // Removes the temporary file `name` of the open directory `dirFd` when it is a regular file
 // that no process holds locked.
 bool RemoveIfLeftOver(int dirFd, const char* name) {
+  // Anything else is never even opened: that releases a writer waiting on a FIFO, and may act
+  // on a device.
+  struct stat named {};
+  if (::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode)) {
+    return false;
+  }
   const int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;  // a symlink (ELOOP), gone already, or not ours to read
   struct stat info {};
   bool removed = false;
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_ino == named.st_ino &&
+      info.st_dev == named.st_dev && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
     // Still the same file under that name: a save of another process may have renamed it
     // into place and made a new one meanwhile.
     struct stat now {};

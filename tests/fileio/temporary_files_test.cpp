@@ -4,10 +4,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,32 @@
 
 namespace brix::fileio {
 namespace {
+
+// The entries of `dir` that were opened since the watch began, as inotify saw them.
+class OpenWatch {
+ public:
+  explicit OpenWatch(const std::string& dir) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (fd_ >= 0) ::inotify_add_watch(fd_, dir.c_str(), IN_OPEN);
+  }
+  ~OpenWatch() { ::close(fd_); }
+  std::set<std::string> Opened() const {
+    std::set<std::string> names;
+    alignas(inotify_event) char buffer[8192];
+    ssize_t got = 0;
+    while ((got = ::read(fd_, buffer, sizeof buffer)) > 0) {
+      for (char* p = buffer; p < buffer + got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(p);
+        if (event->len > 0) names.insert(event->name);
+        p += sizeof(inotify_event) + event->len;
+      }
+    }
+    return names;
+  }
+  bool Watching() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
 
 TEST(TemporaryFiles, OnlyLeftOverRegularFilesOfOurNamingAreRemoved) {
   test::TempDir root;
@@ -67,7 +95,15 @@ TEST(TemporaryFiles, OnlyLeftOverRegularFilesOfOurNamingAreRemoved) {
   }
 
   // Resolved as a board name: another case finds the directory.
+  const OpenWatch watch(root / "NETS");
+  ASSERT_TRUE(watch.Watching());
   EXPECT_EQ(RemoveTemporaryFiles(root / "nets"), 2);
+  // Nothing but a regular file is even opened: opening a FIFO releases a writer waiting on
+  // it, and opening a device may act on the device.
+  const std::set<std::string> opened = watch.Opened();
+  EXPECT_EQ(opened.count(".brix-new-Fifo12"), 0u);
+  EXPECT_EQ(opened.count(".brix-new-Dir123"), 0u);
+  EXPECT_EQ(opened.count(".brix-new-Ab3xY9"), 1u) << "the watch saw no open at all";
   std::vector<std::string> left;
   for (const Entry& e : entries) {
     if (!e.removed) left.push_back(e.name);
