@@ -3,6 +3,9 @@
 #include <getopt.h>
 
 #include <cctype>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace brix::startup {
 
@@ -38,6 +41,18 @@ std::string RefusedOption(char** argv) {
   if (optopt > 0 && optopt < kHelp) return std::string("-") + static_cast<char>(optopt);
   const std::string word = argv[optind - 1];
   return word.substr(0, word.find('='));
+}
+
+// The long options that `word` ("--dr") abbreviates, when it is a long option's word at all.
+std::vector<std::string> Abbreviated(const std::string& word) {
+  std::vector<std::string> names;
+  if (word.rfind("--", 0) != 0 || word.size() < 3) return names;
+  for (const option* o = kLongOptions; o->name != nullptr; ++o) {
+    if (std::string_view(o->name).starts_with(std::string_view(word).substr(2))) {
+      names.push_back(std::string("--") + o->name);
+    }
+  }
+  return names;
 }
 
 }  // namespace
@@ -87,6 +102,13 @@ std::variant<Options, UsageError> ParseOptions(int argc, char** argv) {
         return UsageError{"option " + RefusedOption(argv) + " needs a value"};
       default:
         if (optopt >= kHelp) return UsageError{"option " + RefusedOption(argv) + " takes no value"};
+        // getopt_long refuses an abbreviation of more than one option as it does an unknown one.
+        if (const std::vector<std::string> names = Abbreviated(RefusedOption(argv));
+            names.size() > 1) {
+          std::string list;
+          for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+          return UsageError{"option " + RefusedOption(argv) + " is ambiguous: " + list};
+        }
         return UsageError{"unknown option " + RefusedOption(argv)};
     }
   }

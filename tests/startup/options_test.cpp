@@ -49,6 +49,7 @@ TEST(OptionsTest, ShortAndLongFormsMeanTheSame) {
       {{"-hV"}, true, true, ""},
       {{"--directory", "/srv/b"}, false, false, "/srv/b"},
       {{"--directory=/srv/b"}, false, false, "/srv/b"},
+      {{"--dir=/srv/b"}, false, false, "/srv/b"},  // an abbreviation of one option only
       {{"-C/srv/b"}, false, false, "/srv/b"},
   };
   for (const Case& c : cases) {
@@ -113,6 +114,8 @@ TEST(OptionsTest, BadCommandLinesAreUsageErrors) {
       {{"--dump", "--dry-run"}, "--dry-run goes with --apply"},
       {{"--apply", ""}, "--apply needs a file name, or - for standard input"},
       {{"--apply"}, "option --apply needs a value"},
+      {{"--d"}, "option --d is ambiguous: --dump, --drive, --directory, --dry-run"},
+      {{"--dr=C=/x"}, "option --dr is ambiguous: --drive, --dry-run"},
   };
   for (const Case& c : cases) {
     std::string shown;
