@@ -51,28 +51,19 @@ class MessageBaseRecord {
   std::uint8_t Group() const { return bytes_[FieldOf(BaseField::Group).offset]; }
   void SetGroup(std::uint8_t code) { bytes_[FieldOf(BaseField::Group).offset] = code; }
 
-  std::int16_t DbRes() const { return Int16(BaseField::DbRes); }
-  std::int16_t MaxNo() const { return Int16(BaseField::MaxNo); }
-  std::int16_t ReadSL() const { return Int16(BaseField::ReadSL); }
-  std::int16_t WriteSL() const { return Int16(BaseField::WriteSL); }
-  std::int16_t Age() const { return Int16(BaseField::Age); }
-  std::int16_t Tag() const { return Int16(BaseField::Tag); }
+  // Named accessors of the number fields that are used by name; any other goes through
+  // Number and SetNumber.
   std::int16_t Hra() const { return Int16(BaseField::Hra); }
   std::int16_t QwkNumber() const { return Int16(BaseField::QwkNumber); }
-  std::int16_t Co() const { return Int16(BaseField::Co); }
   std::int16_t Validate() const { return Int16(BaseField::Validate); }
   std::int16_t Freq() const { return Int16(BaseField::Freq); }
   std::int16_t HdCd() const { return Int16(BaseField::HdCd); }
 
-  void SetDbRes(std::int16_t v) { SetNumber(BaseField::DbRes, v); }
   void SetMaxNo(std::int16_t v) { SetNumber(BaseField::MaxNo, v); }
   void SetReadSL(std::int16_t v) { SetNumber(BaseField::ReadSL, v); }
   void SetWriteSL(std::int16_t v) { SetNumber(BaseField::WriteSL, v); }
-  void SetAge(std::int16_t v) { SetNumber(BaseField::Age, v); }
-  void SetTag(std::int16_t v) { SetNumber(BaseField::Tag, v); }
   void SetHra(std::int16_t v) { SetNumber(BaseField::Hra, v); }
   void SetQwkNumber(std::int16_t v) { SetNumber(BaseField::QwkNumber, v); }
-  void SetCo(std::int16_t v) { SetNumber(BaseField::Co, v); }
   void SetValidate(std::int16_t v) { SetNumber(BaseField::Validate, v); }
   void SetFreq(std::int16_t v) { SetNumber(BaseField::Freq, v); }
   void SetHdCd(std::int16_t v) { SetNumber(BaseField::HdCd, v); }

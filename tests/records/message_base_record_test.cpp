@@ -38,17 +38,25 @@ struct NumberField {
   std::function<void(Record&, std::int16_t)> set;
 };
 
+// A field with no named accessor, through the generic ones.
+std::function<std::int16_t(const Record&)> GetById(BaseField id) {
+  return [id](const Record& r) { return static_cast<std::int16_t>(r.Number(id)); };
+}
+std::function<void(Record&, std::int16_t)> SetById(BaseField id) {
+  return [id](Record& r, std::int16_t v) { r.SetNumber(id, v); };
+}
+
 const std::vector<NumberField>& NumberFields() {
   static const std::vector<NumberField> fields = {
-      {"DbRes", 72, &Record::DbRes, &Record::SetDbRes},
-      {"MaxNo", 75, &Record::MaxNo, &Record::SetMaxNo},
-      {"ReadSL", 77, &Record::ReadSL, &Record::SetReadSL},
-      {"WriteSL", 79, &Record::WriteSL, &Record::SetWriteSL},
-      {"Age", 81, &Record::Age, &Record::SetAge},
-      {"Tag", 87, &Record::Tag, &Record::SetTag},
+      {"DbRes", 72, GetById(BaseField::DbRes), SetById(BaseField::DbRes)},
+      {"MaxNo", 75, GetById(BaseField::MaxNo), &Record::SetMaxNo},
+      {"ReadSL", 77, GetById(BaseField::ReadSL), &Record::SetReadSL},
+      {"WriteSL", 79, GetById(BaseField::WriteSL), &Record::SetWriteSL},
+      {"Age", 81, GetById(BaseField::Age), SetById(BaseField::Age)},
+      {"Tag", 87, GetById(BaseField::Tag), SetById(BaseField::Tag)},
       {"HRA", 89, &Record::Hra, &Record::SetHra},
       {"QwkNumber", 93, &Record::QwkNumber, &Record::SetQwkNumber},
-      {"Co", 95, &Record::Co, &Record::SetCo},
+      {"Co", 95, GetById(BaseField::Co), SetById(BaseField::Co)},
       {"Validate", 97, &Record::Validate, &Record::SetValidate},
       {"Freq", 99, &Record::Freq, &Record::SetFreq},
       {"HdCd", 101, &Record::HdCd, &Record::SetHdCd},
