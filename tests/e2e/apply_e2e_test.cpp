@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/session_support.hpp"
 #include "e2e/vterm_session.hpp"
 #include "test_support/fixture_board.hpp"
 #include "test_support/temp_dir.hpp"
@@ -29,25 +30,17 @@ std::map<std::string, std::string> Files(const fs::path& dir) {
   return files;
 }
 
-SessionOptions Program(const std::string& cwd, std::vector<std::string> args = {}) {
-  SessionOptions o;
-  o.argv = {BRIX_BINARY};
-  o.argv.insert(o.argv.end(), args.begin(), args.end());
-  o.workingDirectory = cwd;
-  return o;
-}
-
 TEST(ApplyE2e, AnApplyWaitsForTheEditorToQuit) {
   test::TempDir board;
   testing::fixture::Write(board);
   board.Write("changes.json", R"({"bases": [{"record": 1, "longName": "General Talk"}]})");
   const std::string dir = board.Path().string();
 
-  VtermSession editor(Program(dir));
+  VtermSession editor(BrixdbmIn(dir));
   ASSERT_TRUE(editor.WaitForText("General Chat")) << editor.ScreenText();
   const auto before = Files(board.Path());
 
-  VtermSession refused(Program(dir, {"--apply", "changes.json"}));
+  VtermSession refused(BrixdbmIn(dir, {"--apply", "changes.json"}));
   EXPECT_EQ(refused.WaitExit(), 3);
   EXPECT_NE(refused.Output().find("brixdbm: the board in " + fs::canonical(dir).string() +
                                   " is already open in another brixdbm (process " +
@@ -56,7 +49,7 @@ TEST(ApplyE2e, AnApplyWaitsForTheEditorToQuit) {
       << refused.Output();
   EXPECT_EQ(Files(board.Path()), before);
 
-  VtermSession dry(Program(dir, {"--apply", "changes.json", "--dry-run"}));
+  VtermSession dry(BrixdbmIn(dir, {"--apply", "changes.json", "--dry-run"}));
   EXPECT_EQ(dry.WaitExit(), 0);
   EXPECT_NE(dry.Output().find("record 1 (General Chat): longName \"General Chat\" -> \"General "
                               "Talk\"\r\n1 base changed, 0 network lists written\r\n"),
@@ -67,11 +60,11 @@ TEST(ApplyE2e, AnApplyWaitsForTheEditorToQuit) {
   editor.Alt('q');
   EXPECT_EQ(editor.WaitExit(), 0);
 
-  VtermSession apply(Program(dir, {"--apply", "changes.json"}));
+  VtermSession apply(BrixdbmIn(dir, {"--apply", "changes.json"}));
   EXPECT_EQ(apply.WaitExit(), 0);
   EXPECT_NE(apply.Output().find("1 base changed"), std::string::npos) << apply.Output();
 
-  VtermSession next(Program(dir));
+  VtermSession next(BrixdbmIn(dir));
   ASSERT_TRUE(next.WaitForText("General Talk")) << next.ScreenText();
   next.Alt('q');
   EXPECT_EQ(next.WaitExit(), 0);

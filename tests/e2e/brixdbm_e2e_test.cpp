@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/session_support.hpp"
 #include "e2e/vterm_session.hpp"
 #include "test_support/board_records.hpp"
 #include "test_support/fixture_board.hpp"
@@ -36,10 +37,7 @@ struct FixtureBoard {
 };
 
 SessionOptions Brixdbm(const FixtureBoard& f, int rows = 25, std::vector<std::string> prefix = {}) {
-  SessionOptions o;
-  o.argv = std::move(prefix);
-  o.argv.push_back(BRIX_BINARY);
-  o.workingDirectory = f.board.Path().string();
+  SessionOptions o = BrixdbmIn(f.board.Path().string(), {}, std::move(prefix));
   o.rows = rows;
   return o;
 }
@@ -300,10 +298,7 @@ TEST(BrixdbmE2e, RefusalsTouchNoFile) {
   };
   for (const Case& c : cases) {
     test::TempDir empty;
-    SessionOptions o;
-    o.argv = {BRIX_BINARY};
-    o.argv.insert(o.argv.end(), c.args.begin(), c.args.end());
-    o.workingDirectory = empty.Path().string();
+    SessionOptions o = BrixdbmIn(empty.Path().string(), c.args);
     o.columns = c.columns;
     o.rows = c.rows;
     o.environment = c.environment;

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "e2e/session_support.hpp"
 #include "e2e/vterm_session.hpp"
 
 namespace brix::e2e {
@@ -46,15 +47,6 @@ class Probe {
   }
   VtermSession session;
 };
-
-void ExpectRestored(VtermSession& s) {
-  EXPECT_FALSE(s.AltScreen()) << "alternate screen left on";
-  EXPECT_TRUE(s.CursorVisible()) << "caret left hidden";
-  EXPECT_FALSE(s.MouseReporting()) << "mouse reporting left on";
-  const termios modes = s.TerminalModes();
-  EXPECT_TRUE(modes.c_lflag & ECHO) << "echo left off";
-  EXPECT_TRUE(modes.c_lflag & ICANON) << "line mode left off";
-}
 
 TEST(CursesBackend, KeysArriveAsTheFormsLayerExpects) {
   struct Case {
@@ -312,7 +304,7 @@ TEST(CursesBackend, TerminalRestoredOnEveryWayOut) {
       probe.session.Signal(c.signal);
     }
     EXPECT_EQ(probe.session.WaitExit(), c.exitStatus);
-    ExpectRestored(probe.session);
+    ExpectTerminalRestored(probe.session);
   }
 }
 
@@ -337,7 +329,7 @@ TEST(CursesBackend, SignalsHeldBackWhileAFileIsWritten) {
   EXPECT_EQ(probe.LastAfter(2), "Signals held, got Char 6B") << "the held signal ended the program";
   s.SendKeys("m");  // the section ends: the held signal takes effect
   EXPECT_EQ(s.WaitExit(), 128 + SIGTERM);
-  ExpectRestored(s);
+  ExpectTerminalRestored(s);
 }
 
 TEST(CursesBackend, NoTerminalMeansNoDisplay) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "e2e/session_support.hpp"
 #include "e2e/vterm_session.hpp"
 #include "test_support/fixture_board.hpp"
 #include "test_support/temp_dir.hpp"
@@ -24,10 +25,7 @@ TEST(EverydayE2e, FindABaseInAnotherGroupShowItReadTheHelpAndRevert) {
   test::TempDir board;
   fixture::Write(board);
   const std::string bases = board.Read("database.cfg");
-  SessionOptions options;
-  options.argv = {BRIX_BINARY};
-  options.workingDirectory = board.Path().string();
-  VtermSession s(options);
+  VtermSession s(BrixdbmIn(board.Path().string()));
   ASSERT_TRUE(s.WaitForText("General Chat"));
   ASSERT_TRUE(s.WaitForText("F1 Help")) << s.ScreenText();
 

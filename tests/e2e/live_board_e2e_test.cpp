@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/session_support.hpp"
 #include "e2e/vterm_session.hpp"
 #include "test_support/fixture_board.hpp"
 #include "test_support/temp_dir.hpp"
@@ -45,14 +46,6 @@ std::map<std::string, Entry> Snapshot(const fs::path& dir) {
   return entries;
 }
 
-SessionOptions Editor(const std::string& cwd, std::vector<std::string> args = {}) {
-  SessionOptions o;
-  o.argv = {BRIX_BINARY};
-  o.argv.insert(o.argv.end(), args.begin(), args.end());
-  o.workingDirectory = cwd;
-  return o;
-}
-
 // The program's output is exactly one line that ends with `line`.
 void ExpectOneLine(VtermSession& s, const std::string& line) {
   const std::string out = s.Output();
@@ -71,7 +64,7 @@ TEST(LiveBoardE2e, ASecondEditorByAnyPathIsRefusedAndTouchesNothing) {
   fs::create_directory_symlink(board.Path(), root / "link");
   const std::string boardDir = fs::canonical(board.Path()).string();
 
-  VtermSession first(Editor(board.Path().string()));
+  VtermSession first(BrixdbmIn(board.Path().string()));
   ASSERT_TRUE(first.WaitForText("General Chat")) << first.ScreenText();
   const auto before = Snapshot(board.Path());
   ASSERT_TRUE(before.count("nettemp.dat"));
@@ -93,14 +86,14 @@ TEST(LiveBoardE2e, ASecondEditorByAnyPathIsRefusedAndTouchesNothing) {
                               std::to_string(first.Pid()) + ")";
   for (const Way& way : ways) {
     SCOPED_TRACE(way.what);
-    VtermSession second(Editor(way.cwd, way.args));
+    VtermSession second(BrixdbmIn(way.cwd, way.args));
     EXPECT_EQ(second.WaitExit(), 3);
     ExpectOneLine(second, refusal);
     EXPECT_EQ(Snapshot(board.Path()) == before, true) << "the board changed";
   }
 
   // A report only reads: the lock does not stop it.
-  VtermSession dump(Editor(board.Path().string(), {"--dump"}));
+  VtermSession dump(BrixdbmIn(board.Path().string(), {"--dump"}));
   EXPECT_EQ(dump.WaitExit(), 0);
   EXPECT_NE(dump.Output().find("\"longName\": \"Sysop Corner\""), std::string::npos)
       << dump.Output();
@@ -116,7 +109,7 @@ TEST(LiveBoardE2e, ASecondEditorByAnyPathIsRefusedAndTouchesNothing) {
   EXPECT_EQ(board.Read("database.cfg"), before.at("database.cfg").bytes);
 
   // With the first gone, the next editor gets the board.
-  VtermSession next(Editor(root / "link"));
+  VtermSession next(BrixdbmIn(root / "link"));
   ASSERT_TRUE(next.WaitForText("General Chat")) << next.ScreenText();
   next.Alt('q');
   EXPECT_EQ(next.WaitExit(), 0);
@@ -125,12 +118,12 @@ TEST(LiveBoardE2e, ASecondEditorByAnyPathIsRefusedAndTouchesNothing) {
 TEST(LiveBoardE2e, AnEditorKilledOutrightLeavesNoLockBehind) {
   test::TempDir board;
   testing::fixture::Write(board);
-  VtermSession killed(Editor(board.Path().string()));
+  VtermSession killed(BrixdbmIn(board.Path().string()));
   ASSERT_TRUE(killed.WaitForText("General Chat"));
   killed.Signal(SIGKILL);
   EXPECT_EQ(killed.WaitExit(), 128 + SIGKILL);
 
-  VtermSession next(Editor(board.Path().string()));
+  VtermSession next(BrixdbmIn(board.Path().string()));
   ASSERT_TRUE(next.WaitForText("General Chat")) << next.ScreenText();
   next.Alt('q');
   EXPECT_EQ(next.WaitExit(), 0);
@@ -141,7 +134,7 @@ TEST(LiveBoardE2e, AnEditorKilledOutrightLeavesNoLockBehind) {
 TEST(LiveBoardE2e, TheBoardSoftwareStillOpensWritesAndLocksEveryFile) {
   test::TempDir board;
   testing::fixture::Write(board);
-  VtermSession editor(Editor(board.Path().string()));
+  VtermSession editor(BrixdbmIn(board.Path().string()));
   ASSERT_TRUE(editor.WaitForText("General Chat"));
   const auto before = Snapshot(board.Path());
   const std::vector<std::string> files = {"database.cfg", "DBGROUP.CFG",      "syspaths.cfg",
@@ -201,7 +194,7 @@ TEST(LiveBoardE2e, ADirectoryThatHoldsNoBoardIsRefusedAndLeftAsItWas) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const auto before = Snapshot(root.Path());
-    VtermSession s(Editor(c.cwd, c.args));
+    VtermSession s(BrixdbmIn(c.cwd, c.args));
     EXPECT_EQ(s.WaitExit(), 3);
     ExpectOneLine(s, c.dir +
                          " holds no board (no database.cfg or DBGROUP.CFG); -C DIR names the "
@@ -210,7 +203,7 @@ TEST(LiveBoardE2e, ADirectoryThatHoldsNoBoardIsRefusedAndLeftAsItWas) {
   }
 
   // A -C directory that does not exist is a usage error, as before.
-  VtermSession missing(Editor(root.Path().string(), {"-C", "nowhere"}));
+  VtermSession missing(BrixdbmIn(root.Path().string(), {"-C", "nowhere"}));
   EXPECT_EQ(missing.WaitExit(), 2);
   EXPECT_NE(missing.Output().find("cannot work in nowhere"), std::string::npos) << missing.Output();
   EXPECT_FALSE(root.Exists("nowhere"));
@@ -220,7 +213,7 @@ TEST(LiveBoardE2e, ADirectoryThatHoldsNoBoardIsRefusedAndLeftAsItWas) {
 TEST(LiveBoardE2e, OneDefinitionFileInAnyCaseIsABoard) {
   test::TempDir board;
   board.Write("dbgroup.cfg", testing::RecordBytes(testing::fixture::Groups()));
-  VtermSession s(Editor(board.Path().string()));
+  VtermSession s(BrixdbmIn(board.Path().string()));
   ASSERT_TRUE(s.WaitForText("A - Alpha Messages")) << s.ScreenText();
   s.Alt('q');
   EXPECT_EQ(s.WaitExit(), 0);
@@ -249,7 +242,7 @@ TEST(LiveBoardE2e, StartUpRemovesTheDebrisOfAnInterruptedSave) {
   ASSERT_EQ(::flock(busyFd, LOCK_EX), 0);
   const std::string bases = board.Read("database.cfg");
 
-  VtermSession s(Editor(board.Path().string()));
+  VtermSession s(BrixdbmIn(board.Path().string()));
   ASSERT_TRUE(s.WaitForText("Sysop Corner")) << s.ScreenText();
   const std::vector<std::string> kept = {".brix-new-Busy12", ".brix-new-Link12", ".brix-new-notes",
                                          "GENERAL.NET", "UPLOADS.NET"};
@@ -278,7 +271,7 @@ TEST(LiveBoardE2e, StartUpRemovesTheDebrisOfAnInterruptedSave) {
 TEST(LiveBoardE2e, AChangeOnDiskSinceShowIsAskedAboutNeverLostSilently) {
   test::TempDir board;
   testing::fixture::Write(board);
-  VtermSession s(Editor(board.Path().string()));
+  VtermSession s(BrixdbmIn(board.Path().string()));
   ASSERT_TRUE(s.WaitForText("General Chat"));
   s.SendKeys("{Tab}{Enter}");
   ASSERT_TRUE(s.WaitForText("FIDONET 1:234/5")) << s.ScreenText();

@@ -3,36 +3,18 @@
 // and a file-size limit is an error the operator is told of, with nothing written.
 
 #include <gtest/gtest.h>
-#include <termios.h>
 
 #include <csignal>
 #include <string>
 #include <vector>
 
+#include "e2e/session_support.hpp"
 #include "e2e/vterm_session.hpp"
 #include "test_support/fixture_board.hpp"
 #include "test_support/temp_dir.hpp"
 
 namespace brix::e2e {
 namespace {
-
-SessionOptions Editor(const test::TempDir& board, std::vector<std::string> prefix = {}) {
-  SessionOptions o;
-  o.argv = std::move(prefix);
-  o.argv.push_back(BRIX_BINARY);
-  o.workingDirectory = board.Path().string();
-  return o;
-}
-
-void ExpectTerminalRestored(VtermSession& s) {
-  EXPECT_FALSE(s.AltScreen()) << "alternate screen left on";
-  EXPECT_TRUE(s.CursorVisible()) << "caret left hidden";
-  EXPECT_FALSE(s.MouseReporting()) << "mouse reporting left on";
-  const termios modes = s.TerminalModes();
-  EXPECT_TRUE(modes.c_lflag & ECHO) << "echo left off";
-  EXPECT_TRUE(modes.c_lflag & ICANON) << "line mode left off";
-  EXPECT_TRUE(modes.c_iflag & ICRNL) << "CR to NL left off";
-}
 
 TEST(SignalsE2e, ASignalSentToEndTheProgramEndsItAsQuitDoes) {
   const int signals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGPIPE, SIGALRM,
@@ -42,7 +24,7 @@ TEST(SignalsE2e, ASignalSentToEndTheProgramEndsItAsQuitDoes) {
     test::TempDir board;
     testing::fixture::Write(board);
     const std::string bases = board.Read("database.cfg");
-    VtermSession s(Editor(board));
+    VtermSession s(BrixdbmIn(board.Path().string()));
     ASSERT_TRUE(s.WaitForText("Sysop Corner"));
     ASSERT_TRUE(s.WaitFor([&] { return s.MouseReporting() && s.AltScreen(); }));
     ASSERT_TRUE(board.Exists("nettemp.dat"));
@@ -66,7 +48,8 @@ TEST(SignalsE2e, ACrashRestoresTheTerminalAndStillDiesOfItsSignal) {
     testing::fixture::Write(board);
     const std::string bases = board.Read("database.cfg");
     // No core file in the board's directory from these deliberate crashes.
-    VtermSession s(Editor(board, {"/bin/sh", "-c", "ulimit -c 0; exec \"$0\""}));
+    VtermSession s(
+        BrixdbmIn(board.Path().string(), {}, {"/bin/sh", "-c", "ulimit -c 0; exec \"$0\""}));
     ASSERT_TRUE(s.WaitForText("Sysop Corner"));
     ASSERT_TRUE(s.WaitFor([&] { return s.MouseReporting() && s.AltScreen(); }));
     s.Signal(signal);
@@ -118,7 +101,8 @@ TEST(SignalsE2e, AFileSizeLimitRefusesTheSaveWholeAndTellsTheOperator) {
     const std::string before = board.Read("database.cfg");
     const std::vector<std::string> lists = board.Entries("NETS");
 
-    VtermSession s(Editor(board, {"/bin/bash", "-c", "ulimit -f 1 && exec \"$0\""}));
+    VtermSession s(
+        BrixdbmIn(board.Path().string(), {}, {"/bin/bash", "-c", "ulimit -f 1 && exec \"$0\""}));
     ASSERT_TRUE(s.WaitForText("Eighth Base")) << s.ScreenText();
     s.Press(TermKey::Tab);
     for (int i = 0; i < c.downs; ++i) s.Press(TermKey::Down);
@@ -155,7 +139,7 @@ TEST(SignalsE2e, AFileSizeLimitRefusesTheSaveWholeAndTellsTheOperator) {
 TEST(SignalsE2e, TheFileSizeSignalIsIgnored) {
   test::TempDir board;
   testing::fixture::Write(board);
-  VtermSession s(Editor(board));
+  VtermSession s(BrixdbmIn(board.Path().string()));
   ASSERT_TRUE(s.WaitForText("Sysop Corner"));
   s.Signal(SIGXFSZ);
   s.SendKeys("{Tab}{Enter}");
