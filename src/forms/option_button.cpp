@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "forms/access_key.hpp"
-#include "forms/check_box.hpp"
 #include "forms/window.hpp"
 
 namespace brix::forms {
@@ -34,20 +32,15 @@ void OptionButton::SetValue(int value) {
   chosen_ = true;
 }
 
-void OptionButton::Choose() {
+void OptionButton::Press() {
   SetValue(1);
   Raise(Event::Click);
 }
 
-void OptionButton::Draw(Canvas& canvas, bool focused) const {
-  DrawMarkedCaption(canvas, *this, focused, '(', chosen_ ? kBullet : ' ', ')', Plain());
-}
+std::uint8_t OptionButton::Mark() const { return chosen_ ? kBullet : ' '; }
 
 bool OptionButton::HandleKey(const InputEvent& event) {
-  if (event.key == Key::Char && !event.alt && !event.ctrl && event.ch == ' ') {
-    Choose();
-    return true;
-  }
+  if (MarkedButton::HandleKey(event)) return true;
   const bool back = event.key == Key::Up || event.key == Key::Left;
   const bool forward = event.key == Key::Down || event.key == Key::Right;
   if (!back && !forward) return false;
@@ -60,22 +53,10 @@ bool OptionButton::HandleKey(const InputEvent& event) {
     OptionButton* next = group[static_cast<std::size_t>(i)];
     if (!next->CanFocus()) continue;
     next->SetFocus();
-    next->Choose();
+    next->Press();
     break;
   }
   return true;
-}
-
-void OptionButton::HandleMouse(const InputEvent& event, int /*x*/, int /*y*/) {
-  if (event.mouse == MouseAction::Click || event.mouse == MouseAction::DoubleClick) Choose();
-}
-
-char OptionButton::AccessKey() const { return ParseCaption(text_).key; }
-
-void OptionButton::PressAccessKey() {
-  if (!Enabled()) return;
-  SetFocus();
-  Choose();
 }
 
 }  // namespace brix::forms

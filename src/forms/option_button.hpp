@@ -5,31 +5,27 @@
 
 #include <vector>
 
-#include "forms/control.hpp"
+#include "forms/marked_button.hpp"
 
 namespace brix::forms {
 
-class OptionButton : public Control {
+class OptionButton : public MarkedButton {
  public:
   OptionButton(Window& window, const ControlTemplate& design)
-      : Control(window, design), group_(design.group) {}
+      : MarkedButton(window, design, '(', ')'), group_(design.group) {}
 
   int Group() const { return group_; }
   int Value() const override { return chosen_ ? 1 : 0; }
   // Any value but 0 chooses it and clears the rest of its group; raises no Click.
   void SetValue(int value) override;
 
-  void Draw(Canvas& canvas, bool focused) const override;
-  std::optional<CursorPos> Caret() const override { return CursorPos{1, 0}; }
   bool HandleKey(const InputEvent& event) override;
-  void HandleMouse(const InputEvent& event, int x, int y) override;
-  char AccessKey() const override;
-  void PressAccessKey() override;
 
  private:
   // The buttons of this group in tab order.
   std::vector<OptionButton*> Siblings() const;
-  void Choose();
+  std::uint8_t Mark() const override;
+  void Press() override;
 
   int group_;
   bool chosen_ = false;
