@@ -143,6 +143,8 @@ class Application : private ControlHost {
   // Enter or Esc that the focused control did not use: the default or cancel button.
   bool PressDialogButton(Window& window, const InputEvent& event);
   void HandleResize();
+  // Redraw, unless input is waiting that would replace the frame at once; then it is owed.
+  void DrawUnlessInputWaits();
   std::optional<CursorPos> Compose();
   void BringToFront(Window& window);
   // Closes the dropped list of the active window, if any.
@@ -184,6 +186,8 @@ class Application : private ControlHost {
   const MessageBoxView* messageBox_ = nullptr;
   int dispatchDepth_ = 0;
   bool closed_ = false;
+  // A frame was held back because more input was waiting.
+  bool frameOwed_ = false;
 };
 
 }  // namespace brix::forms

@@ -50,7 +50,12 @@ void Application::Dispatch(const InputEvent& received) {
   DepthGuard depth(dispatchDepth_);
   if (depth.Outermost()) Bury();
   const std::optional<InputEvent> fed = escPrefix_.Feed(received, clock_(), EscAnswered());
-  if (!fed) return;  // an Esc that may start an Alt pair: by itself it does nothing here
+  if (!fed) {
+    // An Esc that may start an Alt pair does nothing by itself here, but the frame of the
+    // keys before it may have been held back while it waited.
+    if (frameOwed_) DrawUnlessInputWaits();
+    return;
+  }
   const InputEvent& event = *fed;
   switch (event.kind) {
     case InputEvent::Kind::Key:
@@ -70,7 +75,18 @@ void Application::Dispatch(const InputEvent& received) {
       closed_ = true;
       return;
   }
-  if (!closed_ && !display_.InputPending()) Redraw();
+  DrawUnlessInputWaits();
+}
+
+// Input that has already arrived replaces this frame at once (a paste arrives as a run of
+// keys): the frame is owed and drawn after the last of it.
+void Application::DrawUnlessInputWaits() {
+  if (closed_) return;
+  if (display_.InputPending()) {
+    frameOwed_ = true;
+  } else {
+    Redraw();
+  }
 }
 
 void Application::DispatchKey(const InputEvent& event) {
@@ -218,6 +234,7 @@ std::optional<CursorPos> Application::Compose() {
 }
 
 void Application::Redraw() {
+  frameOwed_ = false;
   const std::optional<CursorPos> caret = Compose();
   display_.Present(screen_, caret);
 }

@@ -236,6 +236,53 @@ TEST(BrixdbmE2e, TheMouseShowsABaseSavesItAndClosesTheConfirmation) {
     EXPECT_EQ(f.Record(n), f.OriginalRecord(n)) << n;
 }
 
+// A paste reaches the program as a run of keys with no pause between them: its frame is drawn
+// once it has all arrived, even when it ends with an Esc that waits for a letter, and Save
+// writes exactly what was pasted.
+TEST(BrixdbmE2e, APasteIntoTheNetworksBoxIsDrawnWhenItEndsAndSavedAsPasted) {
+  FixtureBoard f;
+  VtermSession s(Brixdbm(f));
+  ASSERT_TRUE(s.WaitForText("General Chat"));
+  s.SendKeys("{Down}");
+  ASSERT_TRUE(s.WaitForText("F - File Areas"));
+  s.SendKeys("{Tab}{Enter}");
+  ASSERT_TRUE(s.WaitForText("OLD2"));
+  s.SendKeys("{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}");  // Networks, selected
+  ASSERT_TRUE(s.WaitForText("Networks: one entry per line")) << s.ScreenText();
+
+  std::string pasted;  // as the terminal sends it: a CR for each line break
+  std::string saved;   // code page 437, CR LF between lines and after the last
+  for (int line = 0; pasted.size() < 2000; ++line) {
+    const std::string entry = "FIDONET 1:" + std::to_string(100 + line) + "/" +
+                              std::to_string(line * 7) + " node " + std::to_string(line);
+    pasted += entry + (line % 9 == 4 ? " caf\xC3\xA9" : "") + "\r";
+    saved += entry + (line % 9 == 4 ? " caf\x82" : "") + "\r\n";
+  }
+  pasted += "LAST LINE";
+  saved += "LAST LINE\r\n";
+  s.SendBytes(pasted + "\x1b");  // Esc alone does nothing in the main window
+  int lastY = -1;
+  ASSERT_TRUE(s.WaitFor([&] {
+    for (int y = 0; y < s.Rows(); ++y) {
+      if (s.Row(y).find("│LAST LINE ") == std::string::npos) continue;
+      lastY = y;
+      return s.CursorY() == y && s.CharAt(s.CursorX() - 1, y) == U'E';
+    }
+    return false;
+  })) << s.ScreenText();
+  EXPECT_EQ(s.Row(lastY - 1).find("│FIDONET "), s.Row(lastY).find("│LAST LINE")) << s.ScreenText();
+
+  s.Alt('v');
+  ASSERT_TRUE(s.WaitForText("Database updated.")) << s.ScreenText();
+  s.Press(TermKey::Enter);
+  ASSERT_TRUE(
+      s.WaitFor([&] { return s.ScreenText().find("Database updated.") == std::string::npos; }));
+  s.Alt('q');
+  EXPECT_EQ(s.WaitExit(), 0);
+  EXPECT_EQ(Visible(f.board.Read("NETS/UPLOADS.NET")), Visible(saved));
+  EXPECT_EQ(f.board.Read("NETS/GENERAL.NET"), fixture::kGeneralList);
+}
+
 TEST(BrixdbmE2e, AResizedTerminalIsLaidOutAgainKeepingTheBaseShown) {
   FixtureBoard f;
   VtermSession s(Brixdbm(f, 25));

@@ -224,6 +224,57 @@ TEST_F(FormsTest, EmptyStatusLineLeavesTheDesktop) {
   EXPECT_EQ(ScreenText(0, 24, 80), std::string(80, ' '));
 }
 
+// Input that has already arrived, as a terminal has it during a paste: the display says so
+// while its queue still holds events.
+class TypeAheadDisplay : public ScriptedDisplay {
+ public:
+  using ScriptedDisplay::ScriptedDisplay;
+  bool InputPending() override { return Pending() > 0; }
+};
+
+// A frame is drawn only once the input that has arrived is used up, and then always: the last
+// frame shows the last key, whatever the keys that end the run do by themselves.
+TEST(TypeAhead, TheFrameAfterTheLastWaitingKeyShowsIt) {
+  struct Case {
+    const char* name;
+    std::vector<InputEvent> last;  // after the pasted text
+    std::string lastRow;           // the box's last text row, inside the window's frame
+  };
+  const InputEvent esc = InputEvent::Char(kKeyEscape);
+  const std::vector<Case> cases = {
+      {"the paste alone", {}, "END"},
+      {"then an Esc that waits for a letter", {esc}, "END"},
+      {"then two such Escs", {esc, esc}, "END"},
+      {"then a refused control key", {InputEvent::Char(2)}, "END"},
+      {"then Esc and a letter, which is Alt+letter", {esc, InputEvent::Char('z')}, "END"},
+  };
+  for (const Case& c : cases) {
+    TypeAheadDisplay display(80, 25);
+    Application app(display);
+    // clang-format off
+    const ControlTemplate box{.name = "Box", .kind = kTextBox, .left = 0, .top = 0, .width = 30, .height = 3, .multiLine = true};
+    // clang-format on
+    app.Register(WindowTemplate{
+        .name = "Main", .left = 0, .top = 0, .width = 40, .height = 10, .controls = {box}});
+    app.Show("Main");
+    app.UseEscAsAltPrefix("Main");
+    std::string pasted;
+    for (int line = 0; line < 50; ++line) pasted += "line " + std::to_string(line) + "\r";
+    pasted += "END";
+    display.PushText(pasted);
+    for (const InputEvent& e : c.last) display.Push(e);
+    const int framesBefore = display.presents;
+    while (display.Pending() > 0) app.Dispatch(display.WaitEvent());
+
+    std::string expected;
+    for (char ch : pasted) expected += ch == '\r' ? std::string("\r\n") : std::string(1, ch);
+    EXPECT_EQ(app.Get("Main")["Box"].Text(), expected) << c.name;
+    EXPECT_EQ(CellsText(display.LastFrame(), 1, 3, 3), c.lastRow) << c.name;
+    EXPECT_EQ(display.LastCursor(), (CursorPos{4, 3})) << c.name;
+    EXPECT_EQ(display.presents - framesBefore, 1) << c.name << ": one frame, after the input";
+  }
+}
+
 TEST_F(FormsTest, ScreenSizeIsTheDisplays) {
   ScriptedDisplay tall(80, 50);
   Application tallApp(tall);
