@@ -24,7 +24,6 @@ class MessageBoxView {
   Rect Frame(int columns, int rows) const;
   // Button `index` (0 = leftmost) in screen cells.
   Rect Button(std::size_t index, int columns, int rows) const;
-  std::size_t ButtonCount() const { return buttons_.size(); }
   void Draw(CellGrid& grid, Color frameBack, Color frameFore) const;
 
   // The answer a key gives, or none while the box stays open. Enter and Space press the
@@ -38,7 +37,6 @@ class MessageBoxView {
 
   const std::vector<std::string>& Lines() const { return lines_; }
   const std::string& Title() const { return title_; }
-  std::size_t FocusedButton() const { return focused_; }
 
  private:
   struct ButtonDesign {

@@ -468,10 +468,7 @@ bool VtermSession::Reap(bool wait) {
   const pid_t r = waitpid(pid_, &status, wait ? 0 : WNOHANG);
   if (r != pid_) return false;
   exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  if (WIFSIGNALED(status)) {
-    endSignal_ = WTERMSIG(status);
-    dumpedCore_ = WCOREDUMP(status);
-  }
+  if (WIFSIGNALED(status)) endSignal_ = WTERMSIG(status);
   return true;
 }
 

@@ -148,10 +148,8 @@ class VtermSession {
   std::optional<int> WaitExit(std::chrono::milliseconds deadline = kDeadlockGuard);
   bool Running();
   pid_t Pid() const { return pid_; }
-  // The signal that ended the program, and whether it left a core dump; nothing when the
-  // program exited or has not ended yet.
+  // The signal that ended the program; nothing when the program exited or has not ended yet.
   std::optional<int> EndSignal() const { return endSignal_; }
-  bool DumpedCore() const { return dumpedCore_; }
   void Signal(int signal);
   // Closes the terminal under the program, as when its window is closed; the screen and the
   // terminal modes cannot be read afterwards.
@@ -174,7 +172,6 @@ class VtermSession {
   std::string output_;
   std::optional<int> exitStatus_;
   std::optional<int> endSignal_;
-  bool dumpedCore_ = false;
   bool eof_ = false;
   bool cursorVisible_ = true;
   bool altScreen_ = false;
