@@ -17,27 +17,11 @@
 #include <utility>
 #include <vector>
 
+#include "codepage/cp437.hpp"
+
 namespace brix::bench {
 
 namespace {
-
-void AppendUtf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 void CollectOutput(const char* bytes, size_t length, void* user) {
   static_cast<std::string*>(user)->append(bytes, length);
@@ -179,7 +163,7 @@ std::string PtyProcess::Row(int y) const {
     if (vterm_screen_get_cell(screen_, VTermPos{y, x}, &cell) == 0 || cell.chars[0] == 0) {
       out += ' ';
     } else {
-      AppendUtf8(out, cell.chars[0]);
+      codepage::AppendUtf8(out, cell.chars[0]);
     }
   }
   return out;
