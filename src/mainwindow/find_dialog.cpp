@@ -4,6 +4,7 @@
 
 #include "forms/application.hpp"
 #include "forms/window.hpp"
+#include "mainwindow/status_help.hpp"
 
 namespace brix::mainwindow {
 
@@ -58,11 +59,6 @@ forms::WindowTemplate MakeTemplate() {
   return design;
 }
 
-struct ControlHelp {
-  forms::ControlRef control;
-  const char* help;
-};
-
 constexpr ControlHelp kHelp[] = {
     {kFindWhat, "Find what: in long names and file names"},
     {kMatchCase, "Match case: capitals and small letters differ"},
@@ -92,7 +88,7 @@ void FindDialog::Register() {
 
 void FindDialog::Open() {
   forms::Window& dialog = app_.Load(kFindDialog);
-  for (const ControlHelp& entry : kHelp) dialog[entry.control].SetHelp(entry.help);
+  AttachHelp(dialog, kHelp);
   dialog[kFindWhat].SetText(last_.text);
   dialog[kMatchCase].SetValue(last_.matchCase ? 1 : 0);
   dialog[kWholeWord].SetValue(last_.wholeWord ? 1 : 0);

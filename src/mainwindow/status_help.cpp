@@ -7,13 +7,8 @@ namespace brix::mainwindow {
 
 namespace {
 
-struct FieldHelp {
-  forms::ControlRef control;
-  const char* help;
-};
-
 // Short enough to stand beside the key hints; F1 shows the same help with the keys.
-constexpr FieldHelp kHelp[] = {
+constexpr ControlHelp kHelp[] = {
     {kGroups, "Group: Up/Down or Alt+Down picks"},
     {kBases, "Bases: Enter or double click shows one"},
     {kQuit, "Quit: drop the working index, leave"},
@@ -39,8 +34,10 @@ constexpr FieldHelp kHelp[] = {
 
 }  // namespace
 
-void AttachFieldHelp(forms::Window& form1) {
-  for (const FieldHelp& field : kHelp) form1[field.control].SetHelp(field.help);
+void AttachHelp(forms::Window& window, std::span<const ControlHelp> help) {
+  for (const ControlHelp& entry : help) window[entry.control].SetHelp(entry.help);
 }
+
+void AttachFieldHelp(forms::Window& form1) { AttachHelp(form1, kHelp); }
 
 }  // namespace brix::mainwindow
