@@ -201,13 +201,9 @@ int ApplyToBoard(const std::string& inputName, bool dryRun, std::istream& in, st
       if (change.listText) out << change.listLine << '\n';
       for (const std::string& line : change.fieldLines) out << line << '\n';
     }
-    out << ChangeSummary(changes) << '\n' << std::flush;
+    out << ChangeSummary(changes) << '\n';
     // The list of changes is all that a dry run gives; lost, the run failed its caller.
-    if (!out) {
-      err << "brixdbm: cannot write the report\n";
-      return kFileFailed;
-    }
-    return kDone;
+    return AfterReport(out, err, kDone);
   }
 
   if (!changes.empty()) {

@@ -160,12 +160,7 @@ int CheckBoard(std::ostream& out, std::ostream& err) {
   }
   for (const std::string& finding : findings) out << finding << '\n';
   out << findings.size() << (findings.size() == 1 ? " finding" : " findings") << '\n';
-  out.flush();
-  if (!out) {
-    err << "brixdbm: cannot write the report\n";
-    return kFileFailed;
-  }
-  return findings.empty() ? kDone : kFindings;
+  return AfterReport(out, err, findings.empty() ? kDone : kFindings);
 }
 
 }  // namespace brix::batch

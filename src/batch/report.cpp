@@ -92,12 +92,7 @@ int DumpBoard(std::ostream& out, std::ostream& err) {
     return kFileFailed;
   }
   out << report.dump(2) << '\n';
-  out.flush();
-  if (!out) {
-    err << "brixdbm: cannot write the report\n";
-    return kFileFailed;
-  }
-  return kDone;
+  return AfterReport(out, err, kDone);
 }
 
 }  // namespace brix::batch
