@@ -14,7 +14,6 @@ class TextView : public Control {
  public:
   TextView(Window& window, const ControlTemplate& design);
 
-  std::string Text() const override { return text_; }
   void SetText(std::string text) override;
 
   const std::vector<std::string>& Lines() const { return lines_; }
