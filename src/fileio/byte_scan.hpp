@@ -47,4 +47,25 @@ std::size_t FindFirstOf(std::string_view text, const std::array<char, N>& bytes)
   return text.size();
 }
 
+// The position of the first byte of `text` whose value is below `limit` (1 to 128), or
+// text.size(): one test finds any of the control bytes that need care, and most text has none.
+inline std::size_t FindFirstBelow(std::string_view text, unsigned char limit) {
+  std::size_t i = 0;
+  // A borrow can mark a byte above a marked one, never below: only the lowest mark is sure,
+  // and it comes first in memory on a little-endian host only.
+  if constexpr (std::endian::native == std::endian::little) {
+    const std::uint64_t below = 0x0101010101010101ULL * limit;
+    for (; i + 8 <= text.size(); i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + i, 8);
+      const std::uint64_t hits = (word - below) & ~word & 0x8080808080808080ULL;
+      if (hits != 0) return i + static_cast<std::size_t>(std::countr_zero(hits) / 8);
+    }
+  }
+  for (; i < text.size(); ++i) {
+    if (static_cast<unsigned char>(text[i]) < limit) return i;
+  }
+  return text.size();
+}
+
 }  // namespace brix::fileio

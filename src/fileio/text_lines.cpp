@@ -3,9 +3,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -121,17 +127,24 @@ std::size_t TextLines::LineEnd() {
 }
 
 std::string_view TextLines::Next() {
-  if (AtEnd()) throw FileError(ErrorCode::InputPastEnd, name_);
-  const std::size_t start = position_;
+  if (position_ >= end_ && AtEnd()) throw FileError(ErrorCode::InputPastEnd, name_);
   char* bytes = buffer_.get();
-  // Most lines hold no line feed and no zero byte: they are the bytes up to the CR.
-  const std::string_view rest(bytes + start, end_ - start);
-  const std::size_t first = FindFirstOf(rest, std::array<char, 3>{'\r', '\n', '\0'});
-  if (first < rest.size() && rest[first] == '\r' && (first + 1 < rest.size() || atEnd_)) {
+  // Most lines hold no line feed and no zero byte: they are the bytes up to the CR. CR, LF and
+  // zero are all below 14, so one test looks for the three; other bytes below it are text.
+  const char* const start = bytes + position_;
+  const char* const stop = bytes + end_;
+  const char* at = start;
+  for (;;) {
+    at += FindFirstBelow(std::string_view(at, static_cast<std::size_t>(stop - at)), '\r' + 1);
+    if (at == stop || *at == '\r' || *at == '\n' || *at == '\0') break;
+    ++at;
+  }
+  if (at != stop && *at == '\r' && (at + 1 != stop || atEnd_)) {
     lastHadLineFeed_ = false;
-    position_ = start + first + 1;
-    if (position_ < end_ && bytes[position_] == '\n') ++position_;
-    return rest.substr(0, first);
+    const char* next = at + 1;
+    if (next != stop && *next == '\n') ++next;
+    position_ = static_cast<std::size_t>(next - bytes);
+    return std::string_view(start, static_cast<std::size_t>(at - start));
   }
   const std::size_t lineEnd = LineEnd();  // may read on and move the buffer
   bytes = buffer_.get();
@@ -147,6 +160,52 @@ std::string_view TextLines::Next() {
   if (position_ < end_) ++position_;  // the CR
   if (lineEnd < end_ && position_ < end_ && bytes[position_] == '\n') ++position_;
   return std::string_view(bytes + from, kept - from);
+}
+
+namespace {
+
+// Bit i set where byte i of the 16 at `at` is below 14: a CR, an LF, a zero or another control
+// byte.
+std::uint32_t ControlBytes16(const char* at) {
+#if defined(__SSE2__)
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const __m128i low = _mm_min_epu8(bytes, _mm_set1_epi8(13));
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, bytes)));
+#else
+  std::uint32_t mask = 0;
+  for (int i = 0; i < 16; ++i) {
+    if (static_cast<unsigned char>(at[i]) < 14) mask |= 1u << i;
+  }
+  return mask;
+#endif
+}
+
+}  // namespace
+
+bool TextLines::NextPlain(std::span<std::string_view> out) {
+  const char* const bytes = buffer_.get();
+  const char* const stop = bytes + end_;
+  const char* lineStart = bytes + position_;
+  std::size_t found = 0;
+  // Sixteen bytes at a time: each control byte in them is looked at in turn.
+  for (const char* block = lineStart; found < out.size(); block += 16) {
+    if (stop - block < 16) return false;  // the last bytes of the buffer go line by line
+    for (std::uint32_t mask = ControlBytes16(block); mask != 0 && found < out.size();
+         mask &= mask - 1) {
+      const char* at = block + std::countr_zero(mask);
+      if (at < lineStart) continue;  // the LF of a line end already taken
+      if (*at == '\n' || *at == '\0') return false;
+      if (*at != '\r') continue;  // another control byte, which is text
+      // The byte after the CR must be known, for whether an LF belongs to the line end.
+      if (at + 1 == stop && !atEnd_) return false;
+      out[found++] = std::string_view(lineStart, static_cast<std::size_t>(at - lineStart));
+      lineStart = at + 1;
+      if (lineStart != stop && *lineStart == '\n') ++lineStart;
+    }
+  }
+  position_ = static_cast<std::size_t>(lineStart - bytes);
+  lastHadLineFeed_ = false;
+  return true;
 }
 
 void TextLines::Release() {

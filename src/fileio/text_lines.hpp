@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,10 @@ class TextLines {
   bool AtEnd();
   // The next line; past the last one throws 62.
   std::string_view Next();
+  // The next out.size() lines at once, when all of them are in the buffer and none holds a
+  // line feed or a zero byte: the lines Next would give, without line feeds. Otherwise false,
+  // and nothing is taken.
+  bool NextPlain(std::span<std::string_view> out);
   // Whether the line Next gave last holds a line feed.
   bool LastHadLineFeed() const { return lastHadLineFeed_; }
   // The lines given so far are no longer looked at.

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -117,7 +118,10 @@ namespace {
 // The line form of a text and its line end, written at `at`; returns the end. Room for twice
 // the text and two bytes is needed.
 char* PutTextLine(char* at, std::string_view text) {
-  if (fileio::FindFirstOf(text, kEscapedBytes) == text.size()) {
+  // Every escaped byte is below 27: text with no byte that low is written as it stands.
+  static_assert(std::ranges::all_of(kEscapedBytes, [](char c) { return c >= 0 && c < 27; }));
+  if (fileio::FindFirstBelow(text, 27) == text.size() ||
+      fileio::FindFirstOf(text, kEscapedBytes) == text.size()) {
     at = std::copy(text.begin(), text.end(), at);
     *at++ = '\r';
     *at++ = '\n';
@@ -136,13 +140,44 @@ char* PutTextLine(char* at, std::string_view text) {
   return at;
 }
 
-// A sign position, the digits, one blank and the line end: the number text form. Room for 16
+// "00" to "99", for writing two digits at a time.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// The decimal digits of `value` written at `at`; returns the end.
+char* PutDigits(char* at, std::uint32_t value) {
+  int count = 1;
+  for (std::uint64_t power = 10; power <= value; power *= 10) ++count;
+  char* const end = at + count;
+  char* digit = end;
+  while (value >= 100) {
+    const std::uint32_t pair = value % 100 * 2;
+    value /= 100;
+    *--digit = kDigitPairs[pair + 1];
+    *--digit = kDigitPairs[pair];
+  }
+  if (value >= 10) {
+    *--digit = kDigitPairs[value * 2 + 1];
+    *--digit = kDigitPairs[value * 2];
+  } else {
+    *--digit = static_cast<char>('0' + value);
+  }
+  return end;
+}
+
+// A sign position, the digits, one blank and the line end: the number text form. Room for 15
 // bytes is needed.
-char* PutNumberLine(char* at, long value) {
-  const unsigned long magnitude =
-      value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+char* PutNumberLine(char* at, std::int32_t value) {
+  const std::uint32_t magnitude =
+      value < 0 ? 0U - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
   *at++ = value < 0 ? '-' : ' ';
-  at = std::to_chars(at, at + 12, magnitude).ptr;
+  at = PutDigits(at, magnitude);
   *at++ = ' ';
   *at++ = '\r';
   *at++ = '\n';
@@ -161,13 +196,22 @@ std::string_view NextText(fileio::TextLines& lines, std::string& scratch) {
 
 }  // namespace
 
-char* FormatIndexEntry(char* at, std::uint8_t code, std::uint8_t typeLetter,
-                       std::string_view longName, std::int32_t recordNumber,
-                       std::int16_t qwkNumber) {
+char* FormatIndexEntryHead(char* at, std::uint8_t code, std::uint8_t typeLetter) {
   const char codeChar = static_cast<char>(code);
   const char letterChar = static_cast<char>(typeLetter);
   at = PutTextLine(at, std::string_view(&codeChar, 1));
-  at = PutTextLine(at, std::string_view(&letterChar, 1));
+  return PutTextLine(at, std::string_view(&letterChar, 1));
+}
+
+char* FormatIndexEntry(char* at, std::uint8_t code, std::uint8_t typeLetter,
+                       std::string_view longName, std::int32_t recordNumber,
+                       std::int16_t qwkNumber) {
+  return FormatIndexEntryTail(FormatIndexEntryHead(at, code, typeLetter), longName, recordNumber,
+                              qwkNumber);
+}
+
+char* FormatIndexEntryTail(char* at, std::string_view longName, std::int32_t recordNumber,
+                           std::int16_t qwkNumber) {
   at = PutTextLine(at, longName);
   // A whole record number is written by a real as its plain digits.
   if (recordNumber >= 1) {
@@ -193,8 +237,17 @@ void ForEachIndexEntry(const std::function<void(const IndexEntryView&)>& visit,
                        std::string_view name) {
   fileio::TextLines lines = fileio::TextLines::Open(name);
   std::string codeScratch, letterScratch, nameScratch;
+  std::array<std::string_view, 5> plain;
   while (!lines.AtEnd()) {
     IndexEntryView entry;
+    // Nearly every entry is five plain lines in the buffer, taken in one go; any other is
+    // read line by line.
+    if (lines.NextPlain(plain)) {
+      entry = {plain[0], plain[1], plain[2], plain[3], plain[4]};
+      visit(entry);
+      lines.Release();
+      continue;
+    }
     entry.code = NextText(lines, codeScratch);
     entry.typeLetter = NextText(lines, letterScratch);
     entry.longName = NextText(lines, nameScratch);

@@ -56,6 +56,12 @@ constexpr std::size_t IndexEntryRoom(std::size_t longNameSize) { return 2 * long
 char* FormatIndexEntry(char* at, std::uint8_t code, std::uint8_t typeLetter,
                        std::string_view longName, std::int32_t recordNumber,
                        std::int16_t qwkNumber);
+// The same in two parts: the code and letter lines, which every entry of a group shares, and
+// the three lines after them.
+inline constexpr std::size_t kIndexEntryHeadRoom = 8;
+char* FormatIndexEntryHead(char* at, std::uint8_t code, std::uint8_t typeLetter);
+char* FormatIndexEntryTail(char* at, std::string_view longName, std::int32_t recordNumber,
+                           std::int16_t qwkNumber);
 
 // Every base under every group it belongs to: groups in record order, within a group its
 // bases in record order. database.cfg is read once, many records to a read, and the lines

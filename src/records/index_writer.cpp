@@ -95,12 +95,16 @@ void WriteIndex(fileio::TextLineFile& out, std::span<const GroupRecord> groupRec
   char* at = chunk.data();
   for (const GroupRecord& group : groupRecords) {
     const std::uint8_t code = group.Code();
+    // The group's two lines, formatted once and copied into each of its entries.
+    std::array<char, kIndexEntryHeadRoom> head;
+    const auto headSize = static_cast<std::size_t>(
+        FormatIndexEntryHead(head.data(), code, group.BaseType()) - head.data());
     for (std::uint32_t k = firstOf[code]; k < firstOf[code + 1u]; ++k) {
       const std::uint32_t i = byGroup[k];
       const IndexedBase& base = taken[i];
-      at = FormatIndexEntry(at, code, group.BaseType(),
-                            std::string_view(base.longName.data(), base.longName.size()),
-                            static_cast<std::int32_t>(i + 1), base.qwkNumber);
+      at = std::copy_n(head.data(), headSize, at);
+      at = FormatIndexEntryTail(at, std::string_view(base.longName.data(), base.longName.size()),
+                                static_cast<std::int32_t>(i + 1), base.qwkNumber);
       if (static_cast<std::size_t>(at - chunk.data()) >= kOutputChunk) {
         out.WriteLines(std::string_view(chunk.data(), static_cast<std::size_t>(at - chunk.data())));
         at = chunk.data();

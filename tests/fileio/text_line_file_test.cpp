@@ -64,6 +64,23 @@ class TextLineFileTest : public ::testing::Test {
     while (!unreleased.AtEnd()) views.push_back(unreleased.Next());
     EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), lines)
         << "kept to the end: " << Shown(bytes);
+
+    // Several lines at once where they are plain and in the buffer, one at a time otherwise.
+    for (const std::size_t together : {1, 2, 5}) {
+      TextLines grouped = TextLines::Open(dir_ / "LIST.NET");
+      std::vector<std::string> taken;
+      std::vector<std::string_view> some(together);
+      while (!grouped.AtEnd()) {
+        if (grouped.NextPlain(some)) {
+          taken.insert(taken.end(), some.begin(), some.end());
+          EXPECT_FALSE(grouped.LastHadLineFeed());
+        } else {
+          taken.emplace_back(grouped.Next());
+        }
+        grouped.Release();
+      }
+      EXPECT_EQ(taken, lines) << together << " at once: " << Shown(bytes);
+    }
     return lines;
   }
   test::TempDir dir_;
@@ -110,6 +127,12 @@ TEST_F(TextLineFileTest, ReadsLinesByTheLineRules) {
       {"  a, \"b\" , c  \r\n", {"  a, \"b\" , c  "}},
       {"\xB3\xDB\xFF\x01\r\n", {"\xB3\xDB\xFF\x01"}},
       {"tab\there\r\n", {"tab\there"}},
+      // Control bytes other than CR and LF are text, in lines long and short.
+      {"\x01\r\n\x0C\x0B long enough to fill a block \x09\r\n\x02\r\n",
+       {"\x01", "\x0C\x0B long enough to fill a block \x09", "\x02"}},
+      {"sixteen bytes..\r\nand \r\r\n a few more, past the block\r\n",
+       {"sixteen bytes..", "and ", "", " a few more, past the block"}},
+      {"sixteen bytes..\n\r plain before the LF\r\n", {"sixteen bytes..\n\r plain before the LF"}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ReadAll(c.bytes), c.lines) << "file: " << Shown(c.bytes);
