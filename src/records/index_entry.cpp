@@ -150,10 +150,13 @@ constexpr std::array<char, 200> kDigitPairs = [] {
   return pairs;
 }();
 
+constexpr std::array<std::uint32_t, 10> kPowersOfTen = {
+    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+
 // The decimal digits of `value` written at `at`; returns the end.
 char* PutDigits(char* at, std::uint32_t value) {
   int count = 1;
-  for (std::uint64_t power = 10; power <= value; power *= 10) ++count;
+  while (count < 10 && value >= kPowersOfTen[count]) ++count;
   char* const end = at + count;
   char* digit = end;
   while (value >= 100) {

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "fileio/number_text.hpp"
 #include "fileio/record_file.hpp"
 #include "fileio/text_line_file.hpp"
 #include "records/group_record.hpp"
@@ -38,19 +38,22 @@ struct IndexedBase {
 IndexedBase Take(std::span<const std::uint8_t> record) {
   IndexedBase base;
   std::copy_n(record.begin() + kLongName.offset, kLongName.width, base.longName.begin());
-  base.qwkNumber = fileio::ReadInt16LE(record, FieldOf(BaseField::QwkNumber).offset);
+  constexpr std::size_t kQwk = FieldOf(BaseField::QwkNumber).offset;
+  base.qwkNumber = static_cast<std::int16_t>(record[kQwk] | record[kQwk + 1] << 8);  // LE
   base.group = record[FieldOf(BaseField::Group).offset];
   return base;
 }
 
-std::vector<IndexedBase> ReadBases(fileio::RecordFile& bases) {
+constexpr std::size_t kBlockBytes = kBlockRecords * MessageBaseRecord::kSize;
+
+// `block` has room for kBlockBytes.
+std::vector<IndexedBase> ReadBases(fileio::RecordFile& bases, std::uint8_t* block) {
   const std::size_t count = bases.RecordCount();
   std::vector<IndexedBase> taken;
   taken.reserve(count);
-  std::vector<std::uint8_t> block(kBlockRecords * MessageBaseRecord::kSize);
   for (std::size_t first = 0; first < count; first += kBlockRecords) {
     const std::size_t records = std::min(kBlockRecords, count - first);
-    const std::span<std::uint8_t> bytes(block.data(), records * MessageBaseRecord::kSize);
+    const std::span<std::uint8_t> bytes(block, records * MessageBaseRecord::kSize);
     bases.ReadRecords(static_cast<std::int32_t>(first + 1), bytes);
     for (std::size_t i = 0; i < records; ++i) {
       taken.push_back(Take(bytes.subspan(i * MessageBaseRecord::kSize, MessageBaseRecord::kSize)));
@@ -80,19 +83,24 @@ void WriteIndex(fileio::TextLineFile& out, fileio::RecordFile& groups, fileio::R
 void WriteIndex(fileio::TextLineFile& out, std::span<const GroupRecord> groupRecords,
                 fileio::RecordFile& bases) {
   if (groupRecords.empty()) return;
-  const std::vector<IndexedBase> taken = ReadBases(bases);
+  // One scratch buffer, first for the blocks read and then for the lines written: memory a
+  // fresh process touches for the first time costs more than the work done in it.
+  constexpr std::size_t kChunkBytes = kOutputChunk + IndexEntryRoom(kLongName.width);
+  const auto scratch = std::make_unique_for_overwrite<char[]>(std::max(kBlockBytes, kChunkBytes));
+  const std::vector<IndexedBase> taken =
+      ReadBases(bases, reinterpret_cast<std::uint8_t*>(scratch.get()));
 
   // The bases of each group byte in record order: a counting sort of their positions.
   std::array<std::uint32_t, 257> firstOf{};
   for (const IndexedBase& base : taken) ++firstOf[base.group + 1u];
   for (std::size_t code = 1; code < firstOf.size(); ++code) firstOf[code] += firstOf[code - 1];
-  std::vector<std::uint32_t> byGroup(taken.size());
+  const auto byGroup = std::make_unique_for_overwrite<std::uint32_t[]>(taken.size());
   std::array<std::uint32_t, 256> next{};
   std::copy_n(firstOf.begin(), next.size(), next.begin());
   for (std::uint32_t i = 0; i < taken.size(); ++i) byGroup[next[taken[i].group]++] = i;
 
-  std::vector<char> chunk(kOutputChunk + IndexEntryRoom(kLongName.width));
-  char* at = chunk.data();
+  char* const chunk = scratch.get();
+  char* at = chunk;
   for (const GroupRecord& group : groupRecords) {
     const std::uint8_t code = group.Code();
     // The group's two lines, formatted once and copied into each of its entries.
@@ -105,13 +113,13 @@ void WriteIndex(fileio::TextLineFile& out, std::span<const GroupRecord> groupRec
       at = std::copy_n(head.data(), headSize, at);
       at = FormatIndexEntryTail(at, std::string_view(base.longName.data(), base.longName.size()),
                                 static_cast<std::int32_t>(i + 1), base.qwkNumber);
-      if (static_cast<std::size_t>(at - chunk.data()) >= kOutputChunk) {
-        out.WriteLines(std::string_view(chunk.data(), static_cast<std::size_t>(at - chunk.data())));
-        at = chunk.data();
+      if (static_cast<std::size_t>(at - chunk) >= kOutputChunk) {
+        out.WriteLines(std::string_view(chunk, static_cast<std::size_t>(at - chunk)));
+        at = chunk;
       }
     }
   }
-  out.WriteLines(std::string_view(chunk.data(), static_cast<std::size_t>(at - chunk.data())));
+  out.WriteLines(std::string_view(chunk, static_cast<std::size_t>(at - chunk)));
 }
 
 }  // namespace brix::records
