@@ -7,11 +7,14 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "fileio/record_file.hpp"
+#include "fileio/scratch_memory.hpp"
 #include "fileio/text_line_file.hpp"
 #include "records/group_record.hpp"
 #include "records/index_entry.hpp"
@@ -46,20 +49,35 @@ IndexedBase Take(std::span<const std::uint8_t> record) {
 
 constexpr std::size_t kBlockBytes = kBlockRecords * MessageBaseRecord::kSize;
 
-// `block` has room for kBlockBytes.
-std::vector<IndexedBase> ReadBases(fileio::RecordFile& bases, std::uint8_t* block) {
-  const std::size_t count = bases.RecordCount();
-  std::vector<IndexedBase> taken;
-  taken.reserve(count);
+// What the index takes from every base, in record order, in memory of its own.
+class TakenBases {
+ public:
+  explicit TakenBases(std::size_t count)
+      : memory_(count * sizeof(IndexedBase)), bases_(static_cast<IndexedBase*>(memory_.Data())) {}
+  void Add(const IndexedBase& base) { new (bases_ + size_++) IndexedBase(base); }
+  std::size_t size() const { return size_; }
+  const IndexedBase& operator[](std::size_t i) const { return bases_[i]; }
+  std::span<const IndexedBase> All() const { return {bases_, size_}; }
+
+ private:
+  fileio::ScratchMemory memory_;
+  IndexedBase* bases_;
+  std::size_t size_ = 0;
+};
+static_assert(std::is_trivially_copyable_v<IndexedBase> &&
+              std::is_trivially_destructible_v<IndexedBase>);
+
+// The first `count` bases; `taken` has room for them and `block` for kBlockBytes.
+void ReadBases(fileio::RecordFile& bases, std::size_t count, std::uint8_t* block,
+               TakenBases& taken) {
   for (std::size_t first = 0; first < count; first += kBlockRecords) {
     const std::size_t records = std::min(kBlockRecords, count - first);
     const std::span<std::uint8_t> bytes(block, records * MessageBaseRecord::kSize);
     bases.ReadRecords(static_cast<std::int32_t>(first + 1), bytes);
     for (std::size_t i = 0; i < records; ++i) {
-      taken.push_back(Take(bytes.subspan(i * MessageBaseRecord::kSize, MessageBaseRecord::kSize)));
+      taken.Add(Take(bytes.subspan(i * MessageBaseRecord::kSize, MessageBaseRecord::kSize)));
     }
   }
-  return taken;
 }
 
 }  // namespace
@@ -87,12 +105,14 @@ void WriteIndex(fileio::TextLineFile& out, std::span<const GroupRecord> groupRec
   // fresh process touches for the first time costs more than the work done in it.
   constexpr std::size_t kChunkBytes = kOutputChunk + IndexEntryRoom(kLongName.width);
   const auto scratch = std::make_unique_for_overwrite<char[]>(std::max(kBlockBytes, kChunkBytes));
-  const std::vector<IndexedBase> taken =
-      ReadBases(bases, reinterpret_cast<std::uint8_t*>(scratch.get()));
+  // Counted once: the table has room for this many, whatever the file does meanwhile.
+  const std::size_t count = bases.RecordCount();
+  TakenBases taken(count);
+  ReadBases(bases, count, reinterpret_cast<std::uint8_t*>(scratch.get()), taken);
 
   // The bases of each group byte in record order: a counting sort of their positions.
   std::array<std::uint32_t, 257> firstOf{};
-  for (const IndexedBase& base : taken) ++firstOf[base.group + 1u];
+  for (const IndexedBase& base : taken.All()) ++firstOf[base.group + 1u];
   for (std::size_t code = 1; code < firstOf.size(); ++code) firstOf[code] += firstOf[code - 1];
   const auto byGroup = std::make_unique_for_overwrite<std::uint32_t[]>(taken.size());
   std::array<std::uint32_t, 256> next{};

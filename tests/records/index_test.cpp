@@ -119,7 +119,8 @@ TEST(IndexTest, PartialTrailingRecordsAreNotIndexed) {
 // end on, just before and just after a read block's end, with a partial record behind them,
 // and an index larger than one piece, give the loop's bytes all the same.
 TEST(IndexTest, BoardsAcrossReadBlocksMatchTheLoopByteForByte) {
-  for (const std::size_t count : {499u, 500u, 501u, 2001u}) {
+  // 8001 bases make a table of them too large for the ordinary heap.
+  for (const std::size_t count : {499u, 500u, 501u, 2001u, 8001u}) {
     TempBoard board;
     std::vector<MessageBaseRecord> bases;
     std::size_t indexed = 0;
