@@ -200,7 +200,10 @@ bool TextLines::NextPlain(std::span<std::string_view> out) {
       if (at + 1 == stop && !atEnd_) return false;
       out[found++] = std::string_view(lineStart, static_cast<std::size_t>(at - lineStart));
       lineStart = at + 1;
-      if (lineStart != stop && *lineStart == '\n') ++lineStart;
+      if (lineStart != stop && *lineStart == '\n') {
+        ++lineStart;
+        mask &= ~(2u << (at - block));  // that LF, when in this block, needs no look
+      }
     }
   }
   position_ = static_cast<std::size_t>(lineStart - bytes);

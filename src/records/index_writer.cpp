@@ -49,23 +49,29 @@ IndexedBase Take(std::span<const std::uint8_t> record) {
 
 constexpr std::size_t kBlockBytes = kBlockRecords * MessageBaseRecord::kSize;
 
-// What the index takes from every base, in record order, in memory of its own.
+// What the index takes from every base in record order, and the order in which the bases go
+// out, in one piece of memory of its own.
 class TakenBases {
  public:
   explicit TakenBases(std::size_t count)
-      : memory_(count * sizeof(IndexedBase)), bases_(static_cast<IndexedBase*>(memory_.Data())) {}
+      : memory_(count * (sizeof(IndexedBase) + sizeof(std::uint32_t))),
+        bases_(static_cast<IndexedBase*>(memory_.Data())),
+        order_(reinterpret_cast<std::uint32_t*>(bases_ + count)) {}
   void Add(const IndexedBase& base) { new (bases_ + size_++) IndexedBase(base); }
   std::size_t size() const { return size_; }
   const IndexedBase& operator[](std::size_t i) const { return bases_[i]; }
   std::span<const IndexedBase> All() const { return {bases_, size_}; }
+  std::uint32_t* Order() const { return order_; }
 
  private:
   fileio::ScratchMemory memory_;
   IndexedBase* bases_;
+  std::uint32_t* order_;
   std::size_t size_ = 0;
 };
 static_assert(std::is_trivially_copyable_v<IndexedBase> &&
-              std::is_trivially_destructible_v<IndexedBase>);
+              std::is_trivially_destructible_v<IndexedBase> &&
+              sizeof(IndexedBase) % alignof(std::uint32_t) == 0);
 
 // The first `count` bases; `taken` has room for them and `block` for kBlockBytes.
 void ReadBases(fileio::RecordFile& bases, std::size_t count, std::uint8_t* block,
@@ -101,8 +107,8 @@ void WriteIndex(fileio::TextLineFile& out, fileio::RecordFile& groups, fileio::R
 void WriteIndex(fileio::TextLineFile& out, std::span<const GroupRecord> groupRecords,
                 fileio::RecordFile& bases) {
   if (groupRecords.empty()) return;
-  // One scratch buffer, first for the blocks read and then for the lines written: memory a
-  // fresh process touches for the first time costs more than the work done in it.
+  // One buffer, first for the blocks read and then for the lines written. It comes from the
+  // ordinary heap, where the index read afterwards finds it again.
   constexpr std::size_t kChunkBytes = kOutputChunk + IndexEntryRoom(kLongName.width);
   const auto scratch = std::make_unique_for_overwrite<char[]>(std::max(kBlockBytes, kChunkBytes));
   // Counted once: the table has room for this many, whatever the file does meanwhile.
@@ -114,7 +120,7 @@ void WriteIndex(fileio::TextLineFile& out, std::span<const GroupRecord> groupRec
   std::array<std::uint32_t, 257> firstOf{};
   for (const IndexedBase& base : taken.All()) ++firstOf[base.group + 1u];
   for (std::size_t code = 1; code < firstOf.size(); ++code) firstOf[code] += firstOf[code - 1];
-  const auto byGroup = std::make_unique_for_overwrite<std::uint32_t[]>(taken.size());
+  std::uint32_t* const byGroup = taken.Order();
   std::array<std::uint32_t, 256> next{};
   std::copy_n(firstOf.begin(), next.size(), next.begin());
   for (std::uint32_t i = 0; i < taken.size(); ++i) byGroup[next[taken[i].group]++] = i;
