@@ -164,20 +164,30 @@ std::string_view TextLines::Next() {
 
 namespace {
 
-// Bit i set where byte i of the 16 at `at` is below 14: a CR, an LF, a zero or another control
-// byte.
-std::uint32_t ControlBytes16(const char* at) {
+// Where the CRs, LFs and zero bytes are among the 16 bytes at `at`: bit i for byte i.
+struct Marks {
+  std::uint32_t crs = 0, lfs = 0, zeros = 0;
+};
+
+Marks Marks16(const char* at) {
+  Marks marks;
 #if defined(__SSE2__)
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-  const __m128i low = _mm_min_epu8(bytes, _mm_set1_epi8(13));
-  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, bytes)));
+  const auto mask = [&](char byte) {
+    return static_cast<std::uint32_t>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(byte))));
+  };
+  marks.crs = mask('\r');
+  marks.lfs = mask('\n');
+  marks.zeros = mask('\0');
 #else
-  std::uint32_t mask = 0;
   for (int i = 0; i < 16; ++i) {
-    if (static_cast<unsigned char>(at[i]) < 14) mask |= 1u << i;
+    marks.crs |= static_cast<std::uint32_t>(at[i] == '\r') << i;
+    marks.lfs |= static_cast<std::uint32_t>(at[i] == '\n') << i;
+    marks.zeros |= static_cast<std::uint32_t>(at[i] == '\0') << i;
   }
-  return mask;
 #endif
+  return marks;
 }
 
 }  // namespace
@@ -187,25 +197,22 @@ bool TextLines::NextPlain(std::span<std::string_view> out) {
   const char* const stop = bytes + end_;
   const char* lineStart = bytes + position_;
   std::size_t found = 0;
-  // Sixteen bytes at a time: each control byte in them is looked at in turn.
+  // Sixteen bytes at a time, as long as every LF in them follows a CR and no zero byte is
+  // there: each line then ends at its CR, and its LF comes straight after.
+  std::uint32_t dueLf = 0;  // 1 when the block before ended with a CR
   for (const char* block = lineStart; found < out.size(); block += 16) {
     if (stop - block < 16) return false;  // the last bytes of the buffer go line by line
-    for (std::uint32_t mask = ControlBytes16(block); mask != 0 && found < out.size();
-         mask &= mask - 1) {
-      const char* at = block + std::countr_zero(mask);
-      if (at < lineStart) continue;  // the LF of a line end already taken
-      if (*at == '\n' || *at == '\0') return false;
-      if (*at != '\r') continue;  // another control byte, which is text
-      // The byte after the CR must be known, for whether an LF belongs to the line end.
-      if (at + 1 == stop && !atEnd_) return false;
-      out[found++] = std::string_view(lineStart, static_cast<std::size_t>(at - lineStart));
-      lineStart = at + 1;
-      if (lineStart != stop && *lineStart == '\n') {
-        ++lineStart;
-        mask &= ~(2u << (at - block));  // that LF, when in this block, needs no look
-      }
+    const Marks marks = Marks16(block);
+    if (marks.zeros != 0 || marks.lfs != (((marks.crs << 1) | dueLf) & 0xFFFF)) return false;
+    dueLf = marks.crs >> 15;
+    for (std::uint32_t crs = marks.crs; crs != 0 && found < out.size(); crs &= crs - 1) {
+      const char* cr = block + std::countr_zero(crs);
+      out[found++] = std::string_view(lineStart, static_cast<std::size_t>(cr - lineStart));
+      lineStart = cr + 2;
     }
   }
+  // The LF of the last line may lie past the blocks looked at.
+  if (lineStart > stop || lineStart[-1] != '\n') return false;
   position_ = static_cast<std::size_t>(lineStart - bytes);
   lastHadLineFeed_ = false;
   return true;

@@ -133,6 +133,11 @@ TEST_F(TextLineFileTest, ReadsLinesByTheLineRules) {
       {"sixteen bytes..\r\nand \r\r\n a few more, past the block\r\n",
        {"sixteen bytes..", "and ", "", " a few more, past the block"}},
       {"sixteen bytes..\n\r plain before the LF\r\n", {"sixteen bytes..\n\r plain before the LF"}},
+      // A CR as the last of sixteen bytes, with and without an LF after it.
+      {"fifteen chars..\r\nnext line, long enough\r\n",
+       {"fifteen chars..", "next line, long enough"}},
+      {"fifteen chars..\rnext\r\nand a third line, long enough for more blocks\r\n",
+       {"fifteen chars..", "next", "and a third line, long enough for more blocks"}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ReadAll(c.bytes), c.lines) << "file: " << Shown(c.bytes);
