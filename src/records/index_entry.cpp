@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "fileio/number_text.hpp"
 #include "fileio/text_line_file.hpp"
 #include "fileio/text_lines.hpp"
+#include "records/message_base_record.hpp"
 
 namespace brix::records {
 
@@ -120,6 +122,15 @@ namespace {
 char* PutTextLine(char* at, std::string_view text) {
   // Every escaped byte is below 27: text with no byte that low is written as it stands.
   static_assert(std::ranges::all_of(kEscapedBytes, [](char c) { return c >= 0 && c < 27; }));
+  // A long name, the most common text by far, is copied in one fixed-size step.
+  constexpr std::size_t kNameWidth = FieldOf(BaseField::LongName).width;
+  if (text.size() == kNameWidth && fileio::FindFirstBelow(text, 27) == kNameWidth) {
+    std::memcpy(at, text.data(), kNameWidth);
+    at += kNameWidth;
+    *at++ = '\r';
+    *at++ = '\n';
+    return at;
+  }
   if (fileio::FindFirstBelow(text, 27) == text.size() ||
       fileio::FindFirstOf(text, kEscapedBytes) == text.size()) {
     at = std::copy(text.begin(), text.end(), at);
