@@ -16,6 +16,8 @@
 namespace brix::batch {
 namespace {
 
+using namespace mainwindow;  // Form1's control handles
+
 using testing::TempBoard;
 namespace fixture = testing::fixture;
 
@@ -209,25 +211,25 @@ TEST(ApplyTest, ChangesAreTheBytesASaveWrites) {
     fixture::Write(f.Board());
     ASSERT_EQ(f.Start(), std::nullopt);
     f.ShowItem(fixture::kFileItem, 0);  // Uploads, record 2
-    f.Ctl("Text2").SetText("NEWUP");
-    f.Ctl("Text3").SetText("D:\\NEW");
-    f.Ctl("Text4").SetText("New Uploads");
-    f.Ctl("Text5").SetText("-4");
-    f.Ctl("Text13").SetText("32767");
-    f.Ctl("Text7").SetText("25");
-    f.Ctl("Text8").SetText("35");
-    f.Ctl("Text9").SetText("18");
-    f.Ctl("Text14").SetText("0");
-    f.Ctl("Combo5").SetText("A");
-    f.Ctl("Text16").SetText("-32768");
-    f.Ctl("Combo4").SetText("NO");
-    f.Ctl("Combo3").SetText("NO");
-    f.Ctl("Combo2").SetText("HD");
-    f.Ctl("Text12").SetText("A 1:2/3\r\nB 4:5/6");
+    f.Ctl(kFileName).SetText("NEWUP");
+    f.Ctl(kPath).SetText("D:\\NEW");
+    f.Ctl(kLongName).SetText("New Uploads");
+    f.Ctl(kDbRes).SetText("-4");
+    f.Ctl(kMaxNo).SetText("32767");
+    f.Ctl(kReadSL).SetText("25");
+    f.Ctl(kWriteSL).SetText("35");
+    f.Ctl(kAge).SetText("18");
+    f.Ctl(kTag).SetText("0");
+    f.Ctl(kHra).SetText("A");
+    f.Ctl(kCo).SetText("-32768");
+    f.Ctl(kValidate).SetText("NO");
+    f.Ctl(kFreq).SetText("NO");
+    f.Ctl(kHdCd).SetText("HD");
+    f.Ctl(kNetworks).SetText("A 1:2/3\r\nB 4:5/6");
     ASSERT_NE(f.Save().find("Database updated."), std::string::npos);
     f.ShowItem(fixture::kAlphaItem, 0);  // General Chat, record 1
-    f.Ctl("Text7").SetText("11");
-    f.Ctl("Text4").SetText("General Talk");
+    f.Ctl(kReadSL).SetText("11");
+    f.Ctl(kLongName).SetText("General Talk");
     ASSERT_NE(f.Save().find("Database updated."), std::string::npos);
     savedBases = f.Board().Read("database.cfg");
     savedList = f.Board().Read("NETS/NEWUP.NET");

@@ -24,9 +24,9 @@ class ShowSaveFixture : public EditorFixture {
 
   // Chooses the group at `groupIndex` and shows the list's item `item` with Enter.
   void ShowItem(int groupIndex, int item) {
-    Ctl("Combo1").SetListIndex(groupIndex);
-    Ctl("List1").SetFocus();
-    Ctl("List1").SetListIndex(item);
+    Ctl(mainwindow::kGroups).SetListIndex(groupIndex);
+    Ctl(mainwindow::kBases).SetFocus();
+    Ctl(mainwindow::kBases).SetListIndex(item);
     Char(13);
   }
 

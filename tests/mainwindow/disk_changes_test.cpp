@@ -14,6 +14,8 @@
 namespace brix::testing {
 namespace {
 
+using namespace mainwindow;  // the windows' control handles
+
 using records::MessageBaseRecord;
 
 constexpr std::size_t kSize = 131;
@@ -25,8 +27,8 @@ class DiskChangesTest : public ::testing::Test {
     ASSERT_EQ(f.Start(), std::nullopt);
     shown = RecordNow();
     f.ShowItem(fixture::kAlphaItem, 0);  // General Chat, record 1, with a list
-    ASSERT_EQ(f.Ctl("Text4").Text(), Padded("General Chat"));
-    f.Ctl("Text4").SetText("Edited Chat");  // the operator's edit
+    ASSERT_EQ(f.Ctl(kLongName).Text(), Padded("General Chat"));
+    f.Ctl(kLongName).SetText("Edited Chat");  // the operator's edit
   }
 
   std::string RecordNow() { return f.Board().Read("database.cfg").substr(0, kSize); }
@@ -170,7 +172,7 @@ TEST_F(DiskChangesTest, AChangedFieldOrListIsNamedAndNoWritesNothing) {
                     : std::nullopt,
                 c.list);
     }
-    EXPECT_EQ(f.Ctl("Text4").Text(), "Edited Chat");
+    EXPECT_EQ(f.Ctl(kLongName).Text(), "Edited Chat");
     EXPECT_NE(f.Row(24).find("Not saved: the base changed on disk"), std::string::npos)
         << f.Row(24);
   }
@@ -179,7 +181,7 @@ TEST_F(DiskChangesTest, AChangedFieldOrListIsNamedAndNoWritesNothing) {
 TEST_F(DiskChangesTest, YesSavesAsBeforeAndWhatItWroteIsTheNextComparison) {
   ChangeRecord([](auto& r) { r.SetReadSL(30); });
   f.Board().Write("NETS/GENERAL.NET", "OTHER NET\r\n");
-  f.Ctl("Text12").SetText("MINE");
+  f.Ctl(kNetworks).SetText("MINE");
   const std::string disk = f.Board().Read("database.cfg");
   const std::string box = Save({kYes, kEnter});
   EXPECT_NE(box.find("Read SL: 10 when shown, 30 now"), std::string::npos) << box;
@@ -190,7 +192,7 @@ TEST_F(DiskChangesTest, YesSavesAsBeforeAndWhatItWroteIsTheNextComparison) {
   EXPECT_EQ(f.Board().Read("NETS/GENERAL.NET"), "MINE\r\n");
 
   // Saved again with nothing changed elsewhere: no question.
-  f.Ctl("Text7").SetText("12");
+  f.Ctl(kReadSL).SetText("12");
   const std::string again = Save({kEnter});
   EXPECT_EQ(again.find("Another program"), std::string::npos) << again;
   EXPECT_NE(again.find("Database updated."), std::string::npos) << again;
@@ -220,7 +222,7 @@ TEST_F(DiskChangesTest, WhatTheWindowDoesNotWriteNeverAsks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     f.ShowItem(fixture::kAlphaItem, 0);  // what is on disk now is what is shown
-    f.Ctl("Text4").SetText("Edited Chat");
+    f.Ctl(kLongName).SetText("Edited Chat");
     ChangeRecord(c.record);
     const std::string disk = f.Board().Read("database.cfg");
     const std::string box = Save({kEnter});

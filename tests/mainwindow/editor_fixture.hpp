@@ -8,6 +8,7 @@
 
 #include "forms/application.hpp"
 #include "forms/terminal/scripted_display.hpp"
+#include "mainwindow/form1_template.hpp"
 #include "startup/editor.hpp"
 #include "test_support/board_records.hpp"
 #include "test_support/temp_board.hpp"
@@ -40,8 +41,9 @@ class EditorFixture {
 
   startup::Editor& Editor() { return *editor_; }
   forms::Application& App() { return editor_->App(); }
-  forms::Window& Form() { return App().Get("Form1"); }
-  forms::Control& Ctl(const char* name) { return Form()[name]; }
+  forms::Window& Form() { return App().Get(mainwindow::kForm1); }
+  // By Form1's handle, so a misspelt control does not compile.
+  forms::Control& Ctl(const forms::ControlRef& control) { return Form()[control]; }
   forms::ScriptedDisplay& Display() { return display_; }
 
   void Key(forms::Key key, bool shift = false) {
@@ -49,10 +51,11 @@ class EditorFixture {
   }
   void Char(std::uint8_t c, bool alt = false) { App().Dispatch(forms::InputEvent::Char(c, alt)); }
 
-  // The long names that List1 shows, in order.
+  // The long names that the list of bases shows, in order.
   std::vector<std::string> Listed() {
     std::vector<std::string> items;
-    for (int i = 0; i < Ctl("List1").ListCount(); ++i) items.push_back(Ctl("List1").List(i));
+    for (int i = 0; i < Ctl(mainwindow::kBases).ListCount(); ++i)
+      items.push_back(Ctl(mainwindow::kBases).List(i));
     return items;
   }
 

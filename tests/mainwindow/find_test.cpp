@@ -5,10 +5,13 @@
 #include <tuple>
 
 #include "mainwindow/everyday_fixture.hpp"
+#include "mainwindow/find_dialog.hpp"
 #include "test_support/screen_picture.hpp"
 
 namespace brix::testing {
 namespace {
+
+using namespace mainwindow;  // the windows' control handles
 
 using forms::InputEvent;
 using forms::Key;
@@ -49,19 +52,19 @@ class FindHit : public EverydayTest, public ::testing::WithParamInterface<HitCas
 TEST_P(FindHit, MovesTheGroupBoxAndTheListToTheHitWithoutShowingIt) {
   const HitCase& c = GetParam();
   f.ShowItem(fixture::kAlphaItem, 1);  // Sysop Corner shown, then edited
-  f.Ctl("Text9").SetText("99");
-  f.Ctl("List1").SetFocus();
-  f.Ctl("List1").SetListIndex(c.startItem);
+  f.Ctl(kAge).SetText("99");
+  f.Ctl(kBases).SetFocus();
+  f.Ctl(kBases).SetListIndex(c.startItem);
   Run(CtrlF(), Fill(c.find));
-  EXPECT_FALSE(f.App().IsLoaded("Find")) << c.label;
-  EXPECT_EQ(f.Ctl("Combo1").ListIndex(), c.group) << c.label;
-  EXPECT_EQ(f.Ctl("List1").ListIndex(), c.item) << c.label;
-  EXPECT_EQ(f.Ctl("List1").Text(), Padded(c.longName)) << c.label;
-  EXPECT_EQ(Focused(), "List1") << c.label;
+  EXPECT_FALSE(f.App().IsLoaded(kFindDialog)) << c.label;
+  EXPECT_EQ(f.Ctl(kGroups).ListIndex(), c.group) << c.label;
+  EXPECT_EQ(f.Ctl(kBases).ListIndex(), c.item) << c.label;
+  EXPECT_EQ(f.Ctl(kBases).Text(), Padded(c.longName)) << c.label;
+  EXPECT_EQ(Focused(), kBases.control) << c.label;
   EXPECT_NE(StatusRow().find(c.status), std::string::npos) << c.label << ": " << StatusRow();
   // Nothing is shown until Enter: the edited base is still in the fields.
-  EXPECT_EQ(f.Ctl("Text4").Text(), Padded("Sysop Corner")) << c.label;
-  EXPECT_EQ(f.Ctl("Text9").Text(), "99") << c.label;
+  EXPECT_EQ(f.Ctl(kLongName).Text(), Padded("Sysop Corner")) << c.label;
+  EXPECT_EQ(f.Ctl(kAge).Text(), "99") << c.label;
   EXPECT_EQ(f.Editor().Main().Shown()->recordNumber, fixture::kSysop) << c.label;
 }
 
@@ -132,8 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                               "Found in group Alpha Messages (search wrapped)"}));
 
 TEST_F(EverydayTest, NoHitSaysSoAndMovesNothing) {
-  f.Ctl("Combo1").SetListIndex(fixture::kFileItem);
-  f.Ctl("List1").SetFocus();
+  f.Ctl(kGroups).SetListIndex(fixture::kFileItem);
+  f.Ctl(kBases).SetFocus();
   std::vector<InputEvent> script = Fill({"nowhere"});
   script.push_back(Enter());  // closes the message box
   script.push_back(Esc());    // closes the dialog, which stayed open
@@ -144,9 +147,9 @@ TEST_F(EverydayTest, NoHitSaysSoAndMovesNothing) {
   EXPECT_TRUE(said);
   // The dialog stood behind the message box.
   EXPECT_TRUE(Shows(frames.back(), "Find what:"));
-  EXPECT_EQ(f.Ctl("Combo1").ListIndex(), fixture::kFileItem);
-  EXPECT_EQ(f.Ctl("List1").ListIndex(), 0);
-  EXPECT_EQ(Focused(), "List1");
+  EXPECT_EQ(f.Ctl(kGroups).ListIndex(), fixture::kFileItem);
+  EXPECT_EQ(f.Ctl(kBases).ListIndex(), 0);
+  EXPECT_EQ(Focused(), kBases.control);
   EXPECT_EQ(StatusRow().find("Found"), std::string::npos) << StatusRow();
 }
 
@@ -165,25 +168,25 @@ TEST_F(EverydayTest, AfterNoHitTheNextTextTypedIsSearchedFor) {
         Special(Key::Tab), InputEvent::Char(' ')}},
   };
   for (const Case& c : cases) {
-    f.Ctl("Combo1").SetListIndex(0);
-    f.Ctl("List1").SetFocus();
+    f.Ctl(kGroups).SetListIndex(0);
+    f.Ctl(kBases).SetFocus();
     std::vector<InputEvent> script = Typed("nowhere");
     script.insert(script.end(), c.press.begin(), c.press.end());
     script.push_back(Enter());  // closes the message box
     for (const InputEvent& key : Typed("uploads")) script.push_back(key);
     script.push_back(Enter());  // a hit: the dialog closes
     Run(CtrlF(), script);
-    EXPECT_FALSE(f.App().IsLoaded("Find")) << c.label;
-    EXPECT_EQ(f.Ctl("Combo1").ListIndex(), fixture::kFileItem) << c.label;
+    EXPECT_FALSE(f.App().IsLoaded(kFindDialog)) << c.label;
+    EXPECT_EQ(f.Ctl(kGroups).ListIndex(), fixture::kFileItem) << c.label;
     EXPECT_EQ(f.Editor().Main().Finder().Last().text, "uploads") << c.label;
-    EXPECT_EQ(Focused(), "List1") << c.label;
+    EXPECT_EQ(Focused(), kBases.control) << c.label;
   }
 }
 
 TEST_F(EverydayTest, F3RepeatsTheLastSearchAndWraps) {
-  f.Ctl("List1").SetFocus();
+  f.Ctl(kBases).SetFocus();
   Run(CtrlF(), Fill({"chat"}));  // from General Chat: TWIN's General Chat
-  EXPECT_EQ(f.Ctl("List1").ListIndex(), 2);
+  EXPECT_EQ(f.Ctl(kBases).ListIndex(), 2);
   const std::vector<std::pair<int, const char*>> steps = {
       {0, "Found in group Alpha Messages (search wrapped)"},
       {2, "Found in group Alpha Messages"},
@@ -191,7 +194,7 @@ TEST_F(EverydayTest, F3RepeatsTheLastSearchAndWraps) {
   };
   for (const auto& [item, status] : steps) {
     Run(Special(Key::F3));
-    EXPECT_EQ(f.Ctl("List1").ListIndex(), item);
+    EXPECT_EQ(f.Ctl(kBases).ListIndex(), item);
     EXPECT_NE(StatusRow().find(status), std::string::npos) << StatusRow();
   }
   // The next key takes the message away.
@@ -213,23 +216,23 @@ TEST_F(EverydayTest, F3WithNoTextYetOpensTheDialog) {
   const std::vector<forms::CellGrid> frames = Run(Special(Key::F3), {Esc()});
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_TRUE(Shows(frames[0], "Find what:"));
-  EXPECT_FALSE(f.App().IsLoaded("Find"));
+  EXPECT_FALSE(f.App().IsLoaded(kFindDialog));
 }
 
 TEST_F(EverydayTest, TheDialogKeepsTheLastTextSelectedAndTheOptions) {
-  f.Ctl("List1").SetFocus();
+  f.Ctl(kBases).SetFocus();
   Run(CtrlF(), Fill({"local", false, true, true}));
   // Open again: the old text is selected, so typing replaces it; the options are as left.
   std::vector<InputEvent> script = Typed("uploads");
   bool matchCase = true, wholeWord = false, up = false;
   std::string text;
-  f.App().OnKeyPreview("Find", [&](const InputEvent& event) {
+  f.App().OnKeyPreview(kFindDialog, [&](const InputEvent& event) {
     if (event.key != Key::F2) return false;
-    forms::Window& dialog = f.App().Get("Find");
-    text = dialog["Text1"].Text();
-    matchCase = dialog["Check1"].Value() != 0;
-    wholeWord = dialog["Check2"].Value() != 0;
-    up = dialog["Option2"].Value() != 0;
+    forms::Window& dialog = f.App().Get(kFindDialog);
+    text = dialog[kFindWhat].Text();
+    matchCase = dialog[kMatchCase].Value() != 0;
+    wholeWord = dialog[kWholeWord].Value() != 0;
+    up = dialog[kUp].Value() != 0;
     return true;
   });
   script.insert(script.begin(), Special(Key::F2));
@@ -242,15 +245,15 @@ TEST_F(EverydayTest, TheDialogKeepsTheLastTextSelectedAndTheOptions) {
   EXPECT_TRUE(up);
   // Cancel searched nothing and kept the last text that was searched for.
   EXPECT_EQ(f.Editor().Main().Finder().Last().text, "local");
-  EXPECT_EQ(f.Ctl("Combo1").ListIndex(), fixture::kLocalItem);
+  EXPECT_EQ(f.Ctl(kGroups).ListIndex(), fixture::kLocalItem);
 }
 
 TEST_F(EverydayTest, EnterAfterAHitShowsTheBaseFound) {
-  f.Ctl("List1").SetFocus();
+  f.Ctl(kBases).SetFocus();
   Run(CtrlF(), Fill({"fido"}));
   f.Char(13);
   EXPECT_EQ(f.Editor().Main().Shown()->recordNumber, fixture::kFido);
-  EXPECT_EQ(f.Ctl("Text4").Text(), Padded("Fidonet Echoes"));
+  EXPECT_EQ(f.Ctl(kLongName).Text(), Padded("Fidonet Echoes"));
 }
 
 // Two groups of one code list each of their bases twice; a hit names the group whose part of
@@ -261,7 +264,7 @@ TEST(FindSharedCode, AHitInTheSecondGroupOfACodeChoosesThatGroup) {
   f.WriteBases({FullBase({{BaseField::Group, 'A'}, {BaseField::LongName, "x1"}}),
                 FullBase({{BaseField::Group, 'A'}, {BaseField::LongName, "x2"}})});
   ASSERT_EQ(f.Start(), std::nullopt);
-  f.Ctl("List1").SetFocus();
+  f.Ctl(kBases).SetFocus();
   for (const unsigned char ch : std::string("x2")) f.Display().Push(InputEvent::Char(ch));
   f.Display().Push(InputEvent::Char(13));
   InputEvent ctrlF = InputEvent::Char(6);
@@ -275,9 +278,9 @@ TEST(FindSharedCode, AHitInTheSecondGroupOfACodeChoosesThatGroup) {
   for (std::size_t i = 0; i < hits.size(); ++i) {
     if (i > 0) f.Key(Key::F3);
     const auto& [group, item, status] = hits[i];
-    EXPECT_EQ(f.Ctl("Combo1").ListIndex(), group) << i;
-    EXPECT_EQ(f.Ctl("List1").ListCount(), 4) << i;
-    EXPECT_EQ(f.Ctl("List1").ListIndex(), item) << i;
+    EXPECT_EQ(f.Ctl(kGroups).ListIndex(), group) << i;
+    EXPECT_EQ(f.Ctl(kBases).ListCount(), 4) << i;
+    EXPECT_EQ(f.Ctl(kBases).ListIndex(), item) << i;
     EXPECT_NE(f.Row(24).find(status), std::string::npos) << i << ": " << f.Row(24);
   }
 }

@@ -7,10 +7,13 @@
 
 #include "forms/text_view.hpp"
 #include "mainwindow/everyday_fixture.hpp"
+#include "mainwindow/find_dialog.hpp"
 #include "mainwindow/key_table.hpp"
 
 namespace brix::testing {
 namespace {
+
+using namespace mainwindow;  // the windows' control handles
 
 using forms::InputEvent;
 using forms::Key;
@@ -65,15 +68,15 @@ class HelpClose : public EverydayTest, public ::testing::WithParamInterface<Clos
 
 TEST_P(HelpClose, ShowsTheFocusedFieldsHelpAndGivesTheFocusBack) {
   f.ShowItem(fixture::kAlphaItem, 0);
-  f.Ctl("Text7").SetFocus();
+  f.Ctl(kReadSL).SetFocus();
   const std::vector<forms::CellGrid> frames = Run(Special(Key::F1), {GetParam().key});
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_TRUE(Shows(frames[0], " Help "));
   EXPECT_TRUE(Shows(frames[0], "Read SL: security level to read"));
   EXPECT_TRUE(Shows(frames[0], "Ctrl+F"));
-  EXPECT_FALSE(f.App().IsLoaded("Help"));
-  EXPECT_EQ(Focused(), "Text7");
-  EXPECT_EQ(f.Ctl("Text7").Text(), "10");
+  EXPECT_FALSE(f.App().IsLoaded(kHelpWindow));
+  EXPECT_EQ(Focused(), kReadSL.control);
+  EXPECT_EQ(f.Ctl(kReadSL).Text(), "10");
   EXPECT_NE(StatusRow().find("│ Read SL: security level to read"), std::string::npos)
       << StatusRow();
 }
@@ -88,12 +91,12 @@ TEST(HelpWindowSmallest, FitsTwentyThreeRowsAndScrolls) {
   fixture::Write(f.Board());
   ASSERT_EQ(f.Start(), std::nullopt);
   int top = -1, height = -1, lines = 0, lastTop = 0;
-  f.App().OnKeyPreview("Help", [&](const InputEvent& event) {
+  f.App().OnKeyPreview(kHelpWindow, [&](const InputEvent& event) {
     if (event.key != Key::F2) return false;
-    forms::Window& help = f.App().Get("Help");
+    forms::Window& help = f.App().Get(kHelpWindow);
     top = help.Top();
     height = help.Height();
-    const auto& view = static_cast<const forms::TextView&>(help["Text1"]);
+    const auto& view = static_cast<const forms::TextView&>(help[kHelpText]);
     lines = static_cast<int>(view.Lines().size());
     lastTop = view.TopLine();
     return true;
@@ -119,7 +122,7 @@ TEST_F(EverydayTest, OpenHelpAndFindFitTheScreenAgainAfterAResize) {
     int top = -1;
     int height = -1;
   };
-  auto watch = [&](const char* window, int rows, Seen& seen) {
+  auto watch = [&](std::string_view window, int rows, Seen& seen) {
     f.App().OnKeyPreview(window, [&, window, rows](const InputEvent& event) {
       if (event.key == Key::F3) {
         f.Display().Resize(80, rows);
@@ -133,8 +136,8 @@ TEST_F(EverydayTest, OpenHelpAndFindFitTheScreenAgainAfterAResize) {
     });
   };
   Seen help, find;
-  watch("Help", 23, help);
-  watch("Find", 41, find);
+  watch(kHelpWindow, 23, help);
+  watch(kFindDialog, 41, find);
   f.Display().Push(InputEvent::Special(Key::F3));
   f.App().Dispatch(InputEvent::Special(Key::F1));
   EXPECT_EQ(help.top, 0);
@@ -146,7 +149,7 @@ TEST_F(EverydayTest, OpenHelpAndFindFitTheScreenAgainAfterAResize) {
 }
 
 TEST_F(EverydayTest, HelpWindowAsTheOperatorSeesIt) {
-  f.Ctl("List1").SetFocus();
+  f.Ctl(kBases).SetFocus();
   const std::vector<forms::CellGrid> frames = Run(Special(Key::F1), {Esc()});
   const std::vector<std::string> rows = Rows(frames.back());
   if (std::getenv("BRIX_SHOW_SCREEN")) {

@@ -5,6 +5,8 @@
 namespace brix::testing {
 namespace {
 
+using namespace mainwindow;  // the windows' control handles
+
 // The whole window is drawn at 25 and 50 rows in form1_picture_test.cpp; here the sizes at
 // every height the board's machines use, 43 rows among them.
 TEST(LayoutTest, LowerBlockSitsAtTheFootOfEveryScreen) {
@@ -23,13 +25,13 @@ TEST(LayoutTest, LowerBlockSitsAtTheFootOfEveryScreen) {
     EXPECT_EQ(f.App().ScreenRows(), c.rows);
     EXPECT_EQ(f.Form().Height(), c.windowHeight) << c.rows;
     EXPECT_EQ(f.Form().Top(), 2) << c.rows;
-    EXPECT_EQ(f.Ctl("List1").Height(), c.listHeight) << c.rows;
-    EXPECT_EQ(f.Ctl("List1").Top(), 1) << c.rows;
-    EXPECT_EQ(f.Ctl("Text6").Top(), c.firstFieldRow) << c.rows;
-    EXPECT_EQ(f.Ctl("Text10").Top(), c.text10Top) << c.rows;
-    // Text10 and Text12 end on the last inner row.
-    EXPECT_EQ(f.Ctl("Text10").Top() + f.Ctl("Text10").Height() - 1, c.lastInnerRow) << c.rows;
-    EXPECT_EQ(f.Ctl("Text12").Top() + f.Ctl("Text12").Height() - 1, c.lastInnerRow) << c.rows;
+    EXPECT_EQ(f.Ctl(kBases).Height(), c.listHeight) << c.rows;
+    EXPECT_EQ(f.Ctl(kBases).Top(), 1) << c.rows;
+    EXPECT_EQ(f.Ctl(kGroupCode).Top(), c.firstFieldRow) << c.rows;
+    EXPECT_EQ(f.Ctl(kSpareBox).Top(), c.text10Top) << c.rows;
+    // The spare box and Networks end on the last inner row.
+    EXPECT_EQ(f.Ctl(kSpareBox).Top() + f.Ctl(kSpareBox).Height() - 1, c.lastInnerRow) << c.rows;
+    EXPECT_EQ(f.Ctl(kNetworks).Top() + f.Ctl(kNetworks).Height() - 1, c.lastInnerRow) << c.rows;
     EXPECT_EQ(f.Form().InnerHeight() - 1, c.lastInnerRow) << c.rows;
   }
 }
@@ -41,24 +43,26 @@ TEST(LayoutTest, AResizedTerminalIsLaidOutAgainKeepingContentsAndFocus) {
   f.Key(forms::Key::Down);
   f.Key(forms::Key::Tab);
   forms::Control* focused = f.Form().Focused();
-  f.Ctl("Text4").SetText("typed");
+  f.Ctl(kLongName).SetText("typed");
   f.Display().Resize(80, 50);
   f.App().Dispatch(f.Display().WaitEvent());
   EXPECT_EQ(f.Form().Height(), 47);
-  EXPECT_EQ(f.Ctl("Text6").Top(), 33);
-  EXPECT_EQ(f.Ctl("Text4").Text(), "typed");
-  EXPECT_EQ(f.Ctl("Combo1").ListIndex(), 1);
+  EXPECT_EQ(f.Ctl(kGroupCode).Top(), 33);
+  EXPECT_EQ(f.Ctl(kLongName).Text(), "typed");
+  EXPECT_EQ(f.Ctl(kGroups).ListIndex(), 1);
   EXPECT_EQ(f.Form().Focused(), focused);
 }
 
 TEST(LayoutTest, TabOrderFollowsTheDesignSkippingDisabledAndHidden) {
   EditorFixture f(25);
   ASSERT_EQ(f.Start(), std::nullopt);
-  // Command4 (Save) is disabled, List2 hidden, Text11 and Text10 disabled.
-  const std::vector<std::string> expected = {"List1",  "Text1",  "Command2", "Text2",  "Text3",
-                                             "Text4",  "Text5",  "Text6",    "Text7",  "Text8",
-                                             "Text9",  "Text12", "Text13",   "Text14", "Combo2",
-                                             "Combo3", "Combo4", "Combo5",   "Text16", "Combo1"};
+  // Save is disabled, the hidden list hidden, the database type and the spare box disabled.
+  const std::vector<forms::ControlRef> order = {
+      kBases,     kQwkNumber, kQuit,     kFileName, kPath,     kLongName, kDbRes,
+      kGroupCode, kReadSL,    kWriteSL,  kAge,      kNetworks, kMaxNo,    kTag,
+      kHdCd,      kFreq,      kValidate, kHra,      kCo,       kGroups};
+  std::vector<std::string> expected;
+  for (const forms::ControlRef& control : order) expected.emplace_back(control.control);
   std::vector<std::string> seen;
   for (std::size_t i = 0; i < expected.size(); ++i) {
     f.Key(forms::Key::Tab);
@@ -66,7 +70,7 @@ TEST(LayoutTest, TabOrderFollowsTheDesignSkippingDisabledAndHidden) {
   }
   EXPECT_EQ(seen, expected);
   f.Key(forms::Key::BackTab);
-  EXPECT_EQ(f.Form().Focused()->Name(), "Text16");
+  EXPECT_EQ(f.Form().Focused()->Name(), kCo.control);
 }
 
 }  // namespace

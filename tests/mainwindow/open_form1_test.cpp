@@ -7,9 +7,12 @@
 #include "mainwindow/editor_fixture.hpp"
 #include "records/index_entry.hpp"
 #include "test_support/unprivileged.hpp"
+#include "waiting/waiting_template.hpp"
 
 namespace brix::testing {
 namespace {
+
+using namespace mainwindow;  // the windows' control handles
 
 using records::GroupRecord;
 using records::MessageBaseRecord;
@@ -28,7 +31,7 @@ TEST(OpenForm1Test, FillsGroupBoxListsFirstGroupAndWritesIndex) {
       {Base('X', "Lost"), Base('A', "Three", 3), Base('B', "Five", -5), Base('A', "Seven", 7)});
   ASSERT_EQ(f.Start(), std::nullopt);
 
-  forms::Control& groups = f.Ctl("Combo1");
+  forms::Control& groups = f.Ctl(kGroups);
   ASSERT_EQ(groups.ListCount(), 2);
   EXPECT_EQ(groups.List(0), "B - " + Padded("Bees", 50));
   EXPECT_EQ(groups.List(1).size(), 54u);
@@ -42,22 +45,22 @@ TEST(OpenForm1Test, FillsGroupBoxListsFirstGroupAndWritesIndex) {
                                Padded("Seven") + "\r\n 4 \r\n 7 \r\n";
   EXPECT_EQ(Visible(f.Board().Read("nettemp.dat")), Visible(expected));
 
-  EXPECT_FALSE(f.App().IsLoaded("Waiting"));
-  EXPECT_FALSE(f.Ctl("Command4").Enabled());
-  EXPECT_FALSE(f.Ctl("Text11").Enabled());
-  EXPECT_FALSE(f.Ctl("Label11").Enabled());
-  EXPECT_TRUE(f.Ctl("Text1").Visible());
-  EXPECT_FALSE(f.Ctl("List2").Visible());
+  EXPECT_FALSE(f.App().IsLoaded(waiting::kWaiting));
+  EXPECT_FALSE(f.Ctl(kSave).Enabled());
+  EXPECT_FALSE(f.Ctl(kDbType).Enabled());
+  EXPECT_FALSE(f.Ctl(kDbTypeLabel).Enabled());
+  EXPECT_TRUE(f.Ctl(kQwkNumber).Visible());
+  EXPECT_FALSE(f.Ctl(kHiddenList).Visible());
   EXPECT_EQ(f.Form().Focused(), &groups);
-  for (auto [combo, items] :
-       std::vector<std::pair<const char*, std::vector<std::string>>>{{"Combo2", {"HD", "CD"}},
-                                                                     {"Combo3", {"YES", "NO"}},
-                                                                     {"Combo4", {"YES", "NO"}},
-                                                                     {"Combo5", {"H", "R", "A"}}}) {
+  for (auto [combo, items] : std::vector<std::pair<forms::ControlRef, std::vector<std::string>>>{
+           {kHdCd, {"HD", "CD"}},
+           {kFreq, {"YES", "NO"}},
+           {kValidate, {"YES", "NO"}},
+           {kHra, {"H", "R", "A"}}}) {
     forms::Control& c = f.Ctl(combo);
-    ASSERT_EQ(c.ListCount(), static_cast<int>(items.size())) << combo;
-    for (int i = 0; i < c.ListCount(); ++i) EXPECT_EQ(c.List(i), items[i]) << combo;
-    EXPECT_EQ(c.Text(), "") << combo;
+    ASSERT_EQ(c.ListCount(), static_cast<int>(items.size())) << combo.control;
+    for (int i = 0; i < c.ListCount(); ++i) EXPECT_EQ(c.List(i), items[i]) << combo.control;
+    EXPECT_EQ(c.Text(), "") << combo.control;
   }
 }
 
@@ -79,7 +82,7 @@ TEST(OpenForm1Test, BoardsWithoutGroupsOrBases) {
     if (!c.groups.empty()) f.WriteGroups(c.groups);
     if (!c.bases.empty()) f.WriteBases(c.bases);
     ASSERT_EQ(f.Start(), std::nullopt) << c.what;
-    EXPECT_EQ(f.Ctl("Combo1").ListCount(), c.groupItems) << c.what;
+    EXPECT_EQ(f.Ctl(kGroups).ListCount(), c.groupItems) << c.what;
     EXPECT_TRUE(f.Listed().empty()) << c.what;
     EXPECT_EQ(f.Board().Read("nettemp.dat"), "") << c.what;
     // Missing record files are created empty, and nothing else appears.
@@ -98,7 +101,7 @@ TEST(OpenForm1Test, TwoGroupsWithOneCodeListEachBaseTwice) {
                                           Padded("Two")};
   EXPECT_EQ(f.Listed(), twice);
   f.Key(forms::Key::Down);  // the second group, same code
-  EXPECT_EQ(f.Ctl("Combo1").ListIndex(), 1);
+  EXPECT_EQ(f.Ctl(kGroups).ListIndex(), 1);
   EXPECT_EQ(f.Listed(), twice);
 }
 
@@ -112,15 +115,15 @@ TEST(OpenForm1Test, ChoosingGroupsByKeysRefillsTheList) {
   EXPECT_EQ(f.Listed(), (std::vector<std::string>{Padded("B1")}));
   f.Key(forms::Key::Down);  // already the last group: the same group again, not doubled
   EXPECT_EQ(f.Listed(), (std::vector<std::string>{Padded("B1")}));
-  f.Ctl("Combo1").SetListIndex(1);
+  f.Ctl(kGroups).SetListIndex(1);
   EXPECT_EQ(f.Listed(), (std::vector<std::string>{Padded("B1")}));
   f.Key(forms::Key::Up);
   EXPECT_EQ(f.Listed(), (std::vector<std::string>{Padded("A1"), Padded("A2")}));
   // The first base stands ready: Tab into the list and Enter shows it.
-  EXPECT_EQ(f.Ctl("List1").ListIndex(), 0);
+  EXPECT_EQ(f.Ctl(kBases).ListIndex(), 0);
   f.Key(forms::Key::Tab);
   f.Char(13);
-  EXPECT_EQ(f.Ctl("Text4").Text(), Padded("A1"));
+  EXPECT_EQ(f.Ctl(kLongName).Text(), Padded("A1"));
 }
 
 TEST(OpenForm1Test, QuitRemovesTheIndexAndEndsWithZero) {

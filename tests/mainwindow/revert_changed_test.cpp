@@ -6,6 +6,8 @@
 namespace brix::testing {
 namespace {
 
+using namespace mainwindow;  // the windows' control handles
+
 using forms::InputEvent;
 using forms::Key;
 
@@ -15,21 +17,21 @@ bool Marked(const std::string& status) { return status.ends_with("Changed "); }
 
 TEST_F(EverydayTest, RevertDropsTheEditsAndReadsTheBaseShownAgain) {
   f.ShowItem(fixture::kAlphaItem, 0);  // General Chat
-  f.Ctl("Text4").SetText("Edited name");
-  f.Ctl("Text7").SetText("77");
-  f.Ctl("Text12").SetText("EDITED LIST");
+  f.Ctl(kLongName).SetText("Edited name");
+  f.Ctl(kReadSL).SetText("77");
+  f.Ctl(kNetworks).SetText("EDITED LIST");
   // The list's selection moves on; the base shown is still the one F5 reads.
-  f.Ctl("List1").SetListIndex(1);
+  f.Ctl(kBases).SetListIndex(1);
   // Someone else changes the record on disk meanwhile.
   std::vector<records::MessageBaseRecord> bases = fixture::Bases();
   bases[0].SetReadSL(11);
   f.WriteBases(bases);
   f.Key(Key::F5);
-  EXPECT_EQ(f.Ctl("Text4").Text(), Padded("General Chat"));
-  EXPECT_EQ(f.Ctl("Text7").Text(), "11");
-  EXPECT_EQ(f.Ctl("Text12").Text(), "FIDONET 1:234/5\r\nWWIVNET @1234");
+  EXPECT_EQ(f.Ctl(kLongName).Text(), Padded("General Chat"));
+  EXPECT_EQ(f.Ctl(kReadSL).Text(), "11");
+  EXPECT_EQ(f.Ctl(kNetworks).Text(), "FIDONET 1:234/5\r\nWWIVNET @1234");
   EXPECT_EQ(f.Editor().Main().Shown()->recordNumber, fixture::kGeneral);
-  EXPECT_EQ(f.Ctl("List1").ListIndex(), 1);
+  EXPECT_EQ(f.Ctl(kBases).ListIndex(), 1);
   EXPECT_NE(StatusRow().find("Reloaded from disk"), std::string::npos) << StatusRow();
   EXPECT_FALSE(Marked(StatusRow())) << StatusRow();
   // Nothing was written: the board's files are as the test left them.
@@ -39,9 +41,9 @@ TEST_F(EverydayTest, RevertDropsTheEditsAndReadsTheBaseShownAgain) {
 }
 
 TEST_F(EverydayTest, RevertWithNoBaseShownDoesNothing) {
-  f.Ctl("Text4").SetText("typed");
+  f.Ctl(kLongName).SetText("typed");
   f.Key(Key::F5);
-  EXPECT_EQ(f.Ctl("Text4").Text(), "typed");
+  EXPECT_EQ(f.Ctl(kLongName).Text(), "typed");
   EXPECT_EQ(StatusRow().find("Reloaded"), std::string::npos);
   EXPECT_FALSE(f.Editor().Main().Shown().has_value());
 }
@@ -49,7 +51,7 @@ TEST_F(EverydayTest, RevertWithNoBaseShownDoesNothing) {
 TEST_F(EverydayTest, ChangedMarkFromTheFirstEditUntilSaveShowOrRevert) {
   EXPECT_FALSE(Marked(StatusRow()));  // nothing shown: nothing to lose
   f.ShowItem(fixture::kAlphaItem, 0);
-  f.Ctl("List1").SetFocus();
+  f.Ctl(kBases).SetFocus();
   EXPECT_FALSE(Marked(StatusRow())) << StatusRow();
 
   struct Step {
@@ -60,28 +62,28 @@ TEST_F(EverydayTest, ChangedMarkFromTheFirstEditUntilSaveShowOrRevert) {
   const std::vector<Step> steps = {
       {"a field typed in",
        [&] {
-         f.Ctl("Text9").SetFocus();
+         f.Ctl(kAge).SetFocus();
          f.Char('5');
        },
        true},
       {"saved", [&] { f.Save(); }, false},
       {"the network list edited",
        [&] {
-         f.Ctl("Text12").SetFocus();
+         f.Ctl(kNetworks).SetFocus();
          f.Char('X');
        },
        true},
       {"another base shown", [&] { f.ShowItem(fixture::kAlphaItem, 1); }, false},
       {"a choice typed",
        [&] {
-         f.Ctl("Combo5").SetFocus();
+         f.Ctl(kHra).SetFocus();
          f.Char('R');
        },
        true},
       {"reverted", [&] { f.Key(Key::F5); }, false},
       {"typed and typed back",
        [&] {
-         f.Ctl("Text13").SetFocus();
+         f.Ctl(kMaxNo).SetFocus();
          f.Key(Key::End);
          f.Char('1');
          f.Key(Key::Backspace);
@@ -89,9 +91,9 @@ TEST_F(EverydayTest, ChangedMarkFromTheFirstEditUntilSaveShowOrRevert) {
        false},
       {"another group chosen keeps the mark",
        [&] {
-         f.Ctl("Text13").SetFocus();
+         f.Ctl(kMaxNo).SetFocus();
          f.Char('9');
-         f.Ctl("Combo1").SetListIndex(fixture::kFileItem);
+         f.Ctl(kGroups).SetListIndex(fixture::kFileItem);
        },
        true},
   };
@@ -103,14 +105,14 @@ TEST_F(EverydayTest, ChangedMarkFromTheFirstEditUntilSaveShowOrRevert) {
 
 TEST_F(EverydayTest, ChangedMarkIsNeverCut) {
   f.ShowItem(fixture::kAlphaItem, 0);
-  f.Ctl("Text9").SetFocus();
+  f.Ctl(kAge).SetFocus();
   f.Char('5');
   // Beside the hints and a field's help, 80 columns leave no room for the detail
   // ("Alt+V saves, F5 reverts"); the status line's own tests show it where it fits.
   EXPECT_NE(StatusRow().find("│ Age: age needed to use the base"), std::string::npos);
   EXPECT_TRUE(Marked(StatusRow())) << StatusRow();
   // The File Name's help is long: it is cut, the mark is not.
-  f.Ctl("Text2").SetFocus();
+  f.Ctl(kFileName).SetFocus();
   const std::string row = StatusRow();
   EXPECT_TRUE(Marked(row)) << row;
   EXPECT_EQ(row.find(kDetail), std::string::npos) << row;
@@ -121,7 +123,7 @@ TEST_F(EverydayTest, ChangedMarkIsNeverCut) {
 
 TEST_F(EverydayTest, AFailedSaveKeepsTheMarkAndSaysWhyUntilTheNextKey) {
   f.ShowItem(fixture::kAlphaItem, 0);
-  f.Ctl("Text9").SetFocus();
+  f.Ctl(kAge).SetFocus();
   f.Char('5');
   // The list's directory goes behind the program's back: the list cannot be written.
   std::filesystem::remove_all(f.Board().Dir() / "NETS");
@@ -162,17 +164,17 @@ TEST_P(ListDirectory, ShowSaysWhenTheListDirectoryCannotBeReached) {
   ASSERT_EQ(f.Start(), std::nullopt);
   f.ShowItem(fixture::kAlphaItem, 0);
   const std::string status = f.Row(24);
-  f.Ctl("Text2").SetFocus();
-  const std::string help = f.Ctl("Text2").Help();
+  f.Ctl(kFileName).SetFocus();
+  const std::string help = f.Ctl(kFileName).Help();
   if (*c.said == '\0') {
     EXPECT_EQ(status.find("network lists are"), std::string::npos) << c.label << ": " << status;
-    EXPECT_TRUE(f.Ctl("Text12").Enabled()) << c.label;
+    EXPECT_TRUE(f.Ctl(kNetworks).Enabled()) << c.label;
     return;
   }
   EXPECT_NE(status.find(c.said), std::string::npos) << c.label << ": " << status;
   EXPECT_EQ(help, std::string("File Name: ") + c.said) << c.label;
-  EXPECT_FALSE(f.Ctl("Text12").Enabled()) << c.label;
-  EXPECT_EQ(f.Ctl("Text12").Text(), "") << c.label;
+  EXPECT_FALSE(f.Ctl(kNetworks).Enabled()) << c.label;
+  EXPECT_EQ(f.Ctl(kNetworks).Text(), "") << c.label;
   // The message lasts until the next key; the help keeps saying it.
   f.Key(Key::Tab);
   EXPECT_EQ(f.Row(24).find(c.said), std::string::npos) << c.label;

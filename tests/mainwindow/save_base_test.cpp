@@ -7,6 +7,8 @@
 namespace brix::testing {
 namespace {
 
+using namespace mainwindow;  // the windows' control handles
+
 // Group box items of the fixture board.
 constexpr int kMessage = fixture::kAlphaItem, kFile = fixture::kFileItem,
               kPassthru = fixture::kPassthruItem, kNoKind = fixture::kLocalItem;
@@ -73,53 +75,54 @@ TEST_F(SaveBaseTest, UnchangedSavesKeepEveryByteButWhatTheKindBlanks) {
 
 TEST_F(SaveBaseTest, BoxTextsAreConvertedAsTheFileStoresThem) {
   struct Case {
-    const char* control;
+    forms::ControlRef control;
     std::string text;
     std::size_t offset;
     std::string bytes;  // little-endian, or the text field's bytes
   };
   const std::vector<Case> cases = {
-      {"Text13", "12.5", 75, {12, 0}},
-      {"Text13", "13.5", 75, {14, 0}},
-      {"Text7", "7abc", 77, {7, 0}},
-      {"Text14", "", 87, {0, 0}},
-      {"Text8", " 1 2 ", 79, {12, 0}},
-      {"Text9", "&H1F", 81, {31, 0}},
-      {"Text16", "-2", 95, {'\xFE', '\xFF'}},
-      {"Text5", "-32768", 72, {0, '\x80'}},
-      {"Combo2", "HD", 101, {32, 32}},
-      {"Combo2", "CD", 101, {1, 0}},
-      {"Combo2", "hd", 101, {0, 0}},
-      {"Combo5", "A", 89, {2, 0}},
-      {"Combo5", "r", 89, {0, 0}},
-      {"Combo4", "YES", 97, {1, 0}},
-      {"Combo4", "yes", 97, {0, 0}},
-      {"Combo3", "YES", 99, {1, 0}},
-      {"Text6", "", 74, {' '}},
-      {"Text6", "Qx", 74, {'Q'}},
-      {"Text2", "NEWNAMEISLONG", 0, "NEWNAMEI"},
-      {"Text3", "  X:\\Y  ", 8, Padded("X:\\Y")},
-      {"Text4", "Renamed", 40, Padded("Renamed")},
+      {kMaxNo, "12.5", 75, {12, 0}},
+      {kMaxNo, "13.5", 75, {14, 0}},
+      {kReadSL, "7abc", 77, {7, 0}},
+      {kTag, "", 87, {0, 0}},
+      {kWriteSL, " 1 2 ", 79, {12, 0}},
+      {kAge, "&H1F", 81, {31, 0}},
+      {kCo, "-2", 95, {'\xFE', '\xFF'}},
+      {kDbRes, "-32768", 72, {0, '\x80'}},
+      {kHdCd, "HD", 101, {32, 32}},
+      {kHdCd, "CD", 101, {1, 0}},
+      {kHdCd, "hd", 101, {0, 0}},
+      {kHra, "A", 89, {2, 0}},
+      {kHra, "r", 89, {0, 0}},
+      {kValidate, "YES", 97, {1, 0}},
+      {kValidate, "yes", 97, {0, 0}},
+      {kFreq, "YES", 99, {1, 0}},
+      {kGroupCode, "", 74, {' '}},
+      {kGroupCode, "Qx", 74, {'Q'}},
+      {kFileName, "NEWNAMEISLONG", 0, "NEWNAMEI"},
+      {kPath, "  X:\\Y  ", 8, Padded("X:\\Y")},
+      {kLongName, "Renamed", 40, Padded("Renamed")},
   };
   for (const Case& c : cases) {
     f.ShowItem(kFile, 0);
     f.Ctl(c.control).SetText(c.text);
-    EXPECT_NE(f.Save().find("Database updated."), std::string::npos) << c.control << " " << c.text;
+    EXPECT_NE(f.Save().find("Database updated."), std::string::npos)
+        << c.control.control << " " << c.text;
     const std::string record = RecordOf(f.Board().Read("database.cfg"), fixture::kUploads);
     EXPECT_EQ(Visible(record.substr(c.offset, c.bytes.size())), Visible(c.bytes))
-        << c.control << " '" << c.text << "'";
+        << c.control.control << " '" << c.text << "'";
     // Reserved bytes stay as they were.
     for (std::size_t offset : {83u, 84u, 85u, 86u, 91u, 92u, 103u, 130u}) {
-      EXPECT_EQ(record[offset], bases[131 + offset]) << c.control << " reserved " << offset;
+      EXPECT_EQ(record[offset], bases[131 + offset]) << c.control.control << " reserved " << offset;
     }
   }
 }
 
 TEST_F(SaveBaseTest, AnOverflowWritesNothingAndKeepsTheEdits) {
   f.ShowItem(kFile, 0);
-  f.Ctl("Text2").SetText("CHANGED");
-  f.Ctl("Text12").SetText("new list");
-  f.Ctl("Text13").SetText("40000");
+  f.Ctl(kFileName).SetText("CHANGED");
+  f.Ctl(kNetworks).SetText("new list");
+  f.Ctl(kMaxNo).SetText("40000");
   const std::string box = f.Save();
   EXPECT_NE(box.find("overflow"), std::string::npos) << box;
   EXPECT_NE(box.find("Max No"), std::string::npos) << box;
@@ -127,15 +130,15 @@ TEST_F(SaveBaseTest, AnOverflowWritesNothingAndKeepsTheEdits) {
   EXPECT_EQ(f.Board().Read("database.cfg"), bases);
   EXPECT_EQ(f.Board().Read("NETS/UPLOADS.NET"), fixture::kUploadsList);
   EXPECT_FALSE(f.Board().Exists("NETS/CHANGED.NET"));
-  EXPECT_EQ(f.Ctl("Text13").Text(), "40000");
-  EXPECT_EQ(f.Ctl("Text2").Text(), "CHANGED");
-  EXPECT_TRUE(f.App().IsLoaded("Form1"));
+  EXPECT_EQ(f.Ctl(kMaxNo).Text(), "40000");
+  EXPECT_EQ(f.Ctl(kFileName).Text(), "CHANGED");
+  EXPECT_TRUE(f.App().IsLoaded(kForm1));
 }
 
 TEST_F(SaveBaseTest, SameLongNamesEachSaveTheirOwnRecord) {
   f.ShowItem(kMessage, 2);  // the second "General Chat"
-  EXPECT_EQ(f.Ctl("Text2").Text(), "TWIN    ");
-  f.Ctl("Text7").SetText("99");
+  EXPECT_EQ(f.Ctl(kFileName).Text(), "TWIN    ");
+  f.Ctl(kReadSL).SetText("99");
   f.Save();
   const std::string now = f.Board().Read("database.cfg");
   EXPECT_EQ(RecordOf(now, fixture::kGeneral), RecordOf(bases, fixture::kGeneral));
@@ -144,14 +147,14 @@ TEST_F(SaveBaseTest, SameLongNamesEachSaveTheirOwnRecord) {
 
 TEST_F(SaveBaseTest, SaveWritesTheShownBaseWhateverTheListSelects) {
   f.ShowItem(kMessage, 0);
-  f.Ctl("Text7").SetText("42");
-  f.Ctl("List1").SetListIndex(1);  // an arrow key moved the selection, nothing shown
+  f.Ctl(kReadSL).SetText("42");
+  f.Ctl(kBases).SetListIndex(1);  // an arrow key moved the selection, nothing shown
   f.Save();
   std::string now = f.Board().Read("database.cfg");
   EXPECT_EQ(now[77], 42);
   EXPECT_EQ(RecordOf(now, fixture::kSysop), RecordOf(bases, fixture::kSysop));
-  f.Ctl("Combo1").SetListIndex(kPassthru);  // another group: the list is refilled
-  f.Ctl("Text7").SetText("43");
+  f.Ctl(kGroups).SetListIndex(kPassthru);  // another group: the list is refilled
+  f.Ctl(kReadSL).SetText("43");
   f.Save();
   now = f.Board().Read("database.cfg");
   EXPECT_EQ(now[77], 43);
@@ -171,8 +174,8 @@ TEST_F(SaveBaseTest, NetworkListsGoToTheNameShowReads) {
   };
   for (const Case& c : cases) {
     f.ShowItem(kMessage, 0);
-    f.Ctl("Text2").SetText(c.fileName);
-    f.Ctl("Text12").SetText("X\r\nY");
+    f.Ctl(kFileName).SetText(c.fileName);
+    f.Ctl(kNetworks).SetText("X\r\nY");
     EXPECT_NE(f.Save().find("Database updated."), std::string::npos) << c.what;
     EXPECT_EQ(f.Board().Read(c.listFile), "X\r\nY\r\n") << c.what;
     EXPECT_EQ(f.Board().Read("NETS/GENERAL.NET"), fixture::kGeneralList)
@@ -186,7 +189,7 @@ TEST_F(SaveBaseTest, NetworkListsGoToTheNameShowReads) {
 
 TEST_F(SaveBaseTest, AFileNameLeadingOutOfTheDirectoryIsRefused) {
   f.ShowItem(kMessage, 0);
-  f.Ctl("Text2").SetText("..\\..\\X");
+  f.Ctl(kFileName).SetText("..\\..\\X");
   const std::string box = f.Save();
   EXPECT_NE(box.find("bad file name"), std::string::npos) << box;
   EXPECT_EQ(f.Board().Read("database.cfg"), bases);
@@ -211,7 +214,7 @@ TEST(SaveBaseListTest, NetworkListShapesRoundTripByteForByte) {
     f.Board().Write("NETS/GENERAL.NET", before);
     ASSERT_EQ(f.Start(), std::nullopt);
     f.ShowItem(0, 0);
-    EXPECT_TRUE(f.Ctl("Text12").Enabled()) << Visible(before);
+    EXPECT_TRUE(f.Ctl(kNetworks).Enabled()) << Visible(before);
     f.Save();
     EXPECT_EQ(Visible(f.Board().Read("NETS/GENERAL.NET")), Visible(after)) << Visible(before);
   }
@@ -230,15 +233,15 @@ TEST(SaveBaseFailureTest, AReadOnlyListDirectoryKeepsEverythingAndTheEdits) {
     f.ShowItem(0, 0);
     std::filesystem::permissions(f.Board().Dir() / "NETS", std::filesystem::perms::owner_read |
                                                                std::filesystem::perms::owner_exec);
-    f.Ctl("Text12").SetText("B");
-    f.Ctl("Text7").SetText("55");
+    f.Ctl(kNetworks).SetText("B");
+    f.Ctl(kReadSL).SetText("55");
     const std::string box = f.Save();
     std::filesystem::permissions(f.Board().Dir() / "NETS", std::filesystem::perms::owner_all);
     if (box.find("Error 75") == std::string::npos) return 2;
     if (box.find("Nothing was saved") == std::string::npos) return 3;
     if (f.Board().Read("database.cfg") != bases) return 4;
     if (f.Board().Read("NETS/GENERAL.NET") != "A\r\n") return 5;
-    if (f.Ctl("Text12").Text() != "B" || f.Ctl("Text7").Text() != "55") return 6;
+    if (f.Ctl(kNetworks).Text() != "B" || f.Ctl(kReadSL).Text() != "55") return 6;
     // No temporary file is left beside the list.
     auto entries = std::filesystem::directory_iterator(f.Board().Dir() / "NETS");
     if (std::distance(begin(entries), end(entries)) != 1) return 7;
@@ -258,11 +261,11 @@ TEST(SaveBaseFailureTest, SaveBeforeAnyBaseWasReadWritesNothing) {
   const std::string bases = f.Board().Read("database.cfg");
   // The index no longer holds the chosen entry: the show stops, Save stays enabled but has no
   // base it may write to.
-  f.Ctl("List1").SetFocus();
-  f.Ctl("List1").SetListIndex(0);
+  f.Ctl(kBases).SetFocus();
+  f.Ctl(kBases).SetListIndex(0);
   f.Board().Write("nettemp.dat", "");
   f.Char(13);
-  EXPECT_TRUE(f.Ctl("Command4").Enabled());
+  EXPECT_TRUE(f.Ctl(kSave).Enabled());
   const std::string box = f.Save();
   EXPECT_NE(box.find("nothing was saved"), std::string::npos) << box;
   EXPECT_EQ(f.Board().Read("database.cfg"), bases);

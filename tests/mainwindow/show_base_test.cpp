@@ -5,6 +5,8 @@
 namespace brix::testing {
 namespace {
 
+using namespace mainwindow;  // the windows' control handles
+
 // Group box items of EveryKindOfGroup().
 constexpr int kMessage = 0, kFile = 1, kPassthru = 2, kNoKind = 3;
 
@@ -73,17 +75,17 @@ struct Expected {
 };
 
 void ExpectKind(ShowSaveFixture& f, const Expected& e, const std::string& where) {
-  EXPECT_EQ(f.Ctl("Text11").Text(), e.type) << where;
-  EXPECT_FALSE(f.Ctl("Text11").Enabled()) << where;
-  EXPECT_EQ(f.Ctl("Combo2").Enabled(), e.hdCdEnabled) << where;
-  EXPECT_EQ(f.Ctl("Combo2").Text(), e.hdCd) << where;
-  EXPECT_EQ(f.Ctl("Combo3").Enabled(), e.freqEnabled) << where;
-  EXPECT_EQ(f.Ctl("Combo3").Text(), e.freq) << where;
-  EXPECT_EQ(f.Ctl("Text1").Enabled(), e.qwkEnabled) << where;
-  EXPECT_EQ(f.Ctl("Label3").Enabled(), e.pathEnabled) << where;
-  EXPECT_EQ(f.Ctl("Text3").Enabled(), e.pathEnabled) << where;
-  EXPECT_EQ(f.Ctl("Text3").BorderStyle(), e.pathBorder) << where;
-  EXPECT_EQ(f.Ctl("Text3").Text(), e.path) << where;
+  EXPECT_EQ(f.Ctl(kDbType).Text(), e.type) << where;
+  EXPECT_FALSE(f.Ctl(kDbType).Enabled()) << where;
+  EXPECT_EQ(f.Ctl(kHdCd).Enabled(), e.hdCdEnabled) << where;
+  EXPECT_EQ(f.Ctl(kHdCd).Text(), e.hdCd) << where;
+  EXPECT_EQ(f.Ctl(kFreq).Enabled(), e.freqEnabled) << where;
+  EXPECT_EQ(f.Ctl(kFreq).Text(), e.freq) << where;
+  EXPECT_EQ(f.Ctl(kQwkNumber).Enabled(), e.qwkEnabled) << where;
+  EXPECT_EQ(f.Ctl(kPathLabel).Enabled(), e.pathEnabled) << where;
+  EXPECT_EQ(f.Ctl(kPath).Enabled(), e.pathEnabled) << where;
+  EXPECT_EQ(f.Ctl(kPath).BorderStyle(), e.pathBorder) << where;
+  EXPECT_EQ(f.Ctl(kPath).Text(), e.path) << where;
 }
 
 const Expected kMessageShown{"Message", false, "", false, "", true, false, 0, ""};
@@ -104,71 +106,78 @@ TEST_F(ShowBaseTest, KindDependentControlsInSequence) {
   for (const auto& [group, expected, what] : sequence) {
     f.ShowItem(group, 0);
     ExpectKind(f, *expected, what);
-    EXPECT_TRUE(f.Ctl("Command4").Enabled()) << what;
+    EXPECT_TRUE(f.Ctl(kSave).Enabled()) << what;
   }
 }
 
 TEST_F(ShowBaseTest, FieldsShowTheRecordDecoded) {
   f.ShowItem(kMessage, 0);
-  const std::vector<std::pair<const char*, std::string>> fields = {
-      {"Text2", "GENERAL "}, {"Text4", Padded("General Chat")},
-      {"Text6", "M"},        {"Text13", "-3"},
-      {"Text7", "10"},       {"Text8", "20"},
-      {"Text9", "0"},        {"Text14", "0"},
-      {"Text16", "0"},       {"Text5", "0"},
-      {"Text1", "7"},        {"Combo5", "H"},  // HRA 5
-      {"Combo4", "YES"},                       // Validate -1
-      {"Text12", "A\r\nB"},
+  const std::vector<std::pair<forms::ControlRef, std::string>> fields = {
+      {kFileName, "GENERAL "},
+      {kLongName, Padded("General Chat")},
+      {kGroupCode, "M"},
+      {kMaxNo, "-3"},
+      {kReadSL, "10"},
+      {kWriteSL, "20"},
+      {kAge, "0"},
+      {kTag, "0"},
+      {kCo, "0"},
+      {kDbRes, "0"},
+      {kQwkNumber, "7"},
+      {kHra, "H"},         // HRA 5
+      {kValidate, "YES"},  // Validate -1
+      {kNetworks, "A\r\nB"},
   };
-  for (const auto& [control, text] : fields) EXPECT_EQ(f.Ctl(control).Text(), text) << control;
-  EXPECT_TRUE(f.Ctl("Text12").Enabled());
-  EXPECT_TRUE(f.Ctl("Label12").Enabled());
+  for (const auto& [control, text] : fields)
+    EXPECT_EQ(f.Ctl(control).Text(), text) << control.control;
+  EXPECT_TRUE(f.Ctl(kNetworks).Enabled());
+  EXPECT_TRUE(f.Ctl(kNetworksLabel).Enabled());
 
   f.ShowItem(kFile, 1);  // HdCd 0 shows HD
-  EXPECT_EQ(f.Ctl("Combo2").Text(), "HD");
+  EXPECT_EQ(f.Ctl(kHdCd).Text(), "HD");
   f.ShowItem(kFile, 2);  // and so does 8224, two blanks
-  EXPECT_EQ(f.Ctl("Combo2").Text(), "HD");
-  EXPECT_EQ(f.Ctl("Combo3").Text(), "NO");  // Freq stored as 0
+  EXPECT_EQ(f.Ctl(kHdCd).Text(), "HD");
+  EXPECT_EQ(f.Ctl(kFreq).Text(), "NO");  // Freq stored as 0
   f.ShowItem(kPassthru, 0);
-  EXPECT_EQ(f.Ctl("Text1").Text(), "-3");
-  EXPECT_EQ(f.Ctl("Combo5").Text(), "A");
+  EXPECT_EQ(f.Ctl(kQwkNumber).Text(), "-3");
+  EXPECT_EQ(f.Ctl(kHra).Text(), "A");
 }
 
 TEST_F(ShowBaseTest, NetworkListPresenceFollowsTheBase) {
   f.ShowItem(kFile, 0);  // UPLOADS has no list
-  EXPECT_FALSE(f.Ctl("Text12").Enabled());
-  EXPECT_FALSE(f.Ctl("Label12").Enabled());
-  EXPECT_EQ(f.Ctl("Text12").Text(), "");
+  EXPECT_FALSE(f.Ctl(kNetworks).Enabled());
+  EXPECT_FALSE(f.Ctl(kNetworksLabel).Enabled());
+  EXPECT_EQ(f.Ctl(kNetworks).Text(), "");
   f.ShowItem(kMessage, 0);  // GENERAL has one: enabled again
-  EXPECT_TRUE(f.Ctl("Text12").Enabled());
-  EXPECT_TRUE(f.Ctl("Label12").Enabled());
-  EXPECT_EQ(f.Ctl("Text12").Text(), "A\r\nB");
+  EXPECT_TRUE(f.Ctl(kNetworks).Enabled());
+  EXPECT_TRUE(f.Ctl(kNetworksLabel).Enabled());
+  EXPECT_EQ(f.Ctl(kNetworks).Text(), "A\r\nB");
 }
 
 TEST_F(ShowBaseTest, OtherKeysAndNoSelectionShowNothing) {
-  f.Ctl("Combo1").SetListIndex(kMessage);
-  f.Ctl("List1").SetFocus();
+  f.Ctl(kGroups).SetListIndex(kMessage);
+  f.Ctl(kBases).SetFocus();
   f.Char(' ');
   f.Char('x');
   EXPECT_FALSE(f.Editor().Main().Shown().has_value());
-  EXPECT_FALSE(f.Ctl("Command4").Enabled());
+  EXPECT_FALSE(f.Ctl(kSave).Enabled());
   // Another group empties the list: Enter then has nothing to show.
   f.ShowItem(kMessage, 0);
-  f.Ctl("Combo1").SetListIndex(kFile);
-  f.Ctl("List1").SetFocus();
-  f.Ctl("List1").SetListIndex(-1);
+  f.Ctl(kGroups).SetListIndex(kFile);
+  f.Ctl(kBases).SetFocus();
+  f.Ctl(kBases).SetListIndex(-1);
   f.Char(13);
   EXPECT_EQ(f.Editor().Main().Shown()->recordNumber, 1);
-  EXPECT_EQ(f.Ctl("Text2").Text(), "GENERAL ");
+  EXPECT_EQ(f.Ctl(kFileName).Text(), "GENERAL ");
 }
 
 TEST_F(ShowBaseTest, ADoubleClickShowsTheBaseUnderThePointer) {
-  f.Ctl("Combo1").SetListIndex(kFile);
-  // List1 sits at column 2 and row 1 of the inner area, which starts at (7, 4).
+  f.Ctl(kGroups).SetListIndex(kFile);
+  // The list of bases sits at column 2 and row 1 of the inner area, which starts at (7, 4).
   const int x = 7 + 2 + 1, y = 4 + 1 + 1;
   f.App().Dispatch(forms::InputEvent::Mouse(forms::MouseAction::DoubleClick, x, y));
   ASSERT_TRUE(f.Editor().Main().Shown().has_value());
-  EXPECT_EQ(f.Ctl("Text2").Text(), "CDROM   ");
+  EXPECT_EQ(f.Ctl(kFileName).Text(), "CDROM   ");
 }
 
 TEST(ShowBaseEdgeTest, UnusableNetworkListNamesCountAsAbsentAndSaveWritesTheRecordAlone) {
@@ -197,11 +206,11 @@ TEST(ShowBaseEdgeTest, UnusableNetworkListNamesCountAsAbsentAndSaveWritesTheReco
     ASSERT_EQ(f.Start(), std::nullopt) << c.what;
     f.ShowItem(0, 0);
     EXPECT_TRUE(f.Editor().Main().Shown().has_value()) << c.what;
-    EXPECT_FALSE(f.Ctl("Text12").Enabled()) << c.what;
-    EXPECT_EQ(f.Ctl("Text12").Text(), "") << c.what;
+    EXPECT_FALSE(f.Ctl(kNetworks).Enabled()) << c.what;
+    EXPECT_EQ(f.Ctl(kNetworks).Text(), "") << c.what;
 
     const std::vector<std::string> before = f.Board().Entries("NETS");
-    f.Ctl("Text7").SetText("77");
+    f.Ctl(kReadSL).SetText("77");
     EXPECT_NE(f.Save().find("Database updated."), std::string::npos) << c.what;
     EXPECT_EQ(f.Board().Read("database.cfg")[77], 77) << c.what;
     EXPECT_EQ(f.Board().Entries("NETS"), before) << c.what;
@@ -216,12 +225,12 @@ TEST(ShowBaseEdgeTest, AMissingIndexDisablesTheListAndShowsNothing) {
   f.WriteBases({FullBase({})});
   ASSERT_EQ(f.Start(), std::nullopt);
   std::filesystem::remove(f.Board().Dir() / "nettemp.dat");
-  f.Ctl("List1").SetFocus();
-  f.Ctl("List1").SetListIndex(0);
+  f.Ctl(kBases).SetFocus();
+  f.Ctl(kBases).SetListIndex(0);
   f.Char(13);
-  EXPECT_FALSE(f.Ctl("Text12").Enabled());
-  EXPECT_FALSE(f.Ctl("Label12").Enabled());
-  EXPECT_EQ(f.Ctl("Text2").Text(), "");
+  EXPECT_FALSE(f.Ctl(kNetworks).Enabled());
+  EXPECT_FALSE(f.Ctl(kNetworksLabel).Enabled());
+  EXPECT_EQ(f.Ctl(kFileName).Text(), "");
   EXPECT_FALSE(f.Editor().Main().Shown().has_value());
 }
 

@@ -8,26 +8,28 @@
 namespace brix::testing {
 namespace {
 
+using namespace mainwindow;  // the windows' control handles
+
 TEST(StatusLineTest, FocusedFieldExplainsItself) {
   EditorFixture f;
   f.WriteGroups({MakeGroup('A', 'M', "Alpha")});
   f.WriteBases({FullBase(
       {{BaseField::Group, 'A'}, {BaseField::FileName, "ONE"}, {BaseField::LongName, "One"}})});
   ASSERT_EQ(f.Start(), std::nullopt);
-  const std::vector<std::pair<const char*, const char*>> cases = {
-      {"Text7", "Read SL: security level to read"},
-      {"Text13", "Max No:"},
-      {"Combo2", "HD/CD:"},
-      {"Text12", "Networks:"},
+  const std::vector<std::pair<forms::ControlRef, const char*>> cases = {
+      {kReadSL, "Read SL: security level to read"},
+      {kMaxNo, "Max No:"},
+      {kHdCd, "HD/CD:"},
+      {kNetworks, "Networks:"},
   };
   for (const auto& [control, help] : cases) {
     f.Ctl(control).SetFocus();
-    EXPECT_NE(f.Row(24).find(help), std::string::npos) << control << ": " << f.Row(24);
+    EXPECT_NE(f.Row(24).find(help), std::string::npos) << control.control << ": " << f.Row(24);
   }
-  f.Ctl("List1").SetFocus();
-  f.Ctl("List1").SetListIndex(0);
+  f.Ctl(kBases).SetFocus();
+  f.Ctl(kBases).SetListIndex(0);
   f.Char(13);
-  f.Ctl("Text2").SetFocus();
+  f.Ctl(kFileName).SetFocus();
   EXPECT_NE(f.Row(24).find("no network list"), std::string::npos) << f.Row(24);
 }
 

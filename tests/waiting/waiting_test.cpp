@@ -6,6 +6,7 @@
 #include "forms/terminal/scripted_display.hpp"
 #include "startup/editor.hpp"
 #include "test_support/temp_board.hpp"
+#include "waiting/waiting_template.hpp"
 #include "waiting/waiting_window.hpp"
 
 namespace brix::testing {
@@ -48,11 +49,24 @@ TEST(WaitingTest, NoticeStandsCentredWhileTheBoardOpensAndThenGoes) {
                               frame.RowText(c.top).find("Working...") != std::string::npos);
     }
     EXPECT_TRUE(overMain) << c.rows;
-    EXPECT_FALSE(editor.App().IsLoaded("Waiting"));
+    EXPECT_FALSE(editor.App().IsLoaded(waiting::kWaiting));
     EXPECT_EQ(editor.App().Appearance(1), 7);
     editor.App().Redraw();
     EXPECT_EQ(editor.App().Screen().RowText(c.top).find("Working..."), std::string::npos);
   }
+}
+
+// The tests reach the notice's lines by handle; here the handles meet the lines' own names.
+TEST(WaitingTest, HandlesNameTheTemplatesTwoLines) {
+  const forms::WindowTemplate& design = waiting::WaitingTemplate();
+  EXPECT_EQ(design.name, "Waiting");
+  ASSERT_EQ(design.controls.size(), 2u);
+  EXPECT_EQ(waiting::kFirstLine.window, "Waiting");
+  EXPECT_EQ(waiting::kFirstLine.control, "Label1");
+  EXPECT_EQ(design.controls[0].name, "Label1");
+  EXPECT_EQ(waiting::kSecondLine.window, "Waiting");
+  EXPECT_EQ(waiting::kSecondLine.control, "Label2");
+  EXPECT_EQ(design.controls[1].name, "Label2");
 }
 
 }  // namespace
