@@ -1,9 +1,11 @@
 #include "forms/message_box.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "forms/access_key.hpp"
 #include "forms/style.hpp"
+#include "forms/word_wrap.hpp"
 
 namespace brix::forms {
 
@@ -52,18 +54,9 @@ MessageBoxView::MessageBoxView(std::string_view message, std::string_view title,
 }
 
 std::vector<std::string> MessageBoxView::Wrapped(int room) const {
-  room = std::max(room, 1);
   std::vector<std::string> out;
   for (const std::string& line : lines_) {
-    std::string_view rest = line;
-    while (static_cast<int>(rest.size()) > room) {
-      std::size_t cut = rest.substr(0, static_cast<std::size_t>(room) + 1).rfind(' ');
-      if (cut == std::string_view::npos || cut == 0) cut = static_cast<std::size_t>(room);
-      out.emplace_back(rest.substr(0, cut));
-      rest.remove_prefix(cut);
-      if (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-    }
-    out.emplace_back(rest);
+    for (std::string& piece : WrapAtBlanks(line, room)) out.push_back(std::move(piece));
   }
   return out;
 }
@@ -77,11 +70,10 @@ int MessageBoxView::ButtonRowWidth() const {
 Rect MessageBoxView::Frame(int columns, int rows) const {
   const int maxInner = std::max(columns - 2 - 2 * kPadding, 1);
   int widest = std::max(ButtonRowWidth(), static_cast<int>(title_.size()));
-  for (const std::string& line : Wrapped(maxInner)) {
-    widest = std::max(widest, static_cast<int>(line.size()));
-  }
+  const std::vector<std::string> lines = Wrapped(maxInner);
+  for (const std::string& line : lines) widest = std::max(widest, static_cast<int>(line.size()));
   const int width = std::min(widest, maxInner) + 2 + 2 * kPadding;
-  const int height = static_cast<int>(Wrapped(maxInner).size()) + 5;
+  const int height = static_cast<int>(lines.size()) + 5;
   return Rect{std::max((columns - width) / 2, 0), std::max((rows - height) / 2, 0), width, height};
 }
 

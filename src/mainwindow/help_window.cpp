@@ -5,6 +5,7 @@
 #include "forms/application.hpp"
 #include "forms/text_view.hpp"
 #include "forms/window.hpp"
+#include "forms/word_wrap.hpp"
 #include "mainwindow/key_table.hpp"
 
 namespace brix::mainwindow {
@@ -21,21 +22,6 @@ constexpr int kChrome = 3;
 constexpr std::string_view kMouse =
     "Mouse: a click focuses a field, selects a list item or presses a button; a double click on "
     "a base shows it; the wheel scrolls the lists.";
-
-// `text` in lines of at most `width` cells, broken at blanks where it can be.
-std::vector<std::string> Wrapped(std::string_view text, int width) {
-  const auto room = static_cast<std::size_t>(std::max(width, 1));
-  std::vector<std::string> lines;
-  while (text.size() > room) {
-    std::size_t cut = text.substr(0, room + 1).rfind(' ');
-    if (cut == std::string_view::npos || cut == 0) cut = room;
-    lines.emplace_back(text.substr(0, cut));
-    text.remove_prefix(cut);
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  }
-  lines.emplace_back(text);
-  return lines;
-}
 
 forms::WindowTemplate MakeTemplate() {
   forms::WindowTemplate design;
@@ -76,17 +62,18 @@ const forms::WindowTemplate& HelpWindowTemplate() {
 }
 
 std::vector<std::string> HelpLines(std::string_view fieldHelp, int width) {
-  std::vector<std::string> lines =
-      Wrapped(fieldHelp.empty() ? std::string_view("No help for this field.") : fieldHelp, width);
+  std::vector<std::string> lines = forms::WrapAtBlanks(
+      fieldHelp.empty() ? std::string_view("No help for this field.") : fieldHelp, width);
   lines.emplace_back();
   lines.emplace_back("Keys");
   const int doesWidth = width - kKeyColumn;
   for (const KeyBinding& binding : KeyTable()) {
-    std::vector<std::string> does = Wrapped(binding.does, doesWidth);
+    std::vector<std::string> does = forms::WrapAtBlanks(binding.does, doesWidth);
     const std::string indent(kKeyColumn, ' ');
     if (static_cast<int>(binding.keys.size()) >= kKeyColumn) {
       // A long list of keys takes its own lines, and what they do follows below.
-      for (const std::string& keys : Wrapped(binding.keys, width)) lines.push_back(keys);
+      for (const std::string& keys : forms::WrapAtBlanks(binding.keys, width))
+        lines.push_back(keys);
       for (const std::string& line : does) lines.push_back(indent + line);
       continue;
     }
@@ -96,7 +83,7 @@ std::vector<std::string> HelpLines(std::string_view fieldHelp, int width) {
     for (std::size_t i = 1; i < does.size(); ++i) lines.push_back(indent + does[i]);
   }
   lines.emplace_back();
-  for (const std::string& line : Wrapped(kMouse, width)) lines.push_back(line);
+  for (const std::string& line : forms::WrapAtBlanks(kMouse, width)) lines.push_back(line);
   return lines;
 }
 
