@@ -23,7 +23,7 @@ struct CursesOptions {
   std::FILE* out = stdout;
   std::FILE* in = stdin;
   const char* termType = nullptr;  // nullptr: $TERM
-  // Restore the terminal and end with 128 + signal on SIGTERM, SIGHUP and SIGINT.
+  // Restore the terminal before any signal ends the program (see ArmTerminalGuard).
   bool handleSignals = true;
 };
 
