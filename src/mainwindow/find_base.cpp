@@ -2,10 +2,8 @@
 // the hit.
 
 #include <algorithm>
-#include <filesystem>
 
 #include "fileio/attempt.hpp"
-#include "fileio/dos_names.hpp"
 #include "fileio/fixed_text.hpp"
 #include "fileio/record_file.hpp"
 #include "forms/application.hpp"
@@ -18,19 +16,24 @@ namespace brix::mainwindow {
 namespace {
 
 // The file name of each entry's base, "" where its record cannot be read. A database.cfg that
-// has gone is not created again: finding never writes.
+// has gone is not created again: finding never writes. The file is read in one transfer, not a
+// record per entry.
 std::vector<std::string> FileNamesOf(const std::vector<records::IndexEntry>& entries) {
   std::vector<std::string> names(entries.size());
   fileio::Attempt([&] {
-    if (!std::filesystem::exists(fileio::BoardNames().Resolve(records::kBasesFileName))) return;
-    fileio::RecordFile bases = fileio::RecordFile::Open(
-        records::kBasesFileName, records::MessageBaseRecord::kSize, fileio::Access::ReadOnly);
-    const std::uint32_t count = bases.RecordCount();
+    std::optional<fileio::RecordFile> bases = fileio::RecordFile::OpenExisting(
+        records::kBasesFileName, records::MessageBaseRecord::kSize);
+    if (!bases) return;
+    const std::uint32_t count = bases->RecordCount();
+    std::vector<std::uint8_t> bytes(std::size_t{count} * records::MessageBaseRecord::kSize);
+    bases->ReadRecords(1, bytes);
     records::MessageBaseRecord record;
     for (std::size_t i = 0; i < entries.size(); ++i) {
       const auto number = entries[i].recordNumber;
       if (number < 1 || static_cast<std::uint32_t>(number) > count) continue;
-      bases.Read(number, record.Raw());
+      const auto at =
+          bytes.begin() + (number - 1) * static_cast<std::ptrdiff_t>(record.Raw().size());
+      std::copy_n(at, record.Raw().size(), record.Raw().begin());
       names[i] = record.FileName();
     }
   });

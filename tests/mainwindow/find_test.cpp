@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <tuple>
 
 #include "mainwindow/everyday_fixture.hpp"
@@ -151,6 +152,17 @@ TEST_F(EverydayTest, NoHitSaysSoAndMovesNothing) {
   EXPECT_EQ(f.Ctl(kBases).ListIndex(), 0);
   EXPECT_EQ(Focused(), kBases.control);
   EXPECT_EQ(StatusRow().find("Found"), std::string::npos) << StatusRow();
+}
+
+// Finding reads file names from database.cfg but never writes: with the file gone, the index
+// still finds a base by its long name, and the file is not made again.
+TEST_F(EverydayTest, WithDatabaseCfgGoneFindUsesTheIndexAndCreatesNothing) {
+  const std::filesystem::path bases = f.Board().Dir() / "database.cfg";
+  ASSERT_TRUE(std::filesystem::remove(bases));
+  Run(CtrlF(), Fill({"uploads"}));
+  EXPECT_EQ(f.Ctl(kGroups).ListIndex(), fixture::kFileItem);
+  EXPECT_EQ(f.Ctl(kBases).Text(), Padded("Uploads"));
+  EXPECT_FALSE(std::filesystem::exists(bases));
 }
 
 // After "No base matches" the dialog waits for another text: typed at once, it replaces the
