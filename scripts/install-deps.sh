@@ -9,7 +9,7 @@ set -euo pipefail
 set_name=${1:-test}
 build=(build-essential cmake ninja-build pkg-config libncurses-dev nlohmann-json3-dev)
 test=("${build[@]}" libgtest-dev libbenchmark-dev libvterm-dev clang-format groff-base)
-ci=("${test[@]}" file jq man-db)
+ci=("${test[@]}" file jq man-db lintian)
 case $set_name in
   build) packages=("${build[@]}") ;;
   test) packages=("${test[@]}") ;;
