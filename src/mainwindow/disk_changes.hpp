@@ -21,12 +21,12 @@ struct ListOnDisk {
   std::optional<std::string> bytes;
 };
 
-// One line per field that Save writes whose bytes differ between `shown` and `now`, named by
-// its caption in Form1: "Read SL: 10 when shown, 30 now". HD/CD counts only when Save writes
-// it (`hdCdWritten`); the bytes no field covers never count, since Save takes them from disk.
+// One line per field that Save writes with the window as it is whose bytes differ between
+// `shown` and `now`, named by its caption: "Read SL: 10 when shown, 30 now". The bytes no
+// field covers never count, since Save takes them from disk.
 std::vector<std::string> ChangedFields(forms::Window& form1,
                                        const records::MessageBaseRecord& shown,
-                                       const records::MessageBaseRecord& now, bool hdCdWritten);
+                                       const records::MessageBaseRecord& now);
 
 // The line for a network list whose bytes are not what the window knew, or nothing when
 // they are.

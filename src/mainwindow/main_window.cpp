@@ -4,6 +4,7 @@
 #include "fileio/fixed_text.hpp"
 #include "forms/application.hpp"
 #include "mainwindow/error_rule.hpp"
+#include "mainwindow/field_bindings.hpp"
 #include "mainwindow/form1_template.hpp"
 #include "mainwindow/layout.hpp"
 #include "mainwindow/status_help.hpp"
@@ -18,6 +19,7 @@ MainWindow::MainWindow(forms::Application& app, const records::SystemPaths& path
       paths_(paths),
       files_(files),
       busyNotice_(busyNotice),
+      shown_(paths),
       find_(app, [this](const SearchOptions& options) { return FindInIndex(options); }),
       help_(app) {}
 
@@ -78,10 +80,7 @@ void MainWindow::Open() {
   // An empty group box has no first item to choose: the base list simply stays empty.
   if (form[kGroups].ListCount() > 0) form[kGroups].SetListIndex(0);
 
-  for (const char* item : {"HD", "CD"}) form[kHdCd].AddItem(item);
-  for (const char* item : {"YES", "NO"}) form[kFreq].AddItem(item);
-  for (const char* item : {"YES", "NO"}) form[kValidate].AddItem(item);
-  for (const char* item : {"H", "R", "A"}) form[kHra].AddItem(item);
+  AddChoices(form);
 
   LayOut();
   AttachFieldHelp(form);
@@ -108,10 +107,6 @@ void MainWindow::ListGroup() {
   listedRecords_ = std::move(recordNumbers);
   // The first base stands ready, so that Enter in the list opens it; nothing is shown yet.
   if (list.ListCount() > 0) list.SetListIndex(0);
-}
-
-records::NetworkListFile MainWindow::NetworkListOf(const records::MessageBaseRecord& base) const {
-  return records::NetworkListFile(paths_.NetworkListDir(), fileio::Trim(base.FileName()));
 }
 
 void MainWindow::DescribeNetworkList(forms::Window& form, const std::string& name, bool present,

@@ -6,14 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "mainwindow/disk_changes.hpp"
 #include "mainwindow/find_dialog.hpp"
 #include "mainwindow/help_window.hpp"
+#include "mainwindow/shown_base.hpp"
 #include "mainwindow/startup_files.hpp"
 #include "records/group_record.hpp"
 #include "records/index_entry.hpp"
-#include "records/message_base_record.hpp"
-#include "records/network_list_file.hpp"
 #include "records/system_paths.hpp"
 
 namespace brix::forms {
@@ -37,7 +35,7 @@ class MainWindow {
   // Makes Form1 known to the application and binds its routines to their events.
   void Register();
 
-  const std::optional<records::IndexEntry>& Shown() const { return shown_; }
+  const std::optional<records::IndexEntry>& Shown() const { return shown_.Entry(); }
   // Whether a field or the network list differs from what the base shown had when it was
   // shown, reverted or last saved.
   bool FieldsChanged();
@@ -63,9 +61,6 @@ class MainWindow {
   void SaveBase();           // Command4's click
   [[noreturn]] void Quit();  // Command2's click
   void LayOut();             // the window fitted to the screen's height
-  // The base's network list file. Show reads and Save writes the same name: the file name
-  // without its leading and trailing blanks.
-  records::NetworkListFile NetworkListOf(const records::MessageBaseRecord& base) const;
   void DescribeNetworkList(forms::Window& form, const std::string& name, bool present,
                            const std::optional<std::string>& unreachable);
 
@@ -77,17 +72,12 @@ class MainWindow {
   // else names each item's entry: the code the list was filled for, and record numbers.
   std::string listedCode_;
   std::vector<std::int32_t> listedRecords_;
-  // The base whose fields the window shows: Save writes into its record and no other.
-  std::optional<records::IndexEntry> shown_;
-  // That base as Show read it from disk or as Save last wrote it, and its network list when
-  // Save may write one: Save compares the disk with them before it writes, so that a change
-  // another program made meanwhile is never lost without a word.
-  records::MessageBaseRecord shownRecord_;
-  std::optional<ListOnDisk> shownList_;
+  // The base whose fields the window shows: Save writes into its record and no other, and
+  // compares the disk with what the window knew of it first, so that a change another
+  // program made meanwhile is never lost without a word.
+  ShownBase shown_;
   // The group records in group box order, as the window read them when it opened.
   std::vector<records::GroupRecord> groups_;
-  // The texts of the fields as shown, reverted or saved, in the window's control order.
-  std::vector<std::string> remembered_;
   FindDialog find_;
   HelpWindow help_;
 };

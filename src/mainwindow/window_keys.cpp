@@ -32,11 +32,11 @@ bool MainWindow::HandleWindowKey(const forms::InputEvent& event) {
 }
 
 void MainWindow::Revert() {
-  if (!shown_) return;
+  if (!shown_.Entry()) return;
   // The base shown, whatever the list's selection is now.
-  const records::IndexEntry entry = *shown_;
+  const records::IndexEntry entry = *shown_.Entry();
   ShowEntry(entry);
-  if (!shown_) {
+  if (!shown_.Entry()) {
     app_.SetStatusMessage("Not reloaded: the base is no longer in the index or cannot be read");
     return;
   }

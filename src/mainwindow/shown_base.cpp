@@ -1,0 +1,147 @@
+#include "mainwindow/shown_base.hpp"
+
+#include "fileio/attempt.hpp"
+#include "fileio/error_code.hpp"
+#include "fileio/file_ops.hpp"
+#include "fileio/fixed_text.hpp"
+#include "fileio/record_file.hpp"
+#include "fileio/termination_hold.hpp"
+#include "forms/window.hpp"
+#include "mainwindow/field_bindings.hpp"
+#include "mainwindow/form1_template.hpp"
+
+namespace brix::mainwindow {
+
+namespace {
+
+bool SameEntry(const records::IndexEntryView& a, const records::IndexEntry& b) {
+  return a.code == b.code && a.longName == b.longName && a.RecordNumber() == b.recordNumber;
+}
+
+}  // namespace
+
+records::NetworkListFile ShownBase::NetworkListOf(const records::MessageBaseRecord& base) const {
+  return records::NetworkListFile(paths_.NetworkListDir(),
+                                  fileio::Trim(base.Text(records::BaseField::FileName)));
+}
+
+ShowRead ShownBase::Read(const records::IndexEntry& wanted) {
+  // Until this base is read, Save has nothing it may write to.
+  entry_.reset();
+  // The index is read afresh: the chosen entry must still be in it.
+  std::optional<records::IndexEntry> found;
+  if (auto error = fileio::Attempt([&] {
+        records::ForEachIndexEntry([&](const records::IndexEntryView& entry) {
+          if (!found && SameEntry(entry, wanted)) found = entry.Copy();
+        });
+      })) {
+    return {error->Code() == fileio::ErrorCode::FileNotFound ? ShowOutcome::IndexMissing
+                                                             : ShowOutcome::NotShown,
+            std::nullopt};
+  }
+  if (!found) return {};
+  records::MessageBaseRecord record;
+  if (fileio::Attempt([&] {
+        fileio::RecordFile bases = fileio::RecordFile::Open(
+            records::kBasesFileName, records::MessageBaseRecord::kSize, fileio::Access::ReadWrite);
+        bases.Read(found->recordNumber, record.Raw());
+      })) {
+    // Without the record, the fields would show another base's values under this one's name.
+    return {};
+  }
+  entry_ = *found;
+  known_ = BaseOnDisk{record, std::nullopt};
+  return {ShowOutcome::Shown, ReadList()};
+}
+
+std::optional<std::string> ShownBase::ReadList() {
+  listName_.clear();
+  // Any failure to read the list (missing, or its directory or name unusable) leaves the base
+  // without one: Save must then not replace a list it could not show.
+  std::string text;
+  std::optional<std::string> bytes;
+  if (fileio::Attempt([&] {
+        const records::NetworkListFile list = NetworkListOf(known_.record);
+        listName_ = list.Name();
+        // The bytes Save compares with are those of the text shown: read again when the file
+        // changed while it was read.
+        for (int tries = 0; tries < 3; ++tries) {
+          bytes = list.Bytes();
+          text = list.Read();
+          if (list.Bytes() == bytes) break;
+        }
+      })) {
+    return std::nullopt;
+  }
+  known_.list = ListOnDisk{listName_, bytes};
+  return text;
+}
+
+fileio::RecordFile ShownBase::OpenRecordFile() const {
+  fileio::RecordFile bases = fileio::RecordFile::Open(
+      records::kBasesFileName, records::MessageBaseRecord::kSize, fileio::Access::ReadWrite);
+  // Only a record that exists is rewritten: a file cut short behind the program's back must
+  // not be extended with a record at a position nobody chose.
+  if (static_cast<std::uint32_t>(entry_->recordNumber) > bases.RecordCount()) {
+    throw fileio::FileError(fileio::ErrorCode::BadRecordNumber,
+                            std::string(records::kBasesFileName));
+  }
+  return bases;
+}
+
+BaseOnDisk ShownBase::Now(fileio::RecordFile& bases, bool withList) const {
+  BaseOnDisk now;
+  bases.Read(entry_->recordNumber, now.record.Raw());
+  if (withList && known_.list) {
+    now.list = ListOnDisk{known_.list->name, fileio::ReadWholeFile(known_.list->name)};
+  }
+  return now;
+}
+
+bool ShownBase::Save(forms::Window& form1, const SaveOver& saveOver, SaveProgress& progress) {
+  fileio::RecordFile bases = OpenRecordFile();
+  const bool withList = Written(form1, BindingOf(kNetworks));
+  // What the operator last knew of the disk: what was shown, then what a yes accepted.
+  BaseOnDisk known = known_;
+  records::MessageBaseRecord updated;
+  for (;;) {
+    const BaseOnDisk now = Now(bases, withList);
+    // Every field is converted before anything is written.
+    updated = FieldsToRecord(form1, now.record);
+    std::vector<std::string> changes = ChangedFields(form1, known.record, now.record);
+    if (now.list) {
+      if (auto line = ChangedList(*known.list, now.list->bytes)) changes.push_back(*line);
+    }
+    if (changes.empty()) break;
+    if (!saveOver(changes)) return false;
+    // Read again: what changes while the question stands is asked about in turn.
+    known.record = now.record;
+    if (now.list) known.list = now.list;
+  }
+  Write(bases, updated,
+        withList ? std::optional<std::string>(form1[kNetworks].Text()) : std::nullopt, progress);
+  return true;
+}
+
+void ShownBase::Write(fileio::RecordFile& bases, const records::MessageBaseRecord& updated,
+                      const std::optional<std::string>& listText, SaveProgress& progress) {
+  // A file-size limit that either file would cross refuses the save before a byte is
+  // written: the kernel would cut the write short, even inside an existing file.
+  fileio::CheckFileSizeLimit(
+      static_cast<std::uint64_t>(entry_->recordNumber) * records::MessageBaseRecord::kSize,
+      records::kBasesFileName);
+  if (listText) NetworkListOf(updated).CheckFitsSizeLimit(*listText);
+
+  // A signal to end the program waits until the list and the record are both written.
+  const fileio::TerminationHold hold;
+  if (listText) {
+    const records::NetworkListFile list = NetworkListOf(updated);
+    known_.list = ListOnDisk{list.Name(), list.Write(*listText)};
+    progress.listWritten = true;
+  }
+  progress.recordWriting = true;
+  bases.Write(entry_->recordNumber, updated.Raw());
+  known_.record = updated;
+}
+
+}  // namespace brix::mainwindow

@@ -1,0 +1,98 @@
+#pragma once
+// The base the main window shows, as one object: which base it is, what Show read of it (its
+// record, its network list or the list's absence, the list's name), the box texts that the
+// operator's edits are measured against, the comparison with the disk now and the write of
+// the edits. Save writes into this base's record and no other.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "mainwindow/disk_changes.hpp"
+#include "records/index_entry.hpp"
+#include "records/message_base_record.hpp"
+#include "records/network_list_file.hpp"
+#include "records/system_paths.hpp"
+
+namespace brix::forms {
+class Window;
+}
+
+namespace brix::fileio {
+class RecordFile;
+}
+
+namespace brix::mainwindow {
+
+// What the window last knew of the base on disk.
+struct BaseOnDisk {
+  records::MessageBaseRecord record;
+  std::optional<ListOnDisk> list;  // nothing: no list was shown, or it was not read
+};
+
+// How far Show got with the base it was asked for.
+enum class ShowOutcome {
+  Shown,
+  IndexMissing,  // no working index: nothing to show, and no list either
+  NotShown,      // the index unreadable, the entry gone from it, or its record unreadable
+};
+
+struct ShowRead {
+  ShowOutcome outcome = ShowOutcome::NotShown;
+  // When shown: the network list's lines, or nothing when the list could not be read (Save
+  // then writes none).
+  std::optional<std::string> listText;
+};
+
+// What a save had written when it failed, to tell the operator where it left things.
+struct SaveProgress {
+  bool listWritten = false;
+  bool recordWriting = false;
+};
+
+class ShownBase {
+ public:
+  explicit ShownBase(const records::SystemPaths& paths) : paths_(paths) {}
+
+  // Forgets the base shown, then reads the base of `wanted` as it is on disk now: the entry
+  // must still be in the index and its record readable.
+  ShowRead Read(const records::IndexEntry& wanted);
+
+  const std::optional<records::IndexEntry>& Entry() const { return entry_; }
+  // The record as Show read it or Save last wrote it.
+  const records::MessageBaseRecord& Record() const { return known_.record; }
+  // The list file's board name as Show built it; "" when the file name allows none.
+  const std::string& ListName() const { return listName_; }
+
+  // The box texts as the base was shown, reverted or saved, and whether `texts` differ.
+  void Remember(std::vector<std::string> texts) { baseline_ = std::move(texts); }
+  bool Edited(const std::vector<std::string>& texts) const { return texts != baseline_; }
+
+  // Writes the window's fields over the record as it is on disk now, and its network list
+  // when the Networks box is enabled. A field Save writes, or the list, that another program
+  // changed since the window knew it is put to `saveOver`; false from it writes nothing and
+  // returns false, true reads again. A failure throws FileError, with `progress` saying what
+  // was written.
+  using SaveOver = std::function<bool(const std::vector<std::string>& changes)>;
+  bool Save(forms::Window& form1, const SaveOver& saveOver, SaveProgress& progress);
+
+ private:
+  // The base's network list file. Show reads and Save writes the same name: the file name
+  // without its leading and trailing blanks.
+  records::NetworkListFile NetworkListOf(const records::MessageBaseRecord& base) const;
+  // The shown record's list: its lines, or nothing when it cannot be read.
+  std::optional<std::string> ReadList();
+  fileio::RecordFile OpenRecordFile() const;
+  BaseOnDisk Now(fileio::RecordFile& bases, bool withList) const;
+  void Write(fileio::RecordFile& bases, const records::MessageBaseRecord& updated,
+             const std::optional<std::string>& listText, SaveProgress& progress);
+
+  const records::SystemPaths& paths_;
+  std::optional<records::IndexEntry> entry_;
+  BaseOnDisk known_;
+  std::string listName_;
+  std::vector<std::string> baseline_;
+};
+
+}  // namespace brix::mainwindow
