@@ -12,6 +12,7 @@
 
 #include "batch/exit_status.hpp"
 #include "batch/shown_text.hpp"
+#include "codepage/escaped_text.hpp"
 #include "fileio/attempt.hpp"
 #include "fileio/error_code.hpp"
 #include "fileio/fixed_text.hpp"
@@ -58,7 +59,8 @@ std::optional<std::string> ReadAll(std::istream& in, const std::string& what, st
     in.setstate(std::ios::badbit);
   }
   if (in.bad()) {
-    why = "cannot read " + what + (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
+    why = "cannot read " + codepage::EscapedText(what, codepage::TextOrigin::Host) +
+          (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
     return std::nullopt;
   }
   return text;
@@ -68,7 +70,8 @@ std::optional<std::string> ReadInput(const std::string& name, std::istream& in, 
   if (name == "-") return ReadAll(in, "standard input", why);
   std::ifstream file(name, std::ios::binary);
   if (!file) {
-    why = "cannot read " + name + ": " + std::strerror(errno);
+    why = "cannot read " + codepage::EscapedText(name, codepage::TextOrigin::Host) + ": " +
+          std::strerror(errno);
     return std::nullopt;
   }
   return ReadAll(file, name, why);
@@ -167,7 +170,8 @@ int ApplyToBoard(const std::string& inputName, bool dryRun, std::istream& in, st
   } else {
     auto claim = records::ClaimBoard();
     if (const auto* refusal = std::get_if<std::string>(&claim)) {
-      err << "brixdbm: " << *refusal << '\n';
+      // The refusal names the directory, a host name.
+      err << "brixdbm: " << codepage::EscapedText(*refusal, codepage::TextOrigin::Host) << '\n';
       return kRefused;
     }
     lock.emplace(std::move(std::get<fileio::BoardLock>(claim)));

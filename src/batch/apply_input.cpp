@@ -11,6 +11,7 @@
 #include "batch/report.hpp"
 #include "batch/shown_text.hpp"
 #include "codepage/cp437.hpp"
+#include "codepage/escaped_text.hpp"
 #include "fileio/dos_names.hpp"
 #include "fileio/fixed_text.hpp"
 #include "records/message_base_record.hpp"
@@ -24,7 +25,8 @@ using json = nlohmann::json;
 
 // What a value of the input is called in a fault.
 std::string Shown(const json& value) {
-  return value.dump(-1, ' ', false, json::error_handler_t::replace);
+  return codepage::EscapedText(value.dump(-1, ' ', false, json::error_handler_t::replace),
+                               codepage::TextOrigin::Host, codepage::TextForm::JsonDocument);
 }
 
 // "character 5 ("☃", U+2603)", counted from 1 as a reader counts.
@@ -292,7 +294,9 @@ ApplyInput ReadApplyInput(std::string_view text, const BoardFiles& board) {
       }
       if (!open.back().insert(key).second) {
         const std::string where =
-            depth >= 3 ? topMember + "[" + std::to_string(element) + "]" : std::string("input");
+            depth >= 3 ? codepage::EscapedText(topMember, codepage::TextOrigin::Host) + "[" +
+                             std::to_string(element) + "]"
+                       : std::string("input");
         result.faults.push_back(where + ": member " + Quoted(key) + " given twice");
       }
     }
@@ -304,8 +308,10 @@ ApplyInput ReadApplyInput(std::string_view text, const BoardFiles& board) {
     // A syntax error, or a number beyond what a double holds (1e400), which is valid JSON
     // but cannot be read as a number at all.
     const bool syntax = dynamic_cast<const json::parse_error*>(&error) != nullptr;
+    // The library's message quotes the input's bytes where it stopped.
     result.faults.assign(
-        1, std::string("input: ") + (syntax ? "not JSON: " : "") + WithoutLibraryTag(error.what()));
+        1, std::string("input: ") + (syntax ? "not JSON: " : "") +
+               codepage::EscapedText(WithoutLibraryTag(error.what()), codepage::TextOrigin::Host));
     return result;
   }
   Reader(board, result).Document(document);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "codepage/escaped_text.hpp"
 #include "fileio/attempt.hpp"
 #include "fileio/dos_names.hpp"
 #include "fileio/fixed_text.hpp"
@@ -34,7 +35,9 @@ std::vector<Record> ReadAll(std::string_view name) {
 
 bool HoldsBoardElseSay(std::ostream& err) {
   if (records::HoldsBoard()) return true;
-  err << "brixdbm: " << records::NoBoardRefusal() << '\n';
+  // The refusal names the directory, a host name.
+  err << "brixdbm: " << codepage::EscapedText(records::NoBoardRefusal(), codepage::TextOrigin::Host)
+      << '\n';
   return false;
 }
 

@@ -7,6 +7,7 @@
 #include "batch/exit_status.hpp"
 #include "batch/shown_text.hpp"
 #include "codepage/cp437.hpp"
+#include "codepage/escaped_text.hpp"
 #include "fileio/error_code.hpp"
 #include "records/group_record.hpp"
 #include "records/message_base_fields.hpp"
@@ -91,7 +92,11 @@ int DumpBoard(std::ostream& out, std::ostream& err) {
     err << "brixdbm: cannot read " << FileErrorText(error) << '\n';
     return kFileFailed;
   }
-  out << report.dump(2) << '\n';
+  // The writer escapes what JSON requires; DEL and the C1 controls are escaped as well, so
+  // that a report shown on a terminal cannot drive it.
+  out << codepage::EscapedText(report.dump(2), codepage::TextOrigin::Host,
+                               codepage::TextForm::JsonDocument)
+      << '\n';
   return AfterReport(out, err, kDone);
 }
 

@@ -1,9 +1,7 @@
 #include "batch/shown_text.hpp"
 
-#include <algorithm>
-#include <nlohmann/json.hpp>
-
 #include "codepage/cp437.hpp"
+#include "codepage/escaped_text.hpp"
 #include "fileio/fixed_text.hpp"
 
 namespace brix::batch {
@@ -18,15 +16,12 @@ std::string ShownByte(std::uint8_t byte) {
 }
 
 std::string Quoted(std::string_view utf8) {
-  return nlohmann::json(std::string(utf8))
-      .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return codepage::EscapedText(utf8, codepage::TextOrigin::Host, codepage::TextForm::Quoted);
 }
 
 std::string RecordLabel(std::int32_t recordNumber, const records::MessageBaseRecord& base) {
-  // Zero bytes have no glyph of their own; a line of text must not carry them.
-  std::string name = ShownText(fileio::Trim(base.LongName()));
-  std::replace(name.begin(), name.end(), '\0', ' ');
-  return "record " + std::to_string(recordNumber) + " (" + name + ")";
+  return "record " + std::to_string(recordNumber) + " (" +
+         codepage::EscapedText(fileio::Trim(base.LongName()), codepage::TextOrigin::Board) + ")";
 }
 
 std::string ErrorText(const fileio::FileError& error) {
@@ -35,7 +30,8 @@ std::string ErrorText(const fileio::FileError& error) {
 }
 
 std::string FileErrorText(const fileio::FileError& error) {
-  return codepage::Cp437ToUtf8(error.FileName()) + ": " + ErrorText(error);
+  return codepage::EscapedText(error.FileName(), codepage::TextOrigin::Board) + ": " +
+         ErrorText(error);
 }
 
 std::string GroupCodeText(std::uint8_t code) {

@@ -16,17 +16,20 @@ std::string ShownText(std::string_view bytes);
 // One byte as its glyph.
 std::string ShownByte(std::uint8_t byte);
 
-// A text in JSON string form, quotes included.
+// A text in JSON string form, quotes included, with DEL and the C1 controls escaped as well:
+// how a name or a value from outside stands in a line.
 std::string Quoted(std::string_view utf8);
 
-// "record 3 (General Chat)": the record number and the stored long name.
+// "record 3 (General Chat)": the record number and the stored long name, its bytes as glyphs
+// (a zero byte as \x00).
 std::string RecordLabel(std::int32_t recordNumber, const records::MessageBaseRecord& base);
 
 // "path not found (error 76)".
 std::string ErrorText(const fileio::FileError& error);
 
 // "NETS\GENERAL.NET: path not found (error 76)". The name is the board's bytes, shown as
-// glyphs like every other text: a byte from a file never reaches the terminal raw.
+// glyphs like every other text (a zero byte as \x00): a byte from a file never reaches the
+// terminal raw.
 std::string FileErrorText(const fileio::FileError& error);
 
 // A group code for a sentence: the letter itself when it is printable ASCII, else "code 255".

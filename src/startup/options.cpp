@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "codepage/escaped_text.hpp"
+
 namespace brix::startup {
 
 namespace {
@@ -123,7 +125,9 @@ std::variant<Options, UsageError> ParseOptions(int argc, char** argv) {
 std::string VersionText() { return std::string(kProgramName) + " " + BRIXDBM_VERSION + "\n"; }
 
 std::string UsageLine(const std::string& problem) {
-  return std::string(kProgramName) + ": " + problem + "\nTry '" + kProgramName +
+  // The problem may quote the arguments, which come from outside.
+  return std::string(kProgramName) + ": " +
+         codepage::EscapedText(problem, codepage::TextOrigin::Host) + "\nTry '" + kProgramName +
          " --help' for more information.\n";
 }
 

@@ -13,6 +13,7 @@
 #include "batch/check.hpp"
 #include "batch/exit_status.hpp"
 #include "batch/report.hpp"
+#include "codepage/escaped_text.hpp"
 #include "fileio/dos_names.hpp"
 #include "fileio/termination_hold.hpp"
 #include "forms/terminal/curses_display.hpp"
@@ -59,7 +60,8 @@ int RunInTerminal(const char* program) {
   }
   // TERM=dumb and its kind would get a garbled screen: refused before curses writes a byte.
   if (const std::optional<std::string> problem = forms::terminal::TerminalTypeProblem()) {
-    std::cerr << program << ": " << *problem
+    // The problem names TERM's value, which comes from outside.
+    std::cerr << program << ": " << codepage::EscapedText(*problem, codepage::TextOrigin::Host)
               << "; it needs a terminal that can move the cursor, such as xterm\n";
     return kUsageExit;
   }
@@ -73,7 +75,9 @@ int RunInTerminal(const char* program) {
   // drops it.
   auto claim = records::ClaimBoard();
   if (const auto* refusal = std::get_if<std::string>(&claim)) {
-    std::cerr << program << ": " << *refusal << "\n";
+    // The refusal names the directory, a host name.
+    std::cerr << program << ": " << codepage::EscapedText(*refusal, codepage::TextOrigin::Host)
+              << "\n";
     return batch::kRefused;
   }
   std::unique_ptr<CursesDisplay> display = CursesDisplay::Open();
