@@ -82,7 +82,8 @@ TEST(EscapedText, QuotedIsJson) {
     AppendUtf8(text, cp);
     text += ">";
     const std::string quoted = EscapedText(text, TextOrigin::Host, TextForm::Quoted);
-    EXPECT_EQ(nlohmann::json::parse(quoted).get<std::string>(), text) << "U+" << std::hex << unsigned(cp);
+    EXPECT_EQ(nlohmann::json::parse(quoted).get<std::string>(), text)
+        << "U+" << std::hex << unsigned(cp);
     if (cp != 0x7F && !(cp >= 0x80 && cp <= 0x9F)) {
       EXPECT_EQ(quoted, nlohmann::json(text).dump()) << "U+" << std::hex << unsigned(cp);
     }
