@@ -78,6 +78,10 @@ class Application : private ControlHost {
   MessageBoxResult MessageBox(std::string_view message,
                               MessageBoxButtons buttons = MessageBoxButtons::Ok,
                               std::string_view title = "");
+  // The same with the caller's own buttons; returns the index of the one pressed (the cancel
+  // button's when the terminal goes away).
+  std::size_t MessageBox(std::string_view message, const MessageBoxChoices& choices,
+                         std::string_view title = "");
 
   // Shows the window as a modal dialog: it stands in front, keys and clicks go to it alone,
   // and the call returns once its handlers have hidden or unloaded it (or the terminal went

@@ -256,8 +256,13 @@ void Application::ShowModal(std::string_view window) {
 
 MessageBoxResult Application::MessageBox(std::string_view message, MessageBoxButtons buttons,
                                          std::string_view title) {
-  MessageBoxView view(message, title, buttons);
-  if (closed_) return view.CancelResult();
+  return ResultOf(buttons, MessageBox(message, ChoicesOf(buttons), title));
+}
+
+std::size_t Application::MessageBox(std::string_view message, const MessageBoxChoices& choices,
+                                    std::string_view title) {
+  MessageBoxView view(message, title, choices);
+  if (closed_) return view.CancelButton();
   CloseOverlay();
   const MessageBoxView* outer = messageBox_;
   messageBox_ = &view;
@@ -267,13 +272,13 @@ MessageBoxResult Application::MessageBox(std::string_view message, MessageBoxBut
     ~Restore() { app.messageBox_ = outer; }
   } restore{*this, outer};
   Redraw();
-  std::optional<MessageBoxResult> answer;
+  std::optional<std::size_t> answer;
   while (!answer) {
     const InputEvent event = display_.WaitEvent();
     switch (event.kind) {
       case InputEvent::Kind::Closed:
         closed_ = true;
-        return view.CancelResult();
+        return view.CancelButton();
       case InputEvent::Kind::Resize:
         HandleResize();
         break;

@@ -1,6 +1,7 @@
 #include "forms/message_box.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 #include "forms/access_key.hpp"
@@ -26,9 +27,31 @@ int ButtonWidth(std::string_view caption) {
 
 }  // namespace
 
+MessageBoxChoices ChoicesOf(MessageBoxButtons buttons) {
+  switch (buttons) {
+    case MessageBoxButtons::YesNo:
+      // No is the default: a stray Enter must not answer yes.
+      return {{"&Yes", "&No"}, 1, 1};
+    case MessageBoxButtons::Ok:
+      break;
+  }
+  return {{"OK"}, 0, 0};
+}
+
+MessageBoxResult ResultOf(MessageBoxButtons buttons, std::size_t index) {
+  if (buttons == MessageBoxButtons::Ok) return MessageBoxResult::Ok;
+  return index == 0 ? MessageBoxResult::Yes : MessageBoxResult::No;
+}
+
 MessageBoxView::MessageBoxView(std::string_view message, std::string_view title,
-                               MessageBoxButtons buttons)
-    : title_(title) {
+                               MessageBoxChoices choices)
+    : title_(title),
+      captions_(std::move(choices.captions)),
+      focused_(choices.defaultButton),
+      cancel_(choices.cancelButton) {
+  if (captions_.empty() || focused_ >= captions_.size() || cancel_ >= captions_.size()) {
+    throw std::invalid_argument("message box: no such button");
+  }
   std::string line;
   for (std::size_t i = 0; i < message.size(); ++i) {
     const char ch = message[i];
@@ -41,16 +64,6 @@ MessageBoxView::MessageBoxView(std::string_view message, std::string_view title,
     }
   }
   lines_.push_back(line);
-  switch (buttons) {
-    case MessageBoxButtons::Ok:
-      buttons_ = {{"OK", MessageBoxResult::Ok}};
-      break;
-    case MessageBoxButtons::YesNo:
-      // No is the default: a stray Enter must not answer yes.
-      buttons_ = {{"&Yes", MessageBoxResult::Yes}, {"&No", MessageBoxResult::No}};
-      focused_ = 1;
-      break;
-  }
 }
 
 std::vector<std::string> MessageBoxView::Wrapped(int room) const {
@@ -62,8 +75,8 @@ std::vector<std::string> MessageBoxView::Wrapped(int room) const {
 }
 
 int MessageBoxView::ButtonRowWidth() const {
-  int width = kButtonGap * static_cast<int>(buttons_.size() - 1);
-  for (const ButtonDesign& button : buttons_) width += ButtonWidth(button.caption);
+  int width = kButtonGap * static_cast<int>(captions_.size() - 1);
+  for (const std::string& caption : captions_) width += ButtonWidth(caption);
   return width;
 }
 
@@ -80,10 +93,10 @@ Rect MessageBoxView::Frame(int columns, int rows) const {
 Rect MessageBoxView::Button(std::size_t index, int columns, int rows) const {
   const Rect frame = Frame(columns, rows);
   int x = frame.x + (frame.w - ButtonRowWidth()) / 2;
-  for (std::size_t i = 0; i < index && i < buttons_.size(); ++i) {
-    x += ButtonWidth(buttons_[i].caption) + kButtonGap;
+  for (std::size_t i = 0; i < index && i < captions_.size(); ++i) {
+    x += ButtonWidth(captions_[i]) + kButtonGap;
   }
-  const int width = index < buttons_.size() ? ButtonWidth(buttons_[index].caption) : 0;
+  const int width = index < captions_.size() ? ButtonWidth(captions_[index]) : 0;
   return Rect{x, frame.y + frame.h - 2, width, 1};
 }
 
@@ -107,18 +120,18 @@ void MessageBoxView::Draw(CellGrid& grid, Color frameBack, Color frameFore) cons
     const int length = static_cast<int>(lines[i].size());
     text.Text(lines.size() == 1 ? (room - length) / 2 : 0, static_cast<int>(i), lines[i], plain);
   }
-  for (std::size_t i = 0; i < buttons_.size(); ++i) {
+  for (std::size_t i = 0; i < captions_.size(); ++i) {
     const Rect place = Button(i, grid.Width(), grid.Height());
     const Cell style = i == focused_ ? SelectedStyle(true) : plain;
     Canvas button = Canvas(grid).Sub(place.x, place.y, place.w, 1);
     button.Text(0, 0, "[ ", style);
-    DrawCaption(button, 2, 0, ParseCaption(buttons_[i].caption), style, AccessKeyStyle(style));
+    DrawCaption(button, 2, 0, ParseCaption(captions_[i]), style, AccessKeyStyle(style));
     button.Text(place.w - 2, 0, " ]", style);
   }
 }
 
-std::optional<MessageBoxResult> MessageBoxView::HandleKey(const InputEvent& event) {
-  const std::size_t count = buttons_.size();
+std::optional<std::size_t> MessageBoxView::HandleKey(const InputEvent& event) {
+  const std::size_t count = captions_.size();
   switch (event.key) {
     case Key::Tab:
     case Key::BackTab: {
@@ -139,20 +152,19 @@ std::optional<MessageBoxResult> MessageBoxView::HandleKey(const InputEvent& even
     default:
       return std::nullopt;
   }
-  if (!event.alt && (event.ch == kKeyEnter || event.ch == ' ')) return buttons_[focused_].result;
-  if (!event.alt && event.ch == kKeyEscape) return CancelResult();
+  if (!event.alt && (event.ch == kKeyEnter || event.ch == ' ')) return focused_;
+  if (!event.alt && event.ch == kKeyEscape) return cancel_;
   const char letter = FoldKey(event.ch);
-  for (const ButtonDesign& button : buttons_) {
-    const char key = ParseCaption(button.caption).key;
-    if (key != 0 && key == letter) return button.result;
+  for (std::size_t i = 0; i < count; ++i) {
+    const char key = ParseCaption(captions_[i]).key;
+    if (key != 0 && key == letter) return i;
   }
   return std::nullopt;
 }
 
-std::optional<MessageBoxResult> MessageBoxView::HandleClick(int x, int y, int columns,
-                                                            int rows) const {
-  for (std::size_t i = 0; i < buttons_.size(); ++i) {
-    if (Button(i, columns, rows).Contains(x, y)) return buttons_[i].result;
+std::optional<std::size_t> MessageBoxView::HandleClick(int x, int y, int columns, int rows) const {
+  for (std::size_t i = 0; i < captions_.size(); ++i) {
+    if (Button(i, columns, rows).Contains(x, y)) return i;
   }
   return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
 
 #include "forms/style.hpp"
 #include "forms_support.hpp"
@@ -298,6 +299,129 @@ TEST_F(YesNoBoxTest, TerminalGoneMeansNo) {
   // Asked again with the terminal gone, it answers at once without waiting.
   EXPECT_EQ(app.MessageBox("Again?", MessageBoxButtons::YesNo), MessageBoxResult::No);
   EXPECT_EQ(display.waitedFrames.size(), 1u);
+}
+
+// The caller's own three buttons, the first the default and the last the cancel button, none
+// of them the box's last-button or second-button convention of Yes/No.
+class ThreeButtonBoxTest : public FormsTest {
+ protected:
+  void SetUp() override {
+    // clang-format off
+    ControlTemplate save{.name = "Save", .kind = kButton, .caption = "Sa&ve", .left = 2, .top = 1, .width = 13, .height = 3};
+    // clang-format on
+    ShowWindow(WindowTemplate{
+        .name = "W", .left = 0, .top = 0, .width = 60, .height = 20, .controls = {save}});
+    app.On("W", "Save", Event::Click, [this] {
+      answer = app.MessageBox("Base changed on disk.", kChoices, " Changed on disk ");
+    });
+  }
+  std::optional<std::size_t> Ask() {
+    Alt('v');
+    return answer;
+  }
+  const MessageBoxChoices kChoices{{"&Merge", "&Overwrite", "Cancel"}, 0, 2};
+  std::optional<std::size_t> answer;
+};
+
+// 21 characters of message; the buttons 9 + 13 + 10 cells and two gaps of 3: 44 wide, 6 high,
+// at (18, 9); Merge from column 21, Overwrite from 33, Cancel from 49.
+constexpr int kMergeLeft = 21;
+constexpr int kOverwriteLeft = 33;
+constexpr int kCancelLeft = 49;
+
+TEST_F(ThreeButtonBoxTest, PictureWithTheDefaultFocused) {
+  display.Push(InputEvent::Char(kKeyEnter));
+  ASSERT_EQ(Ask(), 0u);
+  ASSERT_EQ(display.waitedFrames.size(), 1u);
+  const CellGrid& shown = display.waitedFrames[0];
+  const std::vector<std::string> expected = {
+      "╔════════════ Changed on disk ═════════════╗",
+      "║                                          ║",
+      "║          Base changed on disk.           ║",
+      "║                                          ║",
+      "║  [ Merge ]   [ Overwrite ]   [ Cancel ]  ║",
+      "╚══════════════════════════════════════════╝",
+  };
+  for (int row = 0; row < 6; ++row) {
+    EXPECT_EQ(CellsText(shown, 18, kBoxTop + row, 44), expected[static_cast<std::size_t>(row)])
+        << row;
+  }
+  const Cell selected = SelectedStyle(true);
+  const Cell plain{' ', 0, 7};
+  for (int x = kMergeLeft; x < kMergeLeft + 9; ++x) EXPECT_TRUE(shown.At(x, kButtonRow).reverse);
+  for (int x = kOverwriteLeft; x < kCancelLeft + 10; ++x) {
+    EXPECT_FALSE(shown.At(x, kButtonRow).reverse) << x;
+  }
+  EXPECT_EQ(shown.At(kMergeLeft + 2, kButtonRow).fg, AccessKeyStyle(selected).fg);
+  EXPECT_EQ(shown.At(kOverwriteLeft + 2, kButtonRow).fg, AccessKeyStyle(plain).fg);
+  // Cancel marks no letter.
+  for (int x = kCancelLeft + 2; x < kCancelLeft + 8; ++x) {
+    EXPECT_EQ(shown.At(x, kButtonRow).fg, plain.fg) << x;
+  }
+}
+
+struct ChoiceCase {
+  const char* label;
+  std::vector<InputEvent> input;
+  std::size_t expected;
+};
+std::ostream& operator<<(std::ostream& out, const ChoiceCase& c) { return out << c.label; }
+
+class ThreeButtonAnswers : public ThreeButtonBoxTest,
+                           public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(ThreeButtonAnswers, InputPressesTheButton) {
+  const ChoiceCase& c = GetParam();
+  for (const InputEvent& event : c.input) display.Push(event);
+  EXPECT_EQ(Ask(), c.expected) << c.label;
+  EXPECT_EQ(display.Pending(), 0u) << c.label << ": the box closed before its input ended";
+  EXPECT_FALSE(app.Closed()) << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ThreeButtonAnswers,
+    ::testing::Values(
+        ChoiceCase{"Enter presses the default", {Char(kKeyEnter)}, 0},
+        ChoiceCase{"Space presses the default", {Char(' ')}, 0},
+        ChoiceCase{"Esc presses the cancel button", {Char(kKeyEscape)}, 2},
+        ChoiceCase{
+            "Esc after moving the focus still cancels", {Press(Key::Tab), Char(kKeyEscape)}, 2},
+        ChoiceCase{"Tab, Enter", {Press(Key::Tab), Char(kKeyEnter)}, 1},
+        ChoiceCase{"Tab twice, Enter", {Press(Key::Tab), Press(Key::Tab), Char(kKeyEnter)}, 2},
+        ChoiceCase{"Tab three times wraps to the first",
+                   {Press(Key::Tab), Press(Key::Tab), Press(Key::Tab), Char(kKeyEnter)},
+                   0},
+        ChoiceCase{"Shift+Tab from the first wraps to the last",
+                   {Press(Key::BackTab), Char(kKeyEnter)},
+                   2},
+        ChoiceCase{"Right, Right, Left, Space",
+                   {Press(Key::Right), Press(Key::Right), Press(Key::Left), Char(' ')},
+                   1},
+        ChoiceCase{"m", {Char('m')}, 0},
+        ChoiceCase{"O after moving to Cancel", {Press(Key::BackTab), Char('O')}, 1},
+        ChoiceCase{"Alt+M", {Char('m', true)}, 0}, ChoiceCase{"Alt+O", {Char('o', true)}, 1},
+        ChoiceCase{
+            "c, Alt+C, y and n press nothing",
+            {Char('c'), Char('c', true), Char('y'), Char('n'), Char(kKeyEnter, true), Char('o')},
+            1},
+        ChoiceCase{"a click on the last cell of Cancel", {ClickAt(kCancelLeft + 9, kButtonRow)}, 2},
+        ChoiceCase{"a click on Overwrite", {ClickAt(kOverwriteLeft, kButtonRow)}, 1},
+        ChoiceCase{"clicks in the gaps leave it open",
+                   {ClickAt(kMergeLeft + 9, kButtonRow), ClickAt(kOverwriteLeft - 1, kButtonRow),
+                    ClickAt(kCancelLeft - 1, kButtonRow), ClickAt(kCancelLeft + 10, kButtonRow),
+                    ClickAt(kMergeLeft, kButtonRow)},
+                   0}));
+
+TEST_F(ThreeButtonBoxTest, TerminalGoneMeansTheCancelButton) {
+  EXPECT_EQ(Ask(), 2u);
+  EXPECT_TRUE(app.Closed());
+  EXPECT_EQ(app.MessageBox("Again?", kChoices), 2u);
+}
+
+TEST(MessageBoxChoicesTest, AnIndexPastTheButtonsIsRefused) {
+  EXPECT_THROW(MessageBoxView("x", "", MessageBoxChoices{{}, 0, 0}), std::invalid_argument);
+  EXPECT_THROW(MessageBoxView("x", "", MessageBoxChoices{{"A", "B"}, 2, 0}), std::invalid_argument);
+  EXPECT_THROW(MessageBoxView("x", "", MessageBoxChoices{{"A", "B"}, 0, 2}), std::invalid_argument);
 }
 
 }  // namespace
