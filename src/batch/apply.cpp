@@ -152,12 +152,18 @@ std::vector<BaseChange> PlanChanges(const ApplyInput& input, const BoardFiles& b
   return changes;
 }
 
-std::string ChangeSummary(const std::vector<BaseChange>& changes) {
-  if (changes.empty()) return "no change";
+std::string ChangeSummary(const std::vector<BaseChange>& changes, bool dryRun) {
+  const std::string run = dryRun ? "dry run: " : "";
+  if (changes.empty()) return run + "no change";
   const auto lists = static_cast<std::size_t>(std::count_if(
       changes.begin(), changes.end(), [](const BaseChange& c) { return c.listText.has_value(); }));
-  return Plural(changes.size(), "base changed", "bases changed") + ", " +
-         Plural(lists, "network list written", "network lists written");
+  if (!dryRun) {
+    return Plural(changes.size(), "base changed", "bases changed") + ", " +
+           Plural(lists, "network list written", "network lists written");
+  }
+  return run + Plural(changes.size(), "base would change", "bases would change") + ", " +
+         Plural(lists, "network list would be written", "network lists would be written") +
+         "; nothing was written";
 }
 
 int ApplyToBoard(const std::string& inputName, bool dryRun, std::istream& in, std::ostream& out,
@@ -179,9 +185,9 @@ int ApplyToBoard(const std::string& inputName, bool dryRun, std::istream& in, st
 
   std::string why;
   const std::optional<std::string> text = ReadInput(inputName, in, why);
-  if (!text) {
+  if (!text) {  // a file that fails, not an input found wrong
     err << "brixdbm: " << why << "; nothing was written\n";
-    return kInvalidInput;
+    return kFileFailed;
   }
 
   BoardFiles board;
@@ -205,7 +211,7 @@ int ApplyToBoard(const std::string& inputName, bool dryRun, std::istream& in, st
       if (change.listText) out << change.listLine << '\n';
       for (const std::string& line : change.fieldLines) out << line << '\n';
     }
-    out << ChangeSummary(changes) << '\n';
+    out << ChangeSummary(changes, true) << '\n';
     // The list of changes is all that a dry run gives; lost, the run failed its caller.
     return AfterReport(out, err, kDone);
   }

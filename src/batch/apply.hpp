@@ -27,8 +27,10 @@ struct BaseChange {
 // exists but cannot be read.
 std::vector<BaseChange> PlanChanges(const ApplyInput& input, const BoardFiles& board);
 
-// The summary line: "2 bases changed, 1 network list written", or "no change".
-std::string ChangeSummary(const std::vector<BaseChange>& changes);
+// The summary line: "2 bases changed, 1 network list written", or "no change". A dry run's
+// says it is one, so that a log tells the two apart: "dry run: 2 bases would change, 1 network
+// list would be written; nothing was written", or "dry run: no change".
+std::string ChangeSummary(const std::vector<BaseChange>& changes, bool dryRun = false);
 
 // --apply: `inputName` is a file or "-" for `in`. Refuses a directory that holds no board and,
 // unless `dryRun`, a board another editor has open. Prints each change on `out` as it is

@@ -6,8 +6,9 @@
 namespace brix::batch {
 
 inline constexpr int kDone = 0;
-inline constexpr int kFileFailed = 1;  // a board file failed; for an apply, part way
-inline constexpr int kRefused = 3;     // no board here, or an editor has it open
+// A board file failed (for an apply, part way), or the apply's input could not be read.
+inline constexpr int kFileFailed = 1;
+inline constexpr int kRefused = 3;  // no board here, or an editor has it open
 inline constexpr int kInvalidInput = 4;
 inline constexpr int kFindings = 5;
 

@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include <cctype>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +24,9 @@ const option kLongOptions[] = {
     {"drive", required_argument, nullptr, kDrive},
     {"directory", required_argument, nullptr, kDirectory},
     {"check", no_argument, nullptr, kCheck},
-    {"apply", required_argument, nullptr, kApply},
+    // Optional so that a separate word after it is read as an operand (below), not taken
+    // whatever it is: `--apply --dry-run -` is the dry run of standard input.
+    {"apply", optional_argument, nullptr, kApply},
     {"dry-run", no_argument, nullptr, kDryRun},
     {nullptr, 0, nullptr, 0},
 };
@@ -57,15 +60,34 @@ std::vector<std::string> Abbreviated(const std::string& word) {
   return names;
 }
 
+constexpr const char* kApplyNeedsName = "--apply needs a file name, or - for standard input";
+
+// A word that is not an option: the file of an --apply still waiting for one, else an error.
+std::optional<UsageError> TakeOperand(const char* word, bool& applyWaiting, Options& options) {
+  if (!applyWaiting) return UsageError{std::string("unexpected argument ") + word};
+  if (*word == '\0') return UsageError{kApplyNeedsName};
+  options.apply = word;
+  applyWaiting = false;
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::variant<Options, UsageError> ParseOptions(int argc, char** argv) {
   Options options;
   optind = 0;  // a fresh scan, also when called more than once in one process
   opterr = 0;  // the caller prints one usage message of its own
+  // --apply's file is the first operand after it, so that options come in any order; a file
+  // whose name begins with '-' is given as ./-name, after "--", or as --apply=-name.
+  bool applyWaiting = false;
+  std::string applyWord;  // as typed ("--app"), for the message when no file follows
   int c = 0;
-  while ((c = getopt_long(argc, argv, "+:C:hV", kLongOptions, nullptr)) != -1) {
+  // '-': operands come back in their place on the line, as 1, whatever POSIXLY_CORRECT says.
+  while ((c = getopt_long(argc, argv, "-:C:hV", kLongOptions, nullptr)) != -1) {
     switch (c) {
+      case 1:
+        if (auto error = TakeOperand(optarg, applyWaiting, options)) return *error;
+        break;
       case 'h':
       case kHelp:
         options.help = true;
@@ -81,9 +103,14 @@ std::variant<Options, UsageError> ParseOptions(int argc, char** argv) {
         options.check = true;
         break;
       case kApply:
-        if (*optarg == '\0')
-          return UsageError{"--apply needs a file name, or - for standard input"};
+        if (optarg == nullptr) {
+          applyWaiting = true;
+          applyWord = argv[optind - 1];
+          break;
+        }
+        if (*optarg == '\0') return UsageError{kApplyNeedsName};
         options.apply = optarg;
+        applyWaiting = false;
         break;
       case kDryRun:
         options.dryRun = true;
@@ -114,7 +141,10 @@ std::variant<Options, UsageError> ParseOptions(int argc, char** argv) {
         return UsageError{"unknown option " + RefusedOption(argv)};
     }
   }
-  if (optind < argc) return UsageError{std::string("unexpected argument ") + argv[optind]};
+  for (int i = optind; i < argc; ++i) {  // after "--"
+    if (auto error = TakeOperand(argv[i], applyWaiting, options)) return *error;
+  }
+  if (applyWaiting) return UsageError{"option " + applyWord + " needs a value"};
   if (int(options.dump) + int(options.check) + int(!options.apply.empty()) > 1) {
     return UsageError{"--dump, --check and --apply are separate modes; give one"};
   }
@@ -122,7 +152,9 @@ std::variant<Options, UsageError> ParseOptions(int argc, char** argv) {
   return options;
 }
 
-std::string VersionText() { return std::string(kProgramName) + " " + BRIXDBM_VERSION + "\n"; }
+std::string VersionText() {
+  return std::string(kProgramName) + " " + BRIXDBM_VERSION + "\n" + BRIXDBM_COPYRIGHT + "\n";
+}
 
 std::string UsageLine(const std::string& problem) {
   // The problem may quote the arguments, which come from outside.
@@ -131,36 +163,38 @@ std::string UsageLine(const std::string& problem) {
          " --help' for more information.\n";
 }
 
+// Every line within 79 columns, so that it fits an 80-column terminal without wrapping.
 std::string UsageText() {
   return std::string("Usage: ") + kProgramName +
-         " [-C DIR] [--drive X=DIR]... [--dump | --check | --apply FILE [--dry-run]]\n"
+         " [-C DIR] [--drive X=DIR]...\n"
+         "               [--dump | --check | --apply FILE [--dry-run]]\n"
          "       " +
          kProgramName +
          " -h | --help | -V | --version\n"
          "Edits the message-base definitions of the board in the current directory.\n"
          "\n"
          "  -C DIR, --directory DIR  work in DIR as if started there\n"
-         "  --drive X=DIR            resolve the board's paths on drive X: under DIR"
-         " (repeatable)\n"
-         "  --dump                   print the board's groups and bases as JSON and touch"
-         " no file\n"
-         "  --apply FILE             write the bases to match FILE (- for standard input),"
-         " JSON\n"
-         "                           as --dump prints it; only what differs is written\n"
+         "  --drive X=DIR            resolve the board's paths on drive X: under DIR\n"
+         "                           (repeatable)\n"
+         "  --dump                   print the board's groups and bases as JSON and touch\n"
+         "                           no file\n"
+         "  --apply FILE             write the bases to match FILE, JSON as --dump\n"
+         "                           prints it (- for standard input, -- before a FILE\n"
+         "                           beginning with -); only what differs is written\n"
          "  --dry-run                with --apply: print the changes, write nothing\n"
-         "  --check                  report what the board's files contradict; writes"
-         " nothing\n"
+         "  --check                  report what the board's files contradict; writes\n"
+         "                           nothing\n"
          "  -h, --help               show this text\n"
-         "  -V, --version            show the version\n"
+         "  -V, --version            show the version and the copyright\n"
          "\n"
          "A round trip, raising Read SL to 20 in group A (code 65):\n"
-         "  brixdbm --dump | jq '.bases |= map(if .group == 65 then .readSL = 20 else . end)'"
-         " \\\n"
+         "  brixdbm --dump \\\n"
+         "    | jq '.bases |= map(if .group == 65 then .readSL = 20 else . end)' \\\n"
          "    | brixdbm --apply -\n"
          "\n"
-         "Exit status: 0 done; 1 a board file failed; 2 a usage error or a terminal that cannot\n"
-         "be used; 3 no board in the directory, or another brixdbm has it open; 4 an --apply\n"
-         "input is invalid; 5 --check found something; 128+N ended by signal N.\n";
+         "Exit status: 0 done; 1 a board file or the --apply file failed; 2 a usage\n"
+         "error or an unusable terminal; 3 no board, or another brixdbm has it; 4 an\n"
+         "--apply input is invalid; 5 --check found something; 128+N ended by signal N.\n";
 }
 
 }  // namespace brix::startup

@@ -185,8 +185,10 @@ TEST(ApplyTest, TheBinaryEndsWithTheStatusOfEachOutcome) {
   const Case cases[] = {
       {"echo '{\"bases\": []}' | BRIX --apply -", 0},
       {"echo '{\"bases\": [{\"record\": 99}]}' | BRIX --apply -", 4},
-      {"BRIX --apply no-such-file.json", 4},
-      {"BRIX --apply NETS", 4},  // a directory: its read fails, it is no input
+      // A file that cannot be opened or read is a file that failed, not a wrong input.
+      {"BRIX --apply no-such-file.json", 1},
+      {"BRIX --apply NETS", 1},          // a directory: its read fails
+      {"BRIX --apply - </dev/null", 4},  // read whole, and no JSON
       {"BRIX --dry-run", 2},
       {"BRIX --apply - --check", 2},
       {"BRIX --apply", 2},
@@ -198,6 +200,56 @@ TEST(ApplyTest, TheBinaryEndsWithTheStatusOfEachOutcome) {
     const testing::Run run = testing::RunShell(board.Dir(), c.command);
     EXPECT_EQ(run.status, c.status) << c.command << "\n" << run.err;
     EXPECT_EQ(testing::StateOf(board.Dir()), before) << c.command;
+  }
+}
+
+// The input file is named from where the program was started, with the reason it failed.
+TEST(ApplyTest, AnInputFileThatCannotBeReadIsNamedWithTheReason) {
+  struct Case {
+    const char* file;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"no-such-file.json", "No such file or directory"},
+      {"NETS", "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    TempBoard board;
+    fixture::Write(board);
+    const testing::Run run =
+        testing::RunShell(board.Dir(), std::string("BRIX --apply ") + c.file + " --dry-run");
+    EXPECT_EQ(run.status, 1) << c.file;
+    EXPECT_EQ(run.out, "") << c.file;
+    EXPECT_EQ(run.err, "brixdbm: cannot read " +
+                           (std::filesystem::canonical(board.Dir()) / c.file).string() + ": " +
+                           c.reason + "; nothing was written\n")
+        << c.file;
+  }
+}
+
+// The options in any order: the file is the first word after --apply that is no option, and
+// a file named like an option is reached as ./name or after "--".
+TEST(ApplyTest, TheFileIsFoundWhereverTheOptionsStand) {
+  const char* const commands[] = {
+      "BRIX --apply --dry-run - < changes.json",  "BRIX --dry-run --apply changes.json",
+      "BRIX --apply -C . changes.json --dry-run", "BRIX --apply --dry-run ./--dry-run",
+      "BRIX --dry-run --apply -- --dry-run",
+  };
+  for (const char* command : commands) {
+    TempBoard board;
+    fixture::Write(board);
+    const std::string input = R"({"bases": [{"record": 4, "maxNo": 301}]})";
+    board.Write("changes.json", input);
+    board.Write("--dry-run", input);
+    const testing::BoardState before = testing::StateOf(board.Dir());
+    const testing::Run run = testing::RunShell(board.Dir(), command);
+    EXPECT_EQ(run.status, 0) << command << "\n" << run.err;
+    EXPECT_EQ(run.out,
+              "record 4 (Fidonet Echoes): maxNo 300 -> 301\n"
+              "dry run: 1 base would change, 0 network lists would be written; nothing was "
+              "written\n")
+        << command;
+    EXPECT_EQ(testing::StateOf(board.Dir()), before) << command;
   }
 }
 
@@ -353,11 +405,19 @@ TEST(ApplyTest, ADryRunPrintsTheSameLinesAndWritesNothing) {
   EXPECT_EQ(testing::StateOf(board.Dir()), before);
   const testing::Run real = testing::RunShell(board.Dir(), "BRIX --apply changes.json");
   EXPECT_EQ(real.status, 0) << real.err;
-  EXPECT_EQ(dry.out,
-            "record 1 (General Chat): networks rewritten\n"
-            "record 4 (Fidonet Echoes): maxNo 300 -> 301\n"
-            "2 bases changed, 1 network list written\n");
-  EXPECT_EQ(real.out, dry.out);
+  // The change lines are those of the real run, so that the two can be compared; the last
+  // line says which run it was.
+  const std::string changes =
+      "record 1 (General Chat): networks rewritten\n"
+      "record 4 (Fidonet Echoes): maxNo 300 -> 301\n";
+  EXPECT_EQ(dry.out, changes +
+                         "dry run: 2 bases would change, 1 network list would be written; "
+                         "nothing was written\n");
+  EXPECT_EQ(real.out, changes + "2 bases changed, 1 network list written\n");
+  // And when nothing would change.
+  const testing::Run again = testing::RunShell(board.Dir(), "BRIX --apply changes.json --dry-run");
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, "dry run: no change\n");
   EXPECT_EQ(board.Read("NETS/GENERAL.NET"), "X\r\n");
 }
 
@@ -398,9 +458,9 @@ TEST(ApplyTest, RefusedWhereThereIsNoBoardOrWhileAnEditorHasIt) {
     // A dry run writes nothing and may look.
     const testing::Run dry = RunApply(input, true);
     EXPECT_EQ(dry.status, 0) << dry.err;
-    EXPECT_EQ(
-        dry.out,
-        "record 1 (General Chat): readSL 10 -> 11\n1 base changed, 0 network lists written\n");
+    EXPECT_EQ(dry.out,
+              "record 1 (General Chat): readSL 10 -> 11\ndry run: 1 base would change, 0 network "
+              "lists would be written; nothing was written\n");
     EXPECT_EQ(testing::StateOf(board.Dir()), before);
   }
   const testing::Run applied = RunApply(input);

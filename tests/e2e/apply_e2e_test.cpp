@@ -52,7 +52,8 @@ TEST(ApplyE2e, AnApplyWaitsForTheEditorToQuit) {
   VtermSession dry(BrixdbmIn(dir, {"--apply", "changes.json", "--dry-run"}));
   EXPECT_EQ(dry.WaitExit(), 0);
   EXPECT_NE(dry.Output().find("record 1 (General Chat): longName \"General Chat\" -> \"General "
-                              "Talk\"\r\n1 base changed, 0 network lists written\r\n"),
+                              "Talk\"\r\ndry run: 1 base would change, 0 network lists would "
+                              "be written; nothing was written\r\n"),
             std::string::npos)
       << dry.Output();
   EXPECT_EQ(Files(board.Path()), before);

@@ -2,6 +2,7 @@
 // with which exit status.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "batch/batch_support.hpp"
@@ -48,7 +49,9 @@ TEST(CommandLineTest, HelpAndVersionGoToStandardOutput) {
   for (const char* args : {"-V", "--version"}) {
     const auto run = RunShell(board.Path(), std::string("BRIX ") + args);
     EXPECT_EQ(run.status, 0) << args;
-    EXPECT_EQ(run.out, "brixdbm " BRIX_PROJECT_VERSION "\n") << args;
+    // The version line, then the copyright line, as GNU programs print them.
+    EXPECT_EQ(run.out, "brixdbm " BRIX_PROJECT_VERSION "\nCopyright (C) 2026 the brixdbm authors\n")
+        << args;
     EXPECT_EQ(run.err, "") << args;
   }
   for (const char* args : {"-h", "--help"}) {
@@ -56,6 +59,9 @@ TEST(CommandLineTest, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(run.status, 0) << args;
     EXPECT_EQ(run.out.rfind("Usage: brixdbm [-C DIR]", 0), 0u) << run.out;
     EXPECT_EQ(run.err, "") << args;
+    // Within an 80-column terminal, without the last column that wraps on some.
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
     // It ends with the exit statuses, every one of them.
     const auto statuses = run.out.substr(run.out.rfind("\n\n") + 2);
     EXPECT_EQ(statuses.rfind("Exit status: 0 done;", 0), 0u) << statuses;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -73,16 +74,29 @@ TEST(OptionsTest, TheBatchModes) {
       {{"--check"}, true, "", false},
       {{"--apply", "-"}, false, "-", false},
       {{"--dry-run", "--apply=changes.json"}, false, "changes.json", true},
+      // The file is the first word after --apply that is no option, in any order.
+      {{"--apply", "--dry-run", "-"}, false, "-", true},
+      {{"--apply", "-C", "/srv/b", "in.json", "--dry-run"}, false, "in.json", true},
+      {{"--app", "in.json"}, false, "in.json", false},
+      // A file whose name begins with '-': as ./-name, after "--", or joined by '='.
+      {{"--apply", "./--dry-run"}, false, "./--dry-run", false},
+      {{"--dry-run", "--apply", "--", "--dry-run"}, false, "--dry-run", true},
+      {{"--apply=--dry-run"}, false, "--dry-run", false},
   };
-  for (const Case& c : cases) {
-    auto result = Parse(c.args);
-    ASSERT_TRUE(std::holds_alternative<Options>(result)) << c.args[0];
-    const auto& o = std::get<Options>(result);
-    EXPECT_EQ(o.check, c.check) << c.args[0];
-    EXPECT_EQ(o.apply, c.apply) << c.args[0];
-    EXPECT_EQ(o.dryRun, c.dryRun) << c.args[0];
-    EXPECT_FALSE(o.dump) << c.args[0];
+  for (const bool posixlyCorrect : {false, true}) {
+    // The order of the words is the operator's, whatever the environment asks of getopt.
+    if (posixlyCorrect) ::setenv("POSIXLY_CORRECT", "1", 1);
+    for (const Case& c : cases) {
+      auto result = Parse(c.args);
+      ASSERT_TRUE(std::holds_alternative<Options>(result)) << c.args[0] << posixlyCorrect;
+      const auto& o = std::get<Options>(result);
+      EXPECT_EQ(o.check, c.check) << c.args[0];
+      EXPECT_EQ(o.apply, c.apply) << c.args[0];
+      EXPECT_EQ(o.dryRun, c.dryRun) << c.args[0];
+      EXPECT_FALSE(o.dump) << c.args[0];
+    }
   }
+  ::unsetenv("POSIXLY_CORRECT");
 }
 
 // The message names the word as the operator typed it, short or long.
@@ -114,6 +128,10 @@ TEST(OptionsTest, BadCommandLinesAreUsageErrors) {
       {{"--dump", "--dry-run"}, "--dry-run goes with --apply"},
       {{"--apply", ""}, "--apply needs a file name, or - for standard input"},
       {{"--apply"}, "option --apply needs a value"},
+      {{"--apply", "--dry-run"}, "option --apply needs a value"},
+      {{"--app", "--", ""}, "--apply needs a file name, or - for standard input"},
+      {{"--apply", "a.json", "b.json"}, "unexpected argument b.json"},
+      {{"a.json", "--apply"}, "unexpected argument a.json"},  // the file follows its option
       {{"--d"}, "option --d is ambiguous: --dump, --drive, --directory, --dry-run"},
       {{"--dr=C=/x"}, "option --dr is ambiguous: --drive, --dry-run"},
   };
