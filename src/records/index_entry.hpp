@@ -71,6 +71,11 @@ void WriteIndex(fileio::TextLineFile& out, fileio::RecordFile& groups, fileio::R
 void WriteIndex(fileio::TextLineFile& out, std::span<const GroupRecord> groups,
                 fileio::RecordFile& bases);
 
+// The index a fresh start would write now, put in place of `name` whole: DBGROUP.CFG and
+// database.cfg are read afresh, and the new bytes replace the old in one rename (a failure
+// leaves the file as it was and throws the mapped error).
+void RewriteIndex(std::string_view name = kIndexFileName);
+
 // Every group record in file order.
 std::vector<GroupRecord> ReadGroups(fileio::RecordFile& groups);
 

@@ -8,13 +8,18 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <optional>
 #include <span>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "fileio/error_code.hpp"
+#include "fileio/file_ops.hpp"
 #include "fileio/record_file.hpp"
 #include "fileio/scratch_memory.hpp"
+#include "fileio/termination_hold.hpp"
 #include "fileio/text_line_file.hpp"
 #include "records/group_record.hpp"
 #include "records/index_entry.hpp"
@@ -86,26 +91,16 @@ void ReadBases(fileio::RecordFile& bases, std::size_t count, std::uint8_t* block
   }
 }
 
-}  // namespace
-
-std::vector<GroupRecord> ReadGroups(fileio::RecordFile& groups) {
-  const std::size_t count = groups.RecordCount();
-  std::vector<std::uint8_t> bytes(count * GroupRecord::kSize);
-  groups.ReadRecords(1, bytes);
-  std::vector<GroupRecord> groupRecords(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i * GroupRecord::kSize),
-                GroupRecord::kSize, groupRecords[i].Raw().begin());
-  }
-  return groupRecords;
+// A board file as it is: one that has gone is not made again by a rewrite (53).
+fileio::RecordFile OpenExisting(std::string_view name, std::size_t recordLength) {
+  std::optional<fileio::RecordFile> file = fileio::RecordFile::OpenExisting(name, recordLength);
+  if (!file) throw fileio::FileError(fileio::ErrorCode::FileNotFound, std::string(name));
+  return std::move(*file);
 }
 
-void WriteIndex(fileio::TextLineFile& out, fileio::RecordFile& groups, fileio::RecordFile& bases) {
-  WriteIndex(out, ReadGroups(groups), bases);
-}
-
-void WriteIndex(fileio::TextLineFile& out, std::span<const GroupRecord> groupRecords,
-                fileio::RecordFile& bases) {
+// Hands the index's lines to `put` in large pieces, whole lines each.
+template <typename Put>
+void EmitIndex(std::span<const GroupRecord> groupRecords, fileio::RecordFile& bases, Put put) {
   if (groupRecords.empty()) return;
   // One buffer, first for the blocks read and then for the lines written. It comes from the
   // ordinary heap, where the index read afterwards finds it again.
@@ -140,12 +135,48 @@ void WriteIndex(fileio::TextLineFile& out, std::span<const GroupRecord> groupRec
       at = FormatIndexEntryTail(at, std::string_view(base.longName.data(), base.longName.size()),
                                 static_cast<std::int32_t>(i + 1), base.qwkNumber);
       if (static_cast<std::size_t>(at - chunk) >= kOutputChunk) {
-        out.WriteLines(std::string_view(chunk, static_cast<std::size_t>(at - chunk)));
+        put(std::string_view(chunk, static_cast<std::size_t>(at - chunk)));
         at = chunk;
       }
     }
   }
-  out.WriteLines(std::string_view(chunk, static_cast<std::size_t>(at - chunk)));
+  put(std::string_view(chunk, static_cast<std::size_t>(at - chunk)));
+}
+
+}  // namespace
+
+std::vector<GroupRecord> ReadGroups(fileio::RecordFile& groups) {
+  const std::size_t count = groups.RecordCount();
+  std::vector<std::uint8_t> bytes(count * GroupRecord::kSize);
+  groups.ReadRecords(1, bytes);
+  std::vector<GroupRecord> groupRecords(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i * GroupRecord::kSize),
+                GroupRecord::kSize, groupRecords[i].Raw().begin());
+  }
+  return groupRecords;
+}
+
+void WriteIndex(fileio::TextLineFile& out, fileio::RecordFile& groups, fileio::RecordFile& bases) {
+  WriteIndex(out, ReadGroups(groups), bases);
+}
+
+void WriteIndex(fileio::TextLineFile& out, std::span<const GroupRecord> groupRecords,
+                fileio::RecordFile& bases) {
+  EmitIndex(groupRecords, bases, [&](std::string_view lines) { out.WriteLines(lines); });
+}
+
+void RewriteIndex(std::string_view name) {
+  std::string text;
+  {
+    fileio::RecordFile groups = OpenExisting(kGroupsFileName, GroupRecord::kSize);
+    fileio::RecordFile bases = OpenExisting(kBasesFileName, MessageBaseRecord::kSize);
+    EmitIndex(ReadGroups(groups), bases, [&](std::string_view lines) { text.append(lines); });
+  }
+  // Whole or not at all: the window lists and finds bases through the index, and a signal
+  // that ends the program meanwhile must find no temporary file to leave behind.
+  const fileio::TerminationHold hold;
+  fileio::ReplaceFile(name, text);
 }
 
 }  // namespace brix::records

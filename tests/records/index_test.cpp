@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "records/index_entry.hpp"
 #include "test_support/board_records.hpp"
 #include "test_support/index_reference.hpp"
+#include "test_support/raised_code.hpp"
 #include "test_support/temp_board.hpp"
 
 namespace brix::records {
@@ -179,6 +181,56 @@ TEST(IndexTest, EntryFormattedInPlaceMatchesTheLineRules) {
     EXPECT_EQ(Visible(inPlace), Visible(dir.Read("lines.dat")))
         << "record " << c.record << ", qwk " << c.qwk;
   }
+}
+
+// After the board changed under a written index (a base renamed, moved to another group, its
+// QWK number changed, a group's letter changed, one base more), the rewrite holds exactly what
+// a fresh start writes now, across more than one piece of output.
+TEST(IndexTest, RewriteGivesAFreshStartsBytes) {
+  TempBoard board;
+  std::vector<MessageBaseRecord> bases;
+  for (int j = 0; j < 2000; ++j) {
+    bases.push_back(FullBase({{BaseField::Group, static_cast<long>("ABX"[j % 3])},
+                              {BaseField::LongName, "Base " + std::to_string(j + 1)},
+                              {BaseField::QwkNumber, j}}));
+  }
+  std::vector<GroupRecord> groups = {MakeGroup('A', 'M', "a"), MakeGroup('B', 'F', "b")};
+  WriteBoard(board, groups, bases);
+  const std::string before = OnePass(board);
+
+  bases[0].SetLongName("Renamed");
+  bases[1].SetGroup('A');
+  bases[3].SetQwkNumber(-9);
+  bases.push_back(FullBase({{BaseField::Group, 'B'}, {BaseField::LongName, "Added"}}));
+  groups[1] = MakeGroup('B', 'M', "b");
+  WriteBoard(board, groups, bases);
+  RewriteIndex();
+  const std::string rewritten = board.Read("nettemp.dat");
+  EXPECT_NE(rewritten, before);
+  EXPECT_GT(rewritten.size(), 64u * 1024);
+  EXPECT_EQ(Visible(rewritten), Visible(OnePass(board)));
+  EXPECT_EQ(ReadIndex().front().longName, Padded("Renamed"));
+}
+
+// A board file that cannot be read leaves the index as it was, and no temporary file.
+TEST(IndexTest, RewriteThatFailsLeavesTheIndexAsItWas) {
+  TempBoard board;
+  WriteBoard(board, {MakeGroup('A', 'M', "a")},
+             {FullBase({{BaseField::Group, 'A'}, {BaseField::LongName, "one"}})});
+  const std::string before = OnePass(board);
+  for (const char* missing : {"database.cfg", "DBGROUP.CFG"}) {
+    const std::string kept = board.Read(missing);
+    std::filesystem::remove(board.Dir() / missing);
+    EXPECT_EQ(brix::test::CodeOfFailure([] { RewriteIndex(); }), fileio::ErrorCode::FileNotFound)
+        << missing;
+    EXPECT_EQ(board.Read("nettemp.dat"), before) << missing;
+    board.Write(missing, kept);
+  }
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(board.Dir())) {
+    ++files;
+  }
+  EXPECT_EQ(files, 3u) << "a temporary file was left behind";
 }
 
 TEST(IndexTest, EntriesFollowGroupOrderThenBaseOrder) {
