@@ -5,7 +5,6 @@
 
 #include "codepage/escaped_text.hpp"
 #include "fileio/attempt.hpp"
-#include "fileio/dos_names.hpp"
 #include "fileio/fixed_text.hpp"
 #include "fileio/record_file.hpp"
 #include "records/board_directory.hpp"
@@ -68,14 +67,12 @@ ListDirectory FindListDirectory(const records::SystemPaths& paths) {
   ListDirectory dir;
   dir.boardName = fileio::Trim(paths.NetworkListDir());
   dir.problem = fileio::Attempt([&] {
-    // Resolved as a list file's name is, so that the directory is the one Show reads from.
-    const std::filesystem::path file =
-        fileio::BoardNames().Resolve(records::NetworkListFile(paths.NetworkListDir(), "X").Name());
-    const std::filesystem::path host = file.parent_path().empty() ? "." : file.parent_path();
+    // Opened as every list operation opens it, so that the directory is the one Show reads
+    // from and a directory outside the board is out of reach here too.
+    const fileio::HostDirectory opened =
+        records::NetworkListFile::OpenDirectory(paths.NetworkListDir());
+    const std::filesystem::path host = opened.HostPath();
     std::error_code error;
-    if (!std::filesystem::is_directory(host, error)) {
-      throw fileio::FileError(fileio::ErrorCode::PathNotFound, dir.boardName);
-    }
     std::filesystem::directory_iterator probe(host, error);
     if (error) throw fileio::FileError(fileio::ErrorCode::PathFileAccessError, dir.boardName);
     dir.hostPath = host.string();

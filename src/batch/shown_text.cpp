@@ -25,8 +25,9 @@ std::string RecordLabel(std::int32_t recordNumber, const records::MessageBaseRec
 }
 
 std::string ErrorText(const fileio::FileError& error) {
-  return std::string(fileio::ErrorMeaning(error.Code())) + " (error " +
-         std::to_string(static_cast<int>(error.Code())) + ")";
+  const std::string what = error.Refusal().empty() ? std::string(fileio::ErrorMeaning(error.Code()))
+                                                   : "it " + error.Refusal();
+  return what + " (error " + std::to_string(static_cast<int>(error.Code())) + ")";
 }
 
 std::string FileErrorText(const fileio::FileError& error) {

@@ -24,7 +24,8 @@ std::string Quoted(std::string_view utf8);
 // (a zero byte as \x00).
 std::string RecordLabel(std::int32_t recordNumber, const records::MessageBaseRecord& base);
 
-// "path not found (error 76)".
+// "path not found (error 76)"; for a file the program refused, why: "it leads to a file of
+// another account (error 75)".
 std::string ErrorText(const fileio::FileError& error);
 
 // "NETS\GENERAL.NET: path not found (error 76)". The name is the board's bytes, shown as

@@ -1,7 +1,9 @@
 #include "fileio/dos_names.hpp"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <stdexcept>
 #include <vector>
@@ -35,8 +37,30 @@ bool EntryExists(const std::string& path) {
 
 // The entry of `dir` matching `name` ignoring case; the byte-wise smallest when several do.
 std::optional<std::string> FindFolded(const std::string& dir, std::string_view name) {
-  DIR* stream = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (stream == nullptr) return std::nullopt;
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> found = FindFoldedEntry(fd, name);
+  ::close(fd);
+  return found;
+}
+
+std::string Join(const std::string& dir, std::string_view component) {
+  if (dir.empty()) return std::string(component);
+  if (dir.back() == '/') return dir + std::string(component);
+  return dir + "/" + std::string(component);
+}
+
+}  // namespace
+
+std::optional<std::string> FindFoldedEntry(int dirFd, std::string_view name) {
+  // The stream takes a descriptor of its own, so `dirFd` stays open and where it was.
+  const int own = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (own < 0) return std::nullopt;
+  DIR* stream = ::fdopendir(own);
+  if (stream == nullptr) {
+    ::close(own);
+    return std::nullopt;
+  }
   std::optional<std::string> best;
   while (const dirent* entry = ::readdir(stream)) {
     std::string_view candidate(entry->d_name);
@@ -47,14 +71,6 @@ std::optional<std::string> FindFolded(const std::string& dir, std::string_view n
   ::closedir(stream);
   return best;
 }
-
-std::string Join(const std::string& dir, std::string_view component) {
-  if (dir.empty()) return std::string(component);
-  if (dir.back() == '/') return dir + std::string(component);
-  return dir + "/" + std::string(component);
-}
-
-}  // namespace
 
 void DosNames::MapDrive(char letter, std::string hostDir) {
   int index = DriveIndex(letter);

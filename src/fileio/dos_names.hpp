@@ -28,6 +28,10 @@ class DosNames {
   std::array<std::optional<std::string>, 26> drives_{};
 };
 
+// The entry of the open directory `dirFd` that matches `name` ignoring ASCII case, the first
+// by byte order when several do; nothing when none does or the directory cannot be read.
+std::optional<std::string> FindFoldedEntry(int dirFd, std::string_view name);
+
 // The one instance every file operation resolves through.
 DosNames& BoardNames();
 

@@ -44,16 +44,20 @@ std::string_view ErrorMeaning(ErrorCode code) {
 
 namespace {
 
-std::string Describe(ErrorCode code, const std::string& fileName) {
+std::string Describe(ErrorCode code, const std::string& fileName, const std::string& refusal) {
   std::string text(ErrorMeaning(code));
   text += " (" + std::to_string(static_cast<int>(code)) + ")";
   if (!fileName.empty()) text += ": " + fileName;
+  if (!refusal.empty()) text += " " + refusal;
   return text;
 }
 
 }  // namespace
 
-FileError::FileError(ErrorCode code, std::string fileName)
-    : std::runtime_error(Describe(code, fileName)), code_(code), fileName_(std::move(fileName)) {}
+FileError::FileError(ErrorCode code, std::string fileName, std::string refusal)
+    : std::runtime_error(Describe(code, fileName, refusal)),
+      code_(code),
+      fileName_(std::move(fileName)),
+      refusal_(std::move(refusal)) {}
 
 }  // namespace brix::fileio

@@ -33,14 +33,19 @@ std::string_view ErrorMeaning(ErrorCode code);
 class FileError : public std::runtime_error {
  public:
   // `fileName` is the name as the board or the caller gave it (or a field name), may be empty.
-  FileError(ErrorCode code, std::string fileName);
+  // `refusal`, when given, says why the program itself refused the file (the rule for
+  // writing inside the board), as words that follow the name: "leads to a file of another
+  // account". Such an error is never one to pass over silently.
+  FileError(ErrorCode code, std::string fileName, std::string refusal = "");
 
   ErrorCode Code() const noexcept { return code_; }
   const std::string& FileName() const noexcept { return fileName_; }
+  const std::string& Refusal() const noexcept { return refusal_; }
 
  private:
   ErrorCode code_;
   std::string fileName_;
+  std::string refusal_;
 };
 
 }  // namespace brix::fileio

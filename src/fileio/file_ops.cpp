@@ -3,12 +3,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -17,6 +17,7 @@
 #include "fileio/error_code.hpp"
 #include "fileio/host_file.hpp"
 #include "fileio/posix_error.hpp"
+#include "fileio/write_rule.hpp"
 
 namespace brix::fileio {
 
@@ -62,60 +63,81 @@ bool RemoveIfLeftOver(int dirFd, const char* name) {
   return removed;
 }
 
-std::string DirectoryOf(const std::string& path) {
-  std::string::size_type slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 mode_t NewFileMode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
 }
 
-// Removes the temporary file on every way out that does not rename it into place.
+// ".brix-new-" and six letters or digits, as mkstemp would make them.
+std::string TemporaryName() {
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char random[kTemporaryLetters] = {};
+  if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+    // Only the name's uniqueness rests on this, and O_EXCL keeps even a guessed one safe.
+    for (unsigned char& c : random) c = static_cast<unsigned char>(std::rand());
+  }
+  std::string name(kTemporaryPrefix);
+  for (unsigned char c : random) name += kLetters[c % (sizeof kLetters - 1)];
+  return name;
+}
+
+// A new file of its own in the directory, removed on every way out that does not rename it
+// into place.
 class TemporaryFile {
  public:
-  TemporaryFile(const std::string& dir, std::string_view boardName) {
-    path_ = dir + "/" + std::string(kTemporaryPrefix) + std::string(kTemporaryLetters, 'X');
-    fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
-    if (fd_ < 0) ThrowErrno(errno, boardName, path_);
+  TemporaryFile(const HostDirectory& dir, std::string_view boardName) : dir_(dir) {
+    for (int tries = 0; fd_ < 0; ++tries) {
+      name_ = TemporaryName();
+      fd_ = ::openat(dir.Fd(), name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                     0600);
+      if (fd_ < 0 && (errno != EEXIST || tries == 100)) {
+        const int error = errno;
+        const std::string path = dir.PathOf(name_);
+        name_.clear();
+        ThrowErrno(error, boardName, path);
+      }
+    }
     // Tells the start-up clean-up of another editor that this file is being written.
     (void)::flock(fd_, LOCK_EX | LOCK_NB);
   }
   ~TemporaryFile() {
     host::CloseQuietly(fd_);
-    if (!path_.empty()) ::unlink(path_.c_str());
+    if (!name_.empty()) ::unlinkat(dir_.Fd(), name_.c_str(), 0);
   }
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
   int Fd() const { return fd_; }
-  const std::string& Path() const { return path_; }
+  const std::string& Name() const { return name_; }
+  std::string Path() const { return dir_.PathOf(name_); }
   int CloseFd() {
     int result = ::close(fd_);
     fd_ = -1;
     return result == 0 || errno == EINTR ? 0 : errno;
   }
-  void Keep() { path_.clear(); }
+  void Keep() { name_.clear(); }
 
  private:
-  std::string path_;
+  const HostDirectory& dir_;
+  std::string name_;
   int fd_ = -1;
 };
 
 // Used where a rename would change what others see of the file: its owner (when the process
 // may not hand it back) or its other hard links. Space for a longer text is reserved first so
 // that a full disk leaves the old bytes untouched.
-void RewriteInPlace(const std::string& target, std::string_view name, std::string_view bytes,
-                    off_t oldSize) {
-  const int fd = host::OpenRegular(target, O_WRONLY, name);
+// `fd` is the file opened for writing under the write rule; it is closed here.
+void RewriteInPlace(int fd, const std::string& target, std::string_view name,
+                    std::string_view bytes) {
   auto fail = [&](int error) {
     host::CloseQuietly(fd);
     ThrowErrno(error, name, target);
   };
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) fail(errno);
+  const off_t oldSize = info.st_size;
   const auto size = static_cast<off_t>(bytes.size());
   if (size > oldSize) {
     int error = ::posix_fallocate(fd, 0, size);
@@ -133,47 +155,7 @@ void RewriteInPlace(const std::string& target, std::string_view name, std::strin
   if (::close(fd) != 0 && errno != EINTR) ThrowErrno(errno, name, target);
 }
 
-}  // namespace
-
-void CheckFileSizeLimit(std::uint64_t endOffset, std::string_view name) {
-  struct rlimit limit {};
-  if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
-  if (endOffset > static_cast<std::uint64_t>(limit.rlim_cur)) {
-    throw FileError(ErrorCode::DiskFull, std::string(name));
-  }
-}
-
-int RemoveTemporaryFiles(std::string_view boardDir) {
-  const std::string hostDir = BoardNames().Resolve(boardDir);
-  const int dirFd = ::open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd < 0) {
-    // The directory itself is missing: a path, not a file, is not found.
-    if (errno == ENOENT || errno == ENOTDIR) {
-      throw FileError(ErrorCode::PathNotFound, std::string(boardDir));
-    }
-    ThrowErrno(errno, boardDir, hostDir);
-  }
-  DIR* dir = ::fdopendir(dirFd);
-  if (dir == nullptr) {
-    const int error = errno;
-    ::close(dirFd);
-    ThrowErrno(error, boardDir, hostDir);
-  }
-  std::vector<std::string> candidates;
-  while (const dirent* entry = ::readdir(dir)) {
-    if (IsTemporaryName(entry->d_name)) candidates.emplace_back(entry->d_name);
-  }
-  int removed = 0;
-  for (const std::string& name : candidates) {
-    if (RemoveIfLeftOver(::dirfd(dir), name.c_str())) ++removed;
-  }
-  ::closedir(dir);
-  return removed;
-}
-
-std::optional<std::string> ReadWholeFile(std::string_view name) {
-  const std::string hostPath = BoardNames().Resolve(name);
-  const int fd = host::OpenRegular(hostPath, O_RDONLY, name, /*missingOk=*/true);
+std::optional<std::string> ReadAll(int fd, std::string_view name, const std::string& hostPath) {
   if (fd < 0) return std::nullopt;
   std::string bytes;
   char buffer[8192];
@@ -192,45 +174,92 @@ std::optional<std::string> ReadWholeFile(std::string_view name) {
   return bytes;
 }
 
+}  // namespace
+
+void CheckFileSizeLimit(std::uint64_t endOffset, std::string_view name) {
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
+  if (endOffset > static_cast<std::uint64_t>(limit.rlim_cur)) {
+    throw FileError(ErrorCode::DiskFull, std::string(name));
+  }
+}
+
+int RemoveTemporaryFiles(const HostDirectory& dir) {
+  const int ownFd = ::openat(dir.Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* stream = ownFd < 0 ? nullptr : ::fdopendir(ownFd);
+  if (stream == nullptr) {
+    const int error = errno;
+    host::CloseQuietly(ownFd);
+    ThrowErrno(error, "", dir.PathOf("."));
+  }
+  std::vector<std::string> candidates;
+  while (const dirent* entry = ::readdir(stream)) {
+    if (IsTemporaryName(entry->d_name)) candidates.emplace_back(entry->d_name);
+  }
+  ::closedir(stream);
+  int removed = 0;
+  for (const std::string& name : candidates) {
+    if (RemoveIfLeftOver(dir.Fd(), name.c_str())) ++removed;
+  }
+  return removed;
+}
+
+int RemoveTemporaryFiles(std::string_view boardDir) {
+  return RemoveTemporaryFiles(HostDirectory::Open(BoardNames().Resolve(boardDir), boardDir));
+}
+
+std::optional<std::string> ReadWholeFile(std::string_view name) {
+  const std::string hostPath = BoardNames().Resolve(name);
+  return ReadAll(host::OpenRegular(hostPath, O_RDONLY, name, /*missingOk=*/true), name, hostPath);
+}
+
+std::optional<std::string> ReadWholeFile(const HostDirectory& dir, const std::string& entry,
+                                         std::string_view name) {
+  const std::string hostPath = dir.PathOf(entry);
+  return ReadAll(host::OpenRegularAt(dir.Fd(), entry, O_RDONLY, name, hostPath, true), name,
+                 hostPath);
+}
+
 void DeleteFile(std::string_view name) {
   const std::string hostPath = BoardNames().Resolve(name);
   if (::unlink(hostPath.c_str()) != 0) ThrowErrno(errno, name, hostPath);
 }
 
 void ReplaceFile(std::string_view name, std::string_view bytes) {
+  std::string entry;
+  const HostDirectory dir = HostDirectory::OfFile(BoardNames().Resolve(name), name, entry);
+  ReplaceFile(dir, entry, name, bytes);
+}
+
+void ReplaceFile(const HostDirectory& dir, const std::string& entry, std::string_view name,
+                 std::string_view bytes) {
   CheckFileSizeLimit(bytes.size(), name);
-  std::string target = BoardNames().Resolve(name);
+  const std::string target = dir.PathOf(entry);
   struct stat old {};
-  bool exists = ::lstat(target.c_str(), &old) == 0;
+  bool exists = ::fstatat(dir.Fd(), entry.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
   if (exists && S_ISLNK(old.st_mode)) {
-    // Rewrite what the link points at and keep the link.
-    char real[PATH_MAX];
-    if (::realpath(target.c_str(), real) != nullptr) {
-      target = real;
-      exists = ::stat(target.c_str(), &old) == 0;
-    } else {
-      exists = false;  // a dangling link: the new file takes the link's place
-    }
+    // What the link leads to is rewritten in place, and the link stays, when the write rule
+    // lets it be followed. A link that leads nowhere gives its place to the new file.
+    const int fd = OpenToWrite(dir, entry, O_WRONLY, name, /*missingOk=*/true);
+    if (fd >= 0) return RewriteInPlace(fd, target, name, bytes);
+    exists = false;
   }
   if (exists) {
     if (!S_ISREG(old.st_mode)) throw FileError(ErrorCode::PathFileAccessError, std::string(name));
     // A file the operator's account may not write stays as it is, as an in-place rewrite
     // would have been refused.
-    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+    if (::faccessat(dir.Fd(), entry.c_str(), W_OK, AT_EACCESS) != 0) {
       ThrowErrno(errno, name, target);
     }
     // The rewrite keeps to the rules of a rename-based one: a directory the account may not
     // write refuses it either way.
-    if (::faccessat(AT_FDCWD, DirectoryOf(target).c_str(), W_OK, AT_EACCESS) != 0) {
-      ThrowErrno(errno, name, target);
-    }
+    if (::faccessat(dir.Fd(), ".", W_OK, AT_EACCESS) != 0) ThrowErrno(errno, name, target);
     if (old.st_nlink > 1 || (old.st_uid != ::geteuid() && ::geteuid() != 0)) {
-      RewriteInPlace(target, name, bytes, old.st_size);
-      return;
+      return RewriteInPlace(OpenToWrite(dir, entry, O_WRONLY, name), target, name, bytes);
     }
   }
 
-  TemporaryFile temporary(DirectoryOf(target), name);
+  TemporaryFile temporary(dir, name);
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t put = ::write(temporary.Fd(), bytes.data() + done, bytes.size() - done);
@@ -238,7 +267,9 @@ void ReplaceFile(std::string_view name, std::string_view bytes) {
     if (put <= 0) ThrowErrno(put < 0 ? errno : ENOSPC, name, temporary.Path());
     done += static_cast<std::size_t>(put);
   }
-  if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
+  if (!exists) {
+    GiveToOwnerOf(temporary.Fd(), dir);
+  } else if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
     if (::fchown(temporary.Fd(), old.st_uid, old.st_gid) != 0) {
       // Only the group may be ours to give; the owner is ours already (see above).
       (void)::fchown(temporary.Fd(), static_cast<uid_t>(-1), old.st_gid);
@@ -248,15 +279,12 @@ void ReplaceFile(std::string_view name, std::string_view bytes) {
   if (::fchmod(temporary.Fd(), mode) != 0) ThrowErrno(errno, name, temporary.Path());
   if (int error = host::FlushToDisk(temporary.Fd())) ThrowErrno(error, name, temporary.Path());
   if (int error = temporary.CloseFd()) ThrowErrno(error, name, temporary.Path());
-  if (::rename(temporary.Path().c_str(), target.c_str()) != 0) ThrowErrno(errno, name, target);
-  temporary.Keep();
-
-  // The rename is done; making the directory entry durable is best effort.
-  int dirFd = ::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    (void)::fsync(dirFd);
-    ::close(dirFd);
+  if (::renameat(dir.Fd(), temporary.Name().c_str(), dir.Fd(), entry.c_str()) != 0) {
+    ThrowErrno(errno, name, target);
   }
+  temporary.Keep();
+  // The rename is done; making the directory entry durable is best effort.
+  (void)::fsync(dir.Fd());
 }
 
 }  // namespace brix::fileio

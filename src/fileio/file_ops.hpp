@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "fileio/host_directory.hpp"
+
 namespace brix::fileio {
 
 // Throws 61 naming `name` when a file that reaches `endOffset` bytes would cross the
@@ -13,26 +15,37 @@ namespace brix::fileio {
 // inside an existing file, so it is refused whole before a byte is written.
 void CheckFileSizeLimit(std::uint64_t endOffset, std::string_view name);
 
-// Removes from the board directory `boardDir` the temporary files that ReplaceFile makes and
-// an interrupted run left behind: regular files of exactly its naming, and of those only the
+// Removes from the directory `dir` the temporary files that ReplaceFile makes and an
+// interrupted run left behind: regular files of exactly its naming, and of those only the
 // ones no living process holds (each is locked while it is written). Anything else, a
 // symlink of that name included, stays. Returns how many it removed; throws the mapped
 // error when the directory cannot be read.
+int RemoveTemporaryFiles(const HostDirectory& dir);
+// The same in the board directory `boardDir`, opened as HostDirectory::Open does.
 int RemoveTemporaryFiles(std::string_view boardDir);
 
-// Every byte of the file, or nothing when it does not exist; any other failure throws.
+// Every byte of the file, or nothing when it does not exist; any other failure throws. A link
+// is read through, whoever made it.
 std::optional<std::string> ReadWholeFile(std::string_view name);
+// The same for `entry` of `dir`; `name` is the board's name of it, for the errors.
+std::optional<std::string> ReadWholeFile(const HostDirectory& dir, const std::string& entry,
+                                         std::string_view name);
 
 // A missing file throws 53, a denied one 75.
 void DeleteFile(std::string_view name);
 
-// Rewrites a whole small file safely: the new bytes go to a temporary file in the same
-// directory (".brix-new-" and six letters or digits, locked while it is written), are flushed to
-// disk and renamed over the old file, which keeps its permission bits and owner. On failure the old
-// file is left as it was, no temporary file remains, and the mapped error is thrown. A file whose
-// owner this process could not give back, or that has other hard links, is rewritten in place
-// instead (space reserved first). A file this process may not write, or one in a directory it may
-// not write, is refused (75).
+// Rewrites a whole small file safely, under the write rule (write_rule.hpp): the new bytes go
+// to a temporary file in the same directory (".brix-new-" and six letters or digits, locked
+// while it is written), are flushed to disk and renamed over the old file, which keeps its
+// permission bits and owner; a new file gets the directory's owner. On failure the old file is
+// left as it was, no temporary file remains, and the mapped error is thrown. A file whose owner
+// this process could not give back, one that has other hard links, and one reached through a
+// symbolic link (which stays) are rewritten in place instead (space reserved first). A file this
+// process may not write, one in a directory it may not write, and one the rule refuses are
+// refused (75) with nothing written.
+void ReplaceFile(const HostDirectory& dir, const std::string& entry, std::string_view name,
+                 std::string_view bytes);
+// The same for the board name `name`, in its directory opened as HostDirectory::Open does.
 void ReplaceFile(std::string_view name, std::string_view bytes);
 
 }  // namespace brix::fileio

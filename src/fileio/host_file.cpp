@@ -12,9 +12,14 @@ namespace brix::fileio::host {
 
 int OpenRegular(const std::string& hostPath, int flags, std::string_view boardName,
                 bool missingOk) {
+  return OpenRegularAt(AT_FDCWD, hostPath, flags, boardName, hostPath, missingOk);
+}
+
+int OpenRegularAt(int dirFd, const std::string& entry, int flags, std::string_view boardName,
+                  const std::string& hostPath, bool missingOk) {
   int fd;
   do {
-    fd = ::open(hostPath.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+    fd = ::openat(dirFd, entry.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     int error = errno;
@@ -35,18 +40,6 @@ int OpenRegular(const std::string& hostPath, int flags, std::string_view boardNa
   int status = ::fcntl(fd, F_GETFL);
   if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
   return fd;
-}
-
-void CreateEmpty(const std::string& hostPath, std::string_view boardName) {
-  int fd;
-  do {
-    fd = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    if (errno == EEXIST) return;  // someone else made it meanwhile
-    ThrowErrno(errno, boardName, hostPath);
-  }
-  CloseQuietly(fd);
 }
 
 void CloseQuietly(int fd) noexcept {

@@ -11,9 +11,9 @@ namespace brix::fileio::host {
 // the mapped FileError naming `boardName`. ENOENT is returned as -1 when `missingOk`.
 int OpenRegular(const std::string& hostPath, int flags, std::string_view boardName,
                 bool missingOk = false);
-
-// Creates an empty file when none exists; an existing one is left untouched.
-void CreateEmpty(const std::string& hostPath, std::string_view boardName);
+// The same for `entry` of the open directory `dirFd`; `hostPath` names it for the errors.
+int OpenRegularAt(int dirFd, const std::string& entry, int flags, std::string_view boardName,
+                  const std::string& hostPath, bool missingOk = false);
 
 void CloseQuietly(int fd) noexcept;
 

@@ -13,8 +13,10 @@
 #include "fileio/dos_names.hpp"
 #include "fileio/error_code.hpp"
 #include "fileio/file_ops.hpp"
+#include "fileio/host_directory.hpp"
 #include "fileio/host_file.hpp"
 #include "fileio/posix_error.hpp"
+#include "fileio/write_rule.hpp"
 
 namespace brix::fileio {
 
@@ -34,11 +36,19 @@ std::uint32_t Clamp32(std::uint64_t value) {
 RecordFile RecordFile::Open(std::string_view name, std::size_t recordLength, Access access) {
   CheckRecordLength(recordLength, name);
   std::string hostPath = BoardNames().Resolve(name);
-  int flags = access == Access::ReadWrite ? O_RDWR : O_RDONLY;
-  int fd = host::OpenRegular(hostPath, flags, name, /*missingOk=*/true);
+  const bool write = access == Access::ReadWrite;
+  // Reading follows any link; writing, and creating a missing file, keep to the write rule.
+  int fd = write ? -1 : host::OpenRegular(hostPath, O_RDONLY, name, /*missingOk=*/true);
   if (fd < 0) {
-    host::CreateEmpty(hostPath, name);
-    fd = host::OpenRegular(hostPath, flags, name);
+    std::string entry;
+    const HostDirectory dir = HostDirectory::OfFile(hostPath, name, entry);
+    const int flags = write ? O_RDWR : O_RDONLY;
+    if (write) fd = OpenToWrite(dir, entry, flags, name, /*missingOk=*/true);
+    if (fd < 0) fd = CreateForOwner(dir, entry, flags, name);
+    // Made by someone else meanwhile (or a link that leads nowhere): opened as it now stands.
+    if (fd < 0) {
+      fd = write ? OpenToWrite(dir, entry, flags, name) : host::OpenRegular(hostPath, flags, name);
+    }
   }
   return RecordFile(fd, std::string(name), std::move(hostPath), recordLength, access);
 }

@@ -10,9 +10,11 @@
 
 #include "fileio/dos_names.hpp"
 #include "fileio/error_code.hpp"
+#include "fileio/host_directory.hpp"
 #include "fileio/host_file.hpp"
 #include "fileio/number_text.hpp"
 #include "fileio/posix_error.hpp"
+#include "fileio/write_rule.hpp"
 
 namespace brix::fileio {
 
@@ -46,13 +48,39 @@ std::string RealLineText(float value) {
 
 TextLineFile TextLineFile::OpenOutput(std::string_view name) {
   std::string hostPath = BoardNames().Resolve(name);
-  int fd = host::OpenRegular(hostPath, O_WRONLY | O_CREAT | O_TRUNC, name);
+  std::string entry;
+  const HostDirectory dir = HostDirectory::OfFile(hostPath, name, entry);
+  int fd = OpenToWrite(dir, entry, O_WRONLY, name, /*missingOk=*/true);
+  if (fd < 0) fd = CreateForOwner(dir, entry, O_WRONLY, name);
+  if (fd < 0) fd = OpenToWrite(dir, entry, O_WRONLY, name);  // made meanwhile
+  // Emptied only once the rule has passed the file.
+  if (::ftruncate(fd, 0) != 0) {
+    const int error = errno;
+    host::CloseQuietly(fd);
+    ThrowErrno(error, name, hostPath);
+  }
+  return TextLineFile(fd, std::string(name), std::move(hostPath), Direction::Output);
+}
+
+TextLineFile TextLineFile::CreateOutput(std::string_view name) {
+  std::string hostPath = BoardNames().Resolve(name);
+  std::string entry;
+  const HostDirectory dir = HostDirectory::OfFile(hostPath, name, entry);
+  const int fd = CreateForOwner(dir, entry, O_WRONLY, name);
+  if (fd < 0) throw FileError(ErrorCode::PathFileAccessError, std::string(name));
   return TextLineFile(fd, std::string(name), std::move(hostPath), Direction::Output);
 }
 
 TextLineFile TextLineFile::OpenInput(std::string_view name) {
   std::string hostPath = BoardNames().Resolve(name);
   int fd = host::OpenRegular(hostPath, O_RDONLY, name);
+  return TextLineFile(fd, std::string(name), std::move(hostPath), Direction::Input);
+}
+
+TextLineFile TextLineFile::OpenInput(const HostDirectory& dir, const std::string& entry,
+                                     std::string_view name) {
+  std::string hostPath = dir.PathOf(entry);
+  int fd = host::OpenRegularAt(dir.Fd(), entry, O_RDONLY, name, hostPath);
   return TextLineFile(fd, std::string(name), std::move(hostPath), Direction::Input);
 }
 

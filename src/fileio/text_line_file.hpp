@@ -6,16 +6,25 @@
 #include <string>
 #include <string_view>
 
+#include "fileio/host_directory.hpp"
+
 namespace brix::fileio {
 
 class TextLineFile {
  public:
   enum class Direction { Output, Input };
 
-  // Creates the file, or empties an existing one. Throws FileError.
+  // Creates the file, or empties an existing one, under the write rule (write_rule.hpp).
+  // Throws FileError.
   static TextLineFile OpenOutput(std::string_view name);
+  // Creates the file new: whatever stands under its name (a file, or a link planted there)
+  // fails with 75 and is left as it is.
+  static TextLineFile CreateOutput(std::string_view name);
   // A missing file throws 53 (76 when its directory is missing).
   static TextLineFile OpenInput(std::string_view name);
+  // The same for `entry` of `dir`; `name` is the board's name of it.
+  static TextLineFile OpenInput(const HostDirectory& dir, const std::string& entry,
+                                std::string_view name);
 
   TextLineFile(TextLineFile&& other) noexcept;
   TextLineFile& operator=(TextLineFile&& other) noexcept;

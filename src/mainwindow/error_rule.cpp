@@ -7,8 +7,12 @@ namespace brix::mainwindow {
 
 std::string DescribeError(const std::exception& error) {
   if (const auto* fileError = dynamic_cast<const fileio::FileError*>(&error)) {
-    std::string text = "Error " + std::to_string(static_cast<int>(fileError->Code())) + ": " +
-                       std::string(fileio::ErrorMeaning(fileError->Code()));
+    std::string text = "Error " + std::to_string(static_cast<int>(fileError->Code())) + ": ";
+    // A file the program refused is named with the reason instead of the code's meaning.
+    if (!fileError->Refusal().empty()) {
+      return text + fileError->FileName() + " " + fileError->Refusal();
+    }
+    text += fileio::ErrorMeaning(fileError->Code());
     if (!fileError->FileName().empty()) text += " (" + fileError->FileName() + ")";
     return text;
   }

@@ -1,20 +1,20 @@
 // Saying why a network list cannot be read when the reason is the directory, not the base.
 
 #include <cctype>
-#include <filesystem>
 
 #include "fileio/attempt.hpp"
 #include "fileio/dos_names.hpp"
 #include "fileio/fixed_text.hpp"
 #include "mainwindow/main_window.hpp"
+#include "records/network_list_file.hpp"
 
 namespace brix::mainwindow {
 
 std::optional<std::string> MainWindow::UnreachableListDirectory() const {
   const std::string dir = fileio::Trim(paths_.NetworkListDir());
-  // A field never filled in (blanks or zero bytes) names no directory to look for.
-  if (dir.find_first_not_of(std::string_view(" \0", 2)) == std::string::npos) return std::nullopt;
-  const auto first = static_cast<unsigned char>(dir[0]);
+  // A field never filled in (zero bytes) names no directory to look for.
+  if (!dir.empty() && dir.find_first_not_of('\0') == std::string::npos) return std::nullopt;
+  const auto first = static_cast<unsigned char>(dir.empty() ? 0 : dir[0]);
   if (dir.size() >= 2 && dir[1] == ':' && std::isalpha(first) != 0) {
     const char drive = static_cast<char>(std::toupper(first));
     if (!fileio::BoardNames().DriveDir(drive)) {
@@ -23,13 +23,16 @@ std::optional<std::string> MainWindow::UnreachableListDirectory() const {
              letter + "=DIR";
     }
   }
-  bool isDirectory = false;
-  fileio::Attempt([&] {
-    std::error_code error;
-    isDirectory = std::filesystem::is_directory(fileio::BoardNames().Resolve(dir), error);
-  });
-  if (isDirectory) return std::nullopt;
-  return "network lists are in " + dir + ", which does not exist";
+  const std::optional<fileio::FileError> problem =
+      fileio::Attempt([&] { records::NetworkListFile::OpenDirectory(dir); });
+  if (!problem) return std::nullopt;
+  // A blank field puts the lists at the host's root, as their names ("\NAME.NET") say.
+  const std::string shown = dir.empty() ? "\\" : dir;
+  if (!problem->Refusal().empty())
+    return "network lists are in " + shown + ", which " + problem->Refusal();
+  // A blank field at a root the rule allows is only a base without a list.
+  if (dir.empty()) return std::nullopt;
+  return "network lists are in " + shown + ", which does not exist";
 }
 
 }  // namespace brix::mainwindow

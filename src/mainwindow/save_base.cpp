@@ -50,6 +50,7 @@ void MainWindow::SaveBase() {
     // The box had the code; the line keeps what failed in words until the next key.
     std::string why(fileio::ErrorMeaning(error.Code()));
     if (!error.FileName().empty()) why += " (" + error.FileName() + ")";
+    if (!error.Refusal().empty()) why = error.FileName() + " " + error.Refusal();
     app_.SetStatusMessage("Not saved: " + why);
     return;
   }

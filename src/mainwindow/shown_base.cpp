@@ -42,8 +42,9 @@ ShowRead ShownBase::Read(const records::IndexEntry& wanted) {
   if (!found) return {};
   records::MessageBaseRecord record;
   if (fileio::Attempt([&] {
+        // Read through whatever link the name is: only writing keeps to the write rule.
         fileio::RecordFile bases = fileio::RecordFile::Open(
-            records::kBasesFileName, records::MessageBaseRecord::kSize, fileio::Access::ReadWrite);
+            records::kBasesFileName, records::MessageBaseRecord::kSize, fileio::Access::ReadOnly);
         bases.Read(found->recordNumber, record.Raw());
       })) {
     // Without the record, the fields would show another base's values under this one's name.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "fileio/dos_names.hpp"
 #include "fileio/error_code.hpp"
 #include "fileio/file_ops.hpp"
 #include "fileio/fixed_text.hpp"
@@ -26,17 +27,35 @@ std::string ListBytes(std::string_view text) {
 
 }  // namespace
 
-NetworkListFile::NetworkListFile(std::string_view networkListDir, std::string_view fileName) {
+NetworkListFile::NetworkListFile(std::string_view networkListDir, std::string_view fileName)
+    : directory_(networkListDir), entry_(std::string(fileName) + ".NET") {
   std::string name = fileio::Trim(networkListDir);
   name += '\\';
-  name += fileName;
-  name += ".NET";
+  name += entry_;
   if (!IsSafeFileName(fileName)) throw fileio::FileError(fileio::ErrorCode::BadFileName, name);
   name_ = std::move(name);
 }
 
+fileio::HostDirectory NetworkListFile::OpenDirectory(std::string_view networkListDir,
+                                                     std::string_view boardName) {
+  // "NETS\" resolves as the directory part of "NETS\NAME.NET" does, a blank field as "\".
+  const std::string dir = fileio::Trim(networkListDir) + '\\';
+  const std::string_view named = boardName.empty() ? std::string_view(dir) : boardName;
+  return fileio::HostDirectory::OpenInsideBoard(fileio::BoardNames().Resolve(dir), named);
+}
+
+fileio::HostDirectory NetworkListFile::Directory(std::string& entry) const {
+  // A name that resolves to nothing (a zero byte) fails here as it would for the whole name.
+  fileio::BoardNames().Resolve(name_);
+  fileio::HostDirectory dir = OpenDirectory(directory_, name_);
+  entry = dir.EntryNamed(entry_);
+  return dir;
+}
+
 std::string NetworkListFile::Read() const {
-  auto in = fileio::TextLineFile::OpenInput(name_);
+  std::string entry;
+  const fileio::HostDirectory dir = Directory(entry);
+  auto in = fileio::TextLineFile::OpenInput(dir, entry, name_);
   std::string text;
   bool first = true;
   while (!in.AtEnd()) {
@@ -50,11 +69,17 @@ std::string NetworkListFile::Read() const {
 
 std::string NetworkListFile::Write(std::string_view text) const {
   std::string bytes = ListBytes(text);
-  fileio::ReplaceFile(name_, bytes);
+  std::string entry;
+  const fileio::HostDirectory dir = Directory(entry);
+  fileio::ReplaceFile(dir, entry, name_, bytes);
   return bytes;
 }
 
-std::optional<std::string> NetworkListFile::Bytes() const { return fileio::ReadWholeFile(name_); }
+std::optional<std::string> NetworkListFile::Bytes() const {
+  std::string entry;
+  const fileio::HostDirectory dir = Directory(entry);
+  return fileio::ReadWholeFile(dir, entry, name_);
+}
 
 void NetworkListFile::CheckFitsSizeLimit(std::string_view text) const {
   fileio::CheckFileSizeLimit(ListBytes(text).size(), name_);

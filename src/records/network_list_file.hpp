@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "fileio/host_directory.hpp"
+
 namespace brix::records {
 
 class NetworkListFile {
@@ -18,6 +20,16 @@ class NetworkListFile {
 
   // The board name: directory, "\", file name, ".NET".
   const std::string& Name() const { return name_; }
+
+  // The network list directory named by the field `networkListDir` (trimmed here), resolved as
+  // the directory of a list's name is, and held open for every operation on the lists in it.
+  // It must lie inside the board (HostDirectory::OpenInsideBoard); 76 otherwise, with the
+  // words why, naming `boardName` (the directory's own name when empty).
+  static fileio::HostDirectory OpenDirectory(std::string_view networkListDir,
+                                             std::string_view boardName = "");
+
+  // Every operation below works in the directory opened as OpenDirectory does, for reading and
+  // writing alike, and writes under the write rule (fileio/write_rule.hpp).
 
   // The lines joined with CR LF, without a break after the last; an empty file gives an
   // empty text. A missing file throws 53.
@@ -35,6 +47,11 @@ class NetworkListFile {
   void CheckFitsSizeLimit(std::string_view text) const;
 
  private:
+  // The directory, and the list's entry in it.
+  fileio::HostDirectory Directory(std::string& entry) const;
+
+  std::string directory_;
+  std::string entry_;
   std::string name_;
 };
 

@@ -10,6 +10,7 @@
 #include "records/group_record.hpp"
 #include "records/index_entry.hpp"
 #include "records/message_base_record.hpp"
+#include "records/network_list_file.hpp"
 #include "records/system_paths.hpp"
 #include "waiting/waiting_template.hpp"
 #include "waiting/waiting_window.hpp"
@@ -28,8 +29,9 @@ Editor::Editor(forms::Display& display)
 }
 
 // Every step that fails is passed over silently: the window's opening meets the consequences
-// through its own file operations.
-void Editor::OpenBoardFiles() {
+// through its own file operations. A definition file that the write rule refuses is no such
+// failure: the program must not go on with it, and ends.
+bool Editor::OpenBoardFiles() {
   files_.basesError = Attempt([&] {
     files_.bases = RecordFile::Open(records::kBasesFileName, records::MessageBaseRecord::kSize,
                                     Access::ReadWrite);
@@ -38,13 +40,21 @@ void Editor::OpenBoardFiles() {
     files_.groups =
         RecordFile::Open(records::kGroupsFileName, records::GroupRecord::kSize, Access::ReadWrite);
   });
+  for (const auto& error : {files_.basesError, files_.groupsError}) {
+    if (error && !error->Refusal().empty()) {
+      refusal_ = error->FileName() + " " + error->Refusal() + " (error " +
+                 std::to_string(static_cast<int>(error->Code())) + ")";
+      return false;
+    }
+  }
   {
     // A signal that ends the program removes the index as Quit does: from the moment it is
     // made, never one left from before.
     const fileio::TerminationHold hold;
     Attempt([] { fileio::DeleteFile(records::kIndexFileName); });
+    // Made new, so that nothing planted under its name after the delete is ever written.
     files_.indexError =
-        Attempt([&] { files_.index = TextLineFile::OpenOutput(records::kIndexFileName); });
+        Attempt([&] { files_.index = TextLineFile::CreateOutput(records::kIndexFileName); });
     if (!files_.indexError) {
       Attempt([] {
         fileio::RemoveOnTermination(fileio::BoardNames().Resolve(records::kIndexFileName));
@@ -59,14 +69,20 @@ void Editor::OpenBoardFiles() {
   // A save killed between writing a list's temporary file and renaming it left that file
   // behind; the board lock makes this editor the only one that could be writing one now.
   Attempt([&] {
-    const std::string listDir = fileio::Trim(paths_.NetworkListDir());
-    if (!listDir.empty()) fileio::RemoveTemporaryFiles(listDir);
+    if (!fileio::Trim(paths_.NetworkListDir()).empty()) {
+      fileio::RemoveTemporaryFiles(
+          records::NetworkListFile::OpenDirectory(paths_.NetworkListDir()));
+    }
   });
+  return true;
 }
 
 std::optional<int> Editor::Start() {
   app_.Show(waiting::kWaiting);
-  OpenBoardFiles();
+  if (!OpenBoardFiles()) {
+    files_.CloseAll();
+    return 1;
+  }
   try {
     try {
       app_.Load(mainwindow::kForm1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "forms/application.hpp"
 #include "mainwindow/main_window.hpp"
@@ -25,17 +26,23 @@ class Editor {
   // Start, then Run.
   int StartAndRun();
 
+  // Why start-up ended the program before the window, in one line (without the program's
+  // name); empty when it did not.
+  const std::string& StartupRefusal() const { return refusal_; }
+
   forms::Application& App() { return app_; }
   mainwindow::MainWindow& Main() { return main_; }
   const records::SystemPaths& Paths() const { return paths_; }
 
  private:
-  void OpenBoardFiles();
+  // False when a definition file was refused and the program must end.
+  bool OpenBoardFiles();
 
   forms::Application app_;
   records::SystemPaths paths_;
   mainwindow::StartupFiles files_;
   mainwindow::MainWindow main_;
+  std::string refusal_;
 };
 
 }  // namespace brix::startup

@@ -86,8 +86,17 @@ int RunInTerminal(const char* program) {
     return kUsageExit;
   }
   forms::terminal::SetEndSignalHook(fileio::RemoveTerminationFile);
-  Editor editor(*display);
-  return editor.StartAndRun();
+  int status = 0;
+  std::string refusal;
+  {
+    Editor editor(*display);
+    status = editor.StartAndRun();
+    refusal = editor.StartupRefusal();
+  }
+  // Said once the terminal is given back, where the operator will read it.
+  display.reset();
+  if (!refusal.empty()) std::cerr << program << ": " << refusal << "\n";
+  return status;
 }
 
 }  // namespace

@@ -1,0 +1,56 @@
+#pragma once
+// A directory of the board held open by its descriptor. Every operation on a file in it (open,
+// create, rename, unlink, the directory's flush) is made relative to that descriptor, so that no
+// directory swapped for a link between two steps can move a write elsewhere.
+
+#include <sys/stat.h>
+
+#include <string>
+#include <string_view>
+
+namespace brix::fileio {
+
+class HostDirectory {
+ public:
+  // Opens `hostPath` one part after the other, each relative to the one before: every part must
+  // be a directory, and a part that is a symbolic link is followed only under the link rule
+  // (write_rule.hpp). Throws FileError naming `boardName`: 76 for a part missing, not a
+  // directory, or a link refused (with the refusal's words), 75 for one that may not be searched.
+  static HostDirectory Open(const std::string& hostPath, std::string_view boardName);
+
+  // Open, and the directory must then lie inside the board's directory (the current one),
+  // inside the directory that the drive letter of `boardName` is mapped to, or be owned by the
+  // owner of the board's directory: a board's account can never point this program at a
+  // directory it does not own. Otherwise 76, with the words why.
+  static HostDirectory OpenInsideBoard(const std::string& hostPath, std::string_view boardName);
+
+  // The directory that holds the file `hostFile` (its path up to the last "/"), opened as Open
+  // does; `entry` receives the file's own name in it.
+  static HostDirectory OfFile(const std::string& hostFile, std::string_view boardName,
+                              std::string& entry);
+
+  HostDirectory(HostDirectory&& other) noexcept;
+  HostDirectory& operator=(HostDirectory&& other) noexcept;
+  HostDirectory(const HostDirectory&) = delete;
+  HostDirectory& operator=(const HostDirectory&) = delete;
+  ~HostDirectory();
+
+  int Fd() const noexcept { return fd_; }
+  const std::string& HostPath() const noexcept { return hostPath_; }
+  // The directory as it was opened: its owner is the owner of the files made in it.
+  const struct stat& Info() const noexcept { return info_; }
+  // The host path of `entry` in it, for telling a missing file from a missing directory.
+  std::string PathOf(std::string_view entry) const;
+  // The entry named `name` exactly when there is one, else the first (by byte order) that
+  // matches it ignoring ASCII case, else `name` as given: a new file keeps the name given.
+  std::string EntryNamed(std::string_view name) const;
+
+ private:
+  HostDirectory(int fd, std::string hostPath, const struct stat& info) noexcept;
+
+  int fd_ = -1;
+  std::string hostPath_;
+  struct stat info_ {};
+};
+
+}  // namespace brix::fileio
