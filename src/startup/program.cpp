@@ -95,7 +95,10 @@ int RunInTerminal(const char* program) {
   }
   // Said once the terminal is given back, where the operator will read it.
   display.reset();
-  if (!refusal.empty()) std::cerr << program << ": " << refusal << "\n";
+  if (!refusal.empty()) {
+    std::cerr << program << ": " << codepage::EscapedText(refusal, codepage::TextOrigin::Host)
+              << "\n";
+  }
   return status;
 }
 
