@@ -15,7 +15,17 @@ namespace brix::startup {
 namespace {
 
 // Long options return values above any character, so that an error names the right form.
-enum LongOnly { kHelp = 256, kVersion, kDirectory, kDump, kDrive, kCheck, kApply, kDryRun };
+enum LongOnly {
+  kHelp = 256,
+  kVersion,
+  kDirectory,
+  kDump,
+  kDrive,
+  kCheck,
+  kApply,
+  kDryRun,
+  kNoMouse
+};
 
 const option kLongOptions[] = {
     {"help", no_argument, nullptr, kHelp},
@@ -28,6 +38,7 @@ const option kLongOptions[] = {
     // whatever it is: `--apply --dry-run -` is the dry run of standard input.
     {"apply", optional_argument, nullptr, kApply},
     {"dry-run", no_argument, nullptr, kDryRun},
+    {"no-mouse", no_argument, nullptr, kNoMouse},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -115,6 +126,9 @@ std::variant<Options, UsageError> ParseOptions(int argc, char** argv) {
       case kDryRun:
         options.dryRun = true;
         break;
+      case kNoMouse:
+        options.mouse = false;
+        break;
       case 'C':
       case kDirectory:
         options.directory = optarg;
@@ -166,7 +180,7 @@ std::string UsageLine(const std::string& problem) {
 // Every line within 79 columns, so that it fits an 80-column terminal without wrapping.
 std::string UsageText() {
   return std::string("Usage: ") + kProgramName +
-         " [-C DIR] [--drive X=DIR]...\n"
+         " [-C DIR] [--drive X=DIR]... [--no-mouse]\n"
          "               [--dump | --check | --apply FILE [--dry-run]]\n"
          "       " +
          kProgramName +
@@ -184,6 +198,8 @@ std::string UsageText() {
          "  --dry-run                with --apply: print the changes, write nothing\n"
          "  --check                  report what the board's files contradict; writes\n"
          "                           nothing\n"
+         "  --no-mouse               leave the mouse to the terminal, for its own\n"
+         "                           selection and paste (also BRIXDBM_MOUSE=0)\n"
          "  -h, --help               show this text\n"
          "  -V, --version            show the version and the copyright\n"
          "\n"

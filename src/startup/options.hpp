@@ -14,6 +14,7 @@ struct Options {
   bool check = false;
   std::string apply;  // --apply FILE, "-" for standard input; empty when not given
   bool dryRun = false;
+  bool mouse = true;                                 // --no-mouse: the terminal keeps the mouse
   std::string directory;                             // -C: work there as if started there
   std::vector<std::pair<char, std::string>> drives;  // --drive X=DIR, drive letters upper-case
 };

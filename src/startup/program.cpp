@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <string_view>
 
 #include "batch/apply.hpp"
 #include "batch/check.hpp"
@@ -48,7 +50,13 @@ int ApplyDirectoryOptions(const Options& options) {
   return 0;
 }
 
-int RunInTerminal(const char* program) {
+// --no-mouse, or BRIXDBM_MOUSE=0 for those who want it so every time.
+bool MouseWanted(const Options& options) {
+  const char* setting = std::getenv("BRIXDBM_MOUSE");
+  return options.mouse && (setting == nullptr || std::string_view(setting) != "0");
+}
+
+int RunInTerminal(const char* program, bool mouse) {
   // Asked before curses takes the terminal, so that one too small is refused before any file
   // is touched.
   const auto [columns, rows] = forms::terminal::TerminalSize();
@@ -80,7 +88,9 @@ int RunInTerminal(const char* program) {
               << "\n";
     return batch::kRefused;
   }
-  std::unique_ptr<CursesDisplay> display = CursesDisplay::Open();
+  forms::terminal::CursesOptions curses;
+  curses.mouse = mouse;
+  std::unique_ptr<CursesDisplay> display = CursesDisplay::Open(curses);
   if (!display) {
     std::cerr << program << ": cannot use this terminal (is TERM set?)\n";
     return kUsageExit;
@@ -137,7 +147,7 @@ int Main(int argc, char** argv) {
   if (!options.apply.empty()) {
     return batch::ApplyToBoard(applyInput, options.dryRun, std::cin, std::cout);
   }
-  return RunInTerminal(program);
+  return RunInTerminal(program, MouseWanted(options));
 }
 
 }  // namespace brix::startup

@@ -236,6 +236,47 @@ TEST(BrixdbmE2e, TheMouseShowsABaseSavesItAndClosesTheConfirmation) {
     EXPECT_EQ(f.Record(n), f.OriginalRecord(n)) << n;
 }
 
+// --no-mouse and BRIXDBM_MOUSE=0 leave the mouse to the terminal, for its own selection and
+// paste: no mouse reports are asked for, the window is drawn the same and the keys do all.
+TEST(BrixdbmE2e, WithoutTheMouseTheTerminalKeepsItAndTheKeysWork) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string environment;
+    bool mouse;
+  };
+  const Case cases[] = {
+      {"by default", {}, "", true},
+      {"--no-mouse", {"--no-mouse"}, "", false},
+      {"BRIXDBM_MOUSE=0", {}, "BRIXDBM_MOUSE=0", false},
+      {"BRIXDBM_MOUSE=1", {}, "BRIXDBM_MOUSE=1", true},
+      {"--no-mouse after -C", {"-C", ".", "--no-mouse"}, "", false},
+  };
+  std::string firstScreen;
+  for (const Case& c : cases) {
+    FixtureBoard f;
+    SessionOptions o = Brixdbm(f);
+    o.argv.insert(o.argv.end(), c.args.begin(), c.args.end());
+    if (!c.environment.empty()) o.environment.push_back(c.environment);
+    VtermSession s(o);
+    ASSERT_TRUE(ShowsRows(s, {{4, "A - Alpha Messages"}, {24, "Alt+Q Quit"}})) << c.what << "\n"
+                                                                               << s.ScreenText();
+    if (firstScreen.empty()) firstScreen = s.ScreenText();
+    EXPECT_EQ(s.ScreenText(), firstScreen) << c.what;
+    EXPECT_EQ(s.MouseReporting(), c.mouse) << c.what;
+    // Mode 1000 (button reports), turned on as "\x1b[?1006;1000h" with the encoding mode.
+    EXPECT_EQ(s.Output().find("1000h") != std::string::npos, c.mouse) << c.what;
+    // Sysop Corner, the second base of the first group, shown by keys alone.
+    s.SendKeys("{Tab}{Down}{Enter}");
+    ASSERT_TRUE(s.WaitFor([&] { return s.Row(13).find("SYSOP") != std::string::npos; }))
+        << c.what << "\n"
+        << s.ScreenText();
+    s.Alt('q');
+    EXPECT_EQ(s.WaitExit(), 0) << c.what;
+    EXPECT_EQ(f.board.Read("database.cfg"), f.bases) << c.what;
+  }
+}
+
 // A paste reaches the program as a run of keys with no pause between them: its frame is drawn
 // once it has all arrived, even when it ends with an Esc that waits for a letter, and Save
 // writes exactly what was pasted.

@@ -166,12 +166,14 @@ TEST(CompletionTest, CompletesWhatEachOptionTakes) {
   const Case cases[] = {
       {{"--d"}, "--directory\n--drive\n--dry-run\n--dump\n"},
       {{"-"},
-       "--apply\n--check\n--directory\n--drive\n--dry-run\n--dump\n--help\n--version\n"
+       "--apply\n--check\n--directory\n--drive\n--dry-run\n--dump\n--help\n--no-mouse\n"
+       "--version\n"
        "-C\n-V\n-h\n"},
       {{"-C", "bo"}, "boards\n"},
       {{"-C", "boards/"}, "boards/a\nboards/b\n"},
       {{"--directory", "=", "bo"}, "boards\n"},
       {{"--apply", "n"}, "new.json\n"},
+      {{"--apply", "--dr"}, "--drive\n--dry-run\n"},  // an option may come before the file
       {{"--apply", ""}, "-\nboards\nnew.json\n"},
       {{"--apply", "=", "n"}, "new.json\n"},
       {{"--drive", ""}, ""},

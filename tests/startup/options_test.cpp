@@ -28,7 +28,7 @@ TEST(OptionsTest, NoArgumentsIsThePlainProgram) {
 
 TEST(OptionsTest, EveryOptionIsRead) {
   auto result = Parse({"-C", "/srv/board", "--drive", "c=/srv/c", "--drive=D=/mnt/d", "--dump",
-                       "--help", "--version"});
+                       "--help", "--version", "--no-mouse"});
   ASSERT_TRUE(std::holds_alternative<Options>(result));
   const auto& o = std::get<Options>(result);
   EXPECT_EQ(o.directory, "/srv/board");
@@ -36,6 +36,8 @@ TEST(OptionsTest, EveryOptionIsRead) {
   EXPECT_EQ(o.drives[0], (std::pair<char, std::string>{'C', "/srv/c"}));
   EXPECT_EQ(o.drives[1], (std::pair<char, std::string>{'D', "/mnt/d"}));
   EXPECT_TRUE(o.dump && o.help && o.version);
+  EXPECT_FALSE(o.mouse);
+  EXPECT_TRUE(std::get<Options>(Parse({})).mouse);
 }
 
 TEST(OptionsTest, ShortAndLongFormsMeanTheSame) {

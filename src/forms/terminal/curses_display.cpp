@@ -118,12 +118,13 @@ std::unique_ptr<CursesDisplay> CursesDisplay::Open(const CursesOptions& options)
     return nullptr;
   }
   set_term(s);
-  std::unique_ptr<CursesDisplay> display(new CursesDisplay(s, utf8, fileno(options.in)));
+  std::unique_ptr<CursesDisplay> display(
+      new CursesDisplay(s, utf8, fileno(options.in), options.mouse));
   g_open = display.get();
   return display;
 }
 
-CursesDisplay::CursesDisplay(screen* s, bool utf8, int inFd)
+CursesDisplay::CursesDisplay(screen* s, bool utf8, int inFd, bool wantMouse)
     : screen_(s), utf8_(utf8), inFd_(inFd), resizeWatch_(std::make_unique<ResizeWatch>()) {
   raw();  // Ctrl+C, Ctrl+S and Ctrl+Z are keys, not terminal controls
   noecho();
@@ -135,7 +136,7 @@ CursesDisplay::CursesDisplay(screen* s, bool utf8, int inFd)
   if (!ColoursRefused() && has_colors() && start_color() == OK) colors_ = COLORS >= 16 ? 16 : 8;
   mouseinterval(0);  // clicks are paired by MouseTracker, without curses' delay
   const mmask_t wanted = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED;
-  const bool mouse = mousemask(wanted, nullptr) != 0;
+  const bool mouse = wantMouse && mousemask(wanted, nullptr) != 0;
 
   std::string restore = "\x18";  // CAN: ends an escape sequence cut off by the signal
   AppendCapability(restore, "sgr0");

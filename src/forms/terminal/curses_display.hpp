@@ -25,6 +25,8 @@ struct CursesOptions {
   const char* termType = nullptr;  // nullptr: $TERM
   // Restore the terminal before any signal ends the program (see ArmTerminalGuard).
   bool handleSignals = true;
+  // Off: no mouse reports are asked for, so the terminal's own selection and paste work.
+  bool mouse = true;
 };
 
 // Keys delivered: characters (as code page 437 bytes; others are refused with a beep),
@@ -67,7 +69,7 @@ class CursesDisplay final : public Display {
   void Close();
 
  private:
-  CursesDisplay(screen* s, bool utf8, int inFd);
+  CursesDisplay(screen* s, bool utf8, int inFd, bool mouse);
   struct RawKey {
     int status;  // OK or KEY_CODE_YES
     int code;
