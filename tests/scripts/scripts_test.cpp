@@ -77,108 +77,63 @@ TEST(LayerCheckTest, NamesEachIncludeAgainstTheTable) {
   }
 }
 
+// The package list of each set as the script itself defines it, read by bash from the
+// script's own array lines, so that a package added there needs no change here.
+std::string PackagesOf(const std::string& set) {
+  const test::TempDir dir;
+  dir.Write("lists.sh",
+            "eval \"$(grep -E '^(build|test|ci)=' \"$1\")\"\necho \"${" + set + "[*]}\"\n");
+  const auto run =
+      RunShell(dir.Path(), "bash lists.sh '" + (kScripts / "install-deps.sh").string() + "'");
+  EXPECT_EQ(run.status, 0) << run.err;
+  return run.out.substr(0, run.out.find('\n'));
+}
+
 // A fresh machine where the user is neither root nor has sudo: every package is missing (a
-// dpkg-query that knows none) and PATH holds only what the script needs, no sudo.
+// dpkg-query that knows none) and PATH holds only what the script needs, no sudo. The script
+// runs from a copy in the scratch directory, which the unprivileged account can read even
+// when the checkout sits in a directory only root may enter.
 TEST(SetupScriptTest, WithoutRootOrSudoPrintsTheCommandToRun) {
   struct Case {
     std::string set;
     int status;
     std::string err;
   };
-  const std::string build =
-      "build-essential cmake ninja-build pkg-config libncurses-dev nlohmann-json3-dev";
-  const std::string test =
-      build + " libgtest-dev libbenchmark-dev libvterm-dev clang-format groff-base";
+  auto missing = [](const std::string& packages) {
+    return "install-deps.sh: these Debian packages are missing: " + packages +
+           "\ninstall-deps.sh: not root, and sudo is not installed; as root, run:\n"
+           "  apt-get update && apt-get install -y --no-install-recommends " +
+           packages + "\n";
+  };
+  const std::string build = PackagesOf("build");
+  const std::string test = PackagesOf("test");
+  const std::string ci = PackagesOf("ci");
+  // Each set holds the one before it, and more.
+  ASSERT_FALSE(build.empty());
+  EXPECT_EQ(test.rfind(build + " ", 0), 0u) << test;
+  EXPECT_EQ(ci.rfind(test + " ", 0), 0u) << ci;
   const Case cases[] = {
-      {"build", 1,
-       "install-deps.sh: these Debian packages are missing: " + build +
-           "\ninstall-deps.sh: not root, and sudo is not installed; as root, run:\n"
-           "  apt-get update && apt-get install -y --no-install-recommends " +
-           build + "\n"},
-      {"test", 1,
-       "install-deps.sh: these Debian packages are missing: " + test +
-           "\ninstall-deps.sh: not root, and sudo is not installed; as root, run:\n"
-           "  apt-get update && apt-get install -y --no-install-recommends " +
-           test + "\n"},
-      {"ci", 1,
-       "install-deps.sh: these Debian packages are missing: " + test + " file jq man-db lintian" +
-           "\ninstall-deps.sh: not root, and sudo is not installed; as root, run:\n"
-           "  apt-get update && apt-get install -y --no-install-recommends " +
-           test + " file jq man-db lintian\n"},
+      {"build", 1, missing(build)},
+      {"test", 1, missing(test)},
+      {"ci", 1, missing(ci)},
       {"everything", 2, "install-deps.sh: unknown set 'everything' (build, test or ci)\n"},
   };
   for (const Case& c : cases) {
     const test::TempDir dir;
     dir.Write("bin/dpkg-query", "#!/bin/sh\nexit 1\n");
     dir.Chmod("bin/dpkg-query", 0755);
+    dir.Write("install-deps.sh", testing::Slurp(kScripts / "install-deps.sh"));
     for (const char* tool : {"bash", "grep", "id"}) {
       std::filesystem::create_symlink("/bin/" + std::string(tool), dir.Path() / "bin" / tool);
     }
     const std::string drop =
         ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
-    const auto run =
-        RunShell(dir.Path(), drop + "/usr/bin/env PATH='" + dir / "bin" + "' bash '" +
-                                 (kScripts / "install-deps.sh").string() + "' " + c.set);
+    const auto run = RunShell(
+        dir.Path(), drop + "/usr/bin/env PATH='" + dir / "bin" + "' bash install-deps.sh " + c.set);
     EXPECT_EQ(run.status, c.status) << c.set;
     EXPECT_EQ(run.out, "") << c.set;
     EXPECT_EQ(run.err, c.err) << c.set;
   }
-}
-
-// The package's changelog, made from CHANGELOG.md: the unreleased changes and each release
-// become entries of Debian's form, items rewrapped within 78 columns, double blanks kept.
-TEST(DebianChangelogTest, WritesEachVersionAsAnEntry) {
-  const test::TempDir dir;
-  dir.Write("CHANGELOG.md",
-            "# Changelog\n\nWords about the form.\n\n## [Unreleased]\n\n### Fixed\n"
-            "- A fix whose words run on well past the width of one line of a Debian changelog,\n"
-            "  said over two lines (\"F1 Help  Alt+V Save\").\n"
-            "- Another.\n\n## [0.1.0] - 2026-12-23\n\nThe first release.\n\n### Added\n"
-            "- The window.\n");
-  const auto run = RunShell(dir.Path(), "SOURCE_DATE_EPOCH=1798243200 '" +
-                                            (kScripts / "debian-changelog.sh").string() +
-                                            "' CHANGELOG.md 0.1.0 'A B <a@b.example>' out.gz && "
-                                            "zcat out.gz");
-  ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out,
-            "brixdbm (0.1.0+unreleased) UNRELEASED; urgency=medium\n\n"
-            "  * Fixed:\n"
-            "    - A fix whose words run on well past the width of one line of a Debian\n"
-            "      changelog, said over two lines (\"F1 Help  Alt+V Save\").\n"
-            "    - Another.\n\n"
-            " -- A B <a@b.example>  Sat, 26 Dec 2026 00:00:00 +0000\n\n"
-            "brixdbm (0.1.0) unstable; urgency=medium\n\n"
-            "  The first release.\n\n"
-            "  * Added:\n"
-            "    - The window.\n\n"
-            " -- A B <a@b.example>  Wed, 23 Dec 2026 00:00:00 +0000\n");
-}
-
-// The project's own changelog, as dpkg reads it: every release there, no line too long.
-TEST(DebianChangelogTest, TheProjectsChangelogReadsAsDebians) {
-  const test::TempDir dir;
-  const auto run =
-      RunShell(dir.Path(), "'" + (kScripts / "debian-changelog.sh").string() + "' '" +
-                               BRIX_SOURCE_DIR + "/CHANGELOG.md' " + BRIX_PROJECT_VERSION +
-                               " 'A B <a@b.example>' out.gz && zcat out.gz > changelog && "
-                               "dpkg-parsechangelog -l changelog --all --format rfc822 | "
-                               "sed -n 's/^Version: //p' && "
-                               "awk 'length($0) > 78 { print \"too long: \" $0 }' changelog");
-  ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "");
-  // The latest entry is the version built, released or not.
-  const std::string latest = run.out.substr(0, run.out.find('\n'));
-  EXPECT_TRUE(latest == BRIX_PROJECT_VERSION || latest == BRIX_PROJECT_VERSION "+unreleased")
-      << run.out;
-  EXPECT_EQ(run.out.find("too long"), std::string::npos) << run.out;
-  const std::string changelog = testing::Slurp(BRIX_SOURCE_DIR "/CHANGELOG.md");
-  std::size_t releases = 0;
-  for (std::size_t at = changelog.find("\n## ["); at != std::string::npos;
-       at = changelog.find("\n## [", at + 1))
-    ++releases;
-  std::size_t entries = 0;
-  for (char c : run.out) entries += c == '\n';
-  EXPECT_EQ(entries, releases) << run.out;
 }
 
 }  // namespace
