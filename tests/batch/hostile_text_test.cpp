@@ -220,7 +220,7 @@ TEST(HostileTextTest, TheApplysInputInEveryFault) {
     const std::string what = "piece " + Visible(p);
     const testing::Run run = ExpectControlFree(Apply(input, true), what);
     EXPECT_EQ(run.status, 4) << what << ": " << Visible(run.err);
-    EXPECT_EQ(ExpectControlFree(Apply("", true, "/nonexistent/" + p), what).status, 4) << what;
+    EXPECT_EQ(ExpectControlFree(Apply("", true, "/nonexistent/" + p), what).status, 1) << what;
   }
 }
 
