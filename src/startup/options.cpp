@@ -71,94 +71,107 @@ std::vector<std::string> Abbreviated(const std::string& word) {
   return names;
 }
 
+// What getopt_long refused: an option given a value it takes none, one it does not know, or
+// an abbreviation of several (which it refuses as it does an unknown one).
+UsageError Refusal(char** argv) {
+  if (optopt >= kHelp) return UsageError{"option " + RefusedOption(argv) + " takes no value"};
+  if (const std::vector<std::string> names = Abbreviated(RefusedOption(argv)); names.size() > 1) {
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+    return UsageError{"option " + RefusedOption(argv) + " is ambiguous: " + list};
+  }
+  return UsageError{"unknown option " + RefusedOption(argv)};
+}
+
 constexpr const char* kApplyNeedsName = "--apply needs a file name, or - for standard input";
 
+// A scan of the command line. --apply's file is the first operand after it, so that options
+// come in any order; a file whose name begins with '-' is given as ./-name, after "--", or as
+// --apply=-name.
+struct Scan {
+  Options options;
+  std::optional<std::string> applyWaiting;  // --apply as typed ("--app"), while its file is due
+};
+
+std::optional<UsageError> TakeApplyFile(const char* file, Scan& scan) {
+  if (*file == '\0') return UsageError{kApplyNeedsName};
+  scan.options.apply = file;
+  scan.applyWaiting.reset();
+  return std::nullopt;
+}
+
 // A word that is not an option: the file of an --apply still waiting for one, else an error.
-std::optional<UsageError> TakeOperand(const char* word, bool& applyWaiting, Options& options) {
-  if (!applyWaiting) return UsageError{std::string("unexpected argument ") + word};
-  if (*word == '\0') return UsageError{kApplyNeedsName};
-  options.apply = word;
-  applyWaiting = false;
+std::optional<UsageError> TakeOperand(const char* word, Scan& scan) {
+  if (!scan.applyWaiting) return UsageError{std::string("unexpected argument ") + word};
+  return TakeApplyFile(word, scan);
+}
+
+// One answer of getopt_long: an option, an operand (1) or a refusal.
+std::optional<UsageError> TakeOption(int c, char** argv, Scan& scan) {
+  Options& options = scan.options;
+  switch (c) {
+    case 1:
+      return TakeOperand(optarg, scan);
+    case 'h':
+    case kHelp:
+      options.help = true;
+      break;
+    case 'V':
+    case kVersion:
+      options.version = true;
+      break;
+    case kDump:
+      options.dump = true;
+      break;
+    case kCheck:
+      options.check = true;
+      break;
+    case kApply:
+      if (optarg != nullptr) return TakeApplyFile(optarg, scan);
+      scan.applyWaiting = argv[optind - 1];
+      break;
+    case kDryRun:
+      options.dryRun = true;
+      break;
+    case kNoMouse:
+      options.mouse = false;
+      break;
+    case 'C':
+    case kDirectory:
+      options.directory = optarg;
+      break;
+    case kDrive: {
+      std::pair<char, std::string> drive;
+      if (!ParseDrive(optarg, drive)) {
+        return UsageError{"--drive needs X=DIR, for example --drive C=/srv/bbs"};
+      }
+      options.drives.push_back(std::move(drive));
+      break;
+    }
+    case ':':
+      return UsageError{"option " + RefusedOption(argv) + " needs a value"};
+    default:
+      return Refusal(argv);
+  }
   return std::nullopt;
 }
 
 }  // namespace
 
 std::variant<Options, UsageError> ParseOptions(int argc, char** argv) {
-  Options options;
   optind = 0;  // a fresh scan, also when called more than once in one process
   opterr = 0;  // the caller prints one usage message of its own
-  // --apply's file is the first operand after it, so that options come in any order; a file
-  // whose name begins with '-' is given as ./-name, after "--", or as --apply=-name.
-  bool applyWaiting = false;
-  std::string applyWord;  // as typed ("--app"), for the message when no file follows
+  Scan scan;
   int c = 0;
   // '-': operands come back in their place on the line, as 1, whatever POSIXLY_CORRECT says.
   while ((c = getopt_long(argc, argv, "-:C:hV", kLongOptions, nullptr)) != -1) {
-    switch (c) {
-      case 1:
-        if (auto error = TakeOperand(optarg, applyWaiting, options)) return *error;
-        break;
-      case 'h':
-      case kHelp:
-        options.help = true;
-        break;
-      case 'V':
-      case kVersion:
-        options.version = true;
-        break;
-      case kDump:
-        options.dump = true;
-        break;
-      case kCheck:
-        options.check = true;
-        break;
-      case kApply:
-        if (optarg == nullptr) {
-          applyWaiting = true;
-          applyWord = argv[optind - 1];
-          break;
-        }
-        if (*optarg == '\0') return UsageError{kApplyNeedsName};
-        options.apply = optarg;
-        applyWaiting = false;
-        break;
-      case kDryRun:
-        options.dryRun = true;
-        break;
-      case kNoMouse:
-        options.mouse = false;
-        break;
-      case 'C':
-      case kDirectory:
-        options.directory = optarg;
-        break;
-      case kDrive: {
-        std::pair<char, std::string> drive;
-        if (!ParseDrive(optarg, drive)) {
-          return UsageError{"--drive needs X=DIR, for example --drive C=/srv/bbs"};
-        }
-        options.drives.push_back(std::move(drive));
-        break;
-      }
-      case ':':
-        return UsageError{"option " + RefusedOption(argv) + " needs a value"};
-      default:
-        if (optopt >= kHelp) return UsageError{"option " + RefusedOption(argv) + " takes no value"};
-        // getopt_long refuses an abbreviation of more than one option as it does an unknown one.
-        if (const std::vector<std::string> names = Abbreviated(RefusedOption(argv));
-            names.size() > 1) {
-          std::string list;
-          for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
-          return UsageError{"option " + RefusedOption(argv) + " is ambiguous: " + list};
-        }
-        return UsageError{"unknown option " + RefusedOption(argv)};
-    }
+    if (auto error = TakeOption(c, argv, scan)) return *error;
   }
   for (int i = optind; i < argc; ++i) {  // after "--"
-    if (auto error = TakeOperand(argv[i], applyWaiting, options)) return *error;
+    if (auto error = TakeOperand(argv[i], scan)) return *error;
   }
-  if (applyWaiting) return UsageError{"option " + applyWord + " needs a value"};
+  if (scan.applyWaiting) return UsageError{"option " + *scan.applyWaiting + " needs a value"};
+  const Options& options = scan.options;
   if (int(options.dump) + int(options.check) + int(!options.apply.empty()) > 1) {
     return UsageError{"--dump, --check and --apply are separate modes; give one"};
   }

@@ -69,7 +69,7 @@ class CursesDisplay final : public Display {
   void Close();
 
  private:
-  CursesDisplay(screen* s, bool utf8, int inFd, bool mouse);
+  CursesDisplay(screen* s, bool utf8, int inFd, bool wantMouse);
   struct RawKey {
     int status;  // OK or KEY_CODE_YES
     int code;
