@@ -17,7 +17,7 @@ constexpr KeyBinding kKeys[] = {
     {"Alt+Q, Alt+V", "Quit, Save", {}},
     {"Ctrl+F", "find a base by its long name or file name, in every group; Enter shows the base found", KeyAction::Find, Key::Char, kCtrlF},
     {"F3", "find the next base with the last text and options", KeyAction::FindNext, Key::F3},
-    {"F5", "read the base shown again from disk, dropping the edits", KeyAction::Revert, Key::F5},
+    {"F5", "read the base shown again from disk; with edits, asks before it drops them", KeyAction::Revert, Key::F5},
     {"F1", "this help: the field's help and the keys", KeyAction::Help, Key::F1},
     {"Esc, then a letter within a second", "in the main window: as Alt+letter, for terminals where Alt does not reach the program (in a dialog or message box Esc closes it at once)", {}},
     {"Home, End, Left, Right, Backspace, Delete, Insert", "edit a field", {}},

@@ -121,6 +121,7 @@ void MainWindow::DescribeNetworkList(forms::Window& form, const std::string& nam
 }
 
 void MainWindow::Quit() {
+  if (!EditsMayGo()) return;
   fileio::DeleteFile(records::kIndexFileName);
   files_.CloseAll();
   Form().ClearInner();

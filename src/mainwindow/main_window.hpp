@@ -39,6 +39,9 @@ class MainWindow {
   // Whether a field or the network list differs from what the base shown had when it was
   // shown, reverted or last saved.
   bool FieldsChanged();
+  // Whether the edits in the window may be dropped: there are none, or the operator said so
+  // when asked.
+  bool EditsMayGo();
   const FindDialog& Finder() const { return find_; }
 
  private:
@@ -58,9 +61,9 @@ class MainWindow {
   void RememberFields();
   // Why the network list directory cannot be reached, or nothing when it can.
   std::optional<std::string> UnreachableListDirectory() const;
-  void SaveBase();           // Command4's click
-  [[noreturn]] void Quit();  // Command2's click
-  void LayOut();             // the window fitted to the screen's height
+  void SaveBase();  // Command4's click
+  void Quit();      // Command2's click
+  void LayOut();    // the window fitted to the screen's height
   void DescribeNetworkList(forms::Window& form, const std::string& name, bool present,
                            const std::optional<std::string>& unreachable);
 

@@ -15,6 +15,7 @@ void MainWindow::ShowBase() {
   const int chosen = form[kBases].ListIndex();
   // With nothing chosen there is no base to show (an empty name would find any blank one).
   if (chosen < 0 || chosen >= static_cast<int>(listedRecords_.size())) return;
+  if (!EditsMayGo()) return;
   // The entry of the list position, even when another entry has the same long name.
   records::IndexEntry wanted;
   wanted.code = listedCode_;

@@ -25,6 +25,15 @@ records::NetworkListFile ShownBase::NetworkListOf(const records::MessageBaseReco
                                   fileio::Trim(base.Text(records::BaseField::FileName)));
 }
 
+std::vector<std::string_view> ShownBase::EditedFields(const std::vector<std::string>& texts) const {
+  std::vector<std::string_view> captions;
+  const std::span<const FieldBinding> rows = FieldBindings();
+  for (std::size_t i = 0; i < rows.size() && i < texts.size(); ++i) {
+    if (i >= baseline_.size() || texts[i] != baseline_[i]) captions.push_back(rows[i].caption);
+  }
+  return captions;
+}
+
 ShowRead ShownBase::Read(const records::IndexEntry& wanted) {
   // Until this base is read, Save has nothing it may write to.
   entry_.reset();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "mainwindow/disk_changes.hpp"
@@ -68,6 +69,8 @@ class ShownBase {
   // The box texts as the base was shown, reverted or saved, and whether `texts` differ.
   void Remember(std::vector<std::string> texts) { baseline_ = std::move(texts); }
   bool Edited(const std::vector<std::string>& texts) const { return texts != baseline_; }
+  // The captions of the rows whose box text in `texts` (in row order) differs from it.
+  std::vector<std::string_view> EditedFields(const std::vector<std::string>& texts) const;
 
   // Writes the window's fields over the record as it is on disk now, and its network list
   // when the Networks box is enabled. A field Save writes, or the list, that another program

@@ -1,5 +1,6 @@
 // The main window's own keys, as the key table binds them: find, find again, revert, help.
 
+#include "forms/access_key.hpp"
 #include "forms/application.hpp"
 #include "forms/window.hpp"
 #include "mainwindow/error_rule.hpp"
@@ -10,6 +11,14 @@
 namespace brix::mainwindow {
 
 bool MainWindow::HandleWindowKey(const forms::InputEvent& event) {
+  // Quit's key runs Quit where the focus is, without moving it to the button as an access key
+  // would: should the operator keep the edits, the window is exactly as it was.
+  forms::Control& quit = Form()[kQuit];
+  if (event.kind == forms::InputEvent::Kind::Key && event.key == forms::Key::Char && event.alt &&
+      quit.Visible() && quit.Enabled() && forms::FoldKey(event.ch) == quit.AccessKey()) {
+    Guarded(app_, [this] { Quit(); })();
+    return true;
+  }
   const std::optional<KeyAction> action = ActionOf(event);
   if (!action) return false;
   std::function<void()> routine;
@@ -32,7 +41,7 @@ bool MainWindow::HandleWindowKey(const forms::InputEvent& event) {
 }
 
 void MainWindow::Revert() {
-  if (!shown_.Entry()) return;
+  if (!shown_.Entry() || !EditsMayGo()) return;
   // The base shown, whatever the list's selection is now.
   const records::IndexEntry entry = *shown_.Entry();
   ShowEntry(entry);

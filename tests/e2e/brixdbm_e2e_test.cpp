@@ -190,6 +190,8 @@ TEST(BrixdbmE2e, AFailedSaveReportsAndKeepsTheEdits) {
   EXPECT_EQ(f.board.Read("NETS/UPLOADS.NET"), fixture::kUploadsList);
   EXPECT_EQ(f.board.Entries("NETS"), (std::vector<std::string>{"GENERAL.NET", "UPLOADS.NET"}));
   s.Alt('q');
+  ASSERT_TRUE(s.WaitForText("Unsaved changes")) << s.ScreenText();
+  s.SendKeys("y");
   EXPECT_EQ(s.WaitExit(), 0);
   f.board.Chmod("NETS", 0777);
 }

@@ -55,11 +55,15 @@ TEST(EverydayE2e, FindABaseInAnotherGroupShowItReadTheHelpAndRevert) {
   ASSERT_TRUE(Gone(s, "Ctrl+F")) << s.ScreenText();
   EXPECT_TRUE(s.WaitForText("│ Bases: Enter or double click shows one")) << s.ScreenText();
 
-  // An edit marks the window changed; F5 reads the base again and the mark goes.
-  s.SendKeys("{Tab}{Tab}{Tab}{Tab}");  // QWK Number, Save, Quit, File Name
+  // An edit marks the window changed; F5 asks first, then reads the base again and the mark
+  // goes.
+  s.SendKeys("{Tab}{Tab}{Tab}{Tab}");  // QWK Number, Save, Quit, Long Name
   s.Type("X");
   ASSERT_TRUE(s.WaitForText("Changed")) << s.ScreenText();
   s.Press(TermKey::F5);
+  ASSERT_TRUE(s.WaitForText("Discard the changes to Fidonet Echoes (Long Name)?"))
+      << s.ScreenText();
+  s.Type("y");
   ASSERT_TRUE(s.WaitForText("Reloaded from disk")) << s.ScreenText();
   EXPECT_TRUE(Gone(s, "Changed")) << s.ScreenText();
 

@@ -219,6 +219,7 @@ TEST_F(DiskChangesTest, WhatTheWindowDoesNotWriteNeverAsks) {
        }},
       {"HD/CD of a Message base, which Save keeps", [](auto& r) { r.SetHdCd(1); }},
   };
+  f.Ctl(kLongName).SetText(Padded("General Chat"));  // no edit for Show to ask about
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     f.ShowItem(fixture::kAlphaItem, 0);  // what is on disk now is what is shown

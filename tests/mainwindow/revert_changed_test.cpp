@@ -26,6 +26,7 @@ TEST_F(EverydayTest, RevertDropsTheEditsAndReadsTheBaseShownAgain) {
   std::vector<records::MessageBaseRecord> bases = fixture::Bases();
   bases[0].SetReadSL(11);
   f.WriteBases(bases);
+  f.Display().Push(InputEvent::Char('y'));  // Discard the changes?
   f.Key(Key::F5);
   EXPECT_EQ(f.Ctl(kLongName).Text(), Padded("General Chat"));
   EXPECT_EQ(f.Ctl(kReadSL).Text(), "11");
@@ -73,14 +74,24 @@ TEST_F(EverydayTest, ChangedMarkFromTheFirstEditUntilSaveShowOrRevert) {
          f.Char('X');
        },
        true},
-      {"another base shown", [&] { f.ShowItem(fixture::kAlphaItem, 1); }, false},
+      {"another base shown, the edits discarded",
+       [&] {
+         f.Display().Push(InputEvent::Char('y'));
+         f.ShowItem(fixture::kAlphaItem, 1);
+       },
+       false},
       {"a choice typed",
        [&] {
          f.Ctl(kHra).SetFocus();
          f.Char('R');
        },
        true},
-      {"reverted", [&] { f.Key(Key::F5); }, false},
+      {"reverted, the edits discarded",
+       [&] {
+         f.Display().Push(InputEvent::Char('y'));
+         f.Key(Key::F5);
+       },
+       false},
       {"typed and typed back",
        [&] {
          f.Ctl(kMaxNo).SetFocus();
