@@ -1,0 +1,113 @@
+// The operator's edits through the real program: a question before Quit drops them, and the
+// list and the index following a save. Every file of the board is checked afterwards.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "e2e/session_support.hpp"
+#include "e2e/vterm_session.hpp"
+#include "records/message_base_record.hpp"
+#include "test_support/board_records.hpp"
+#include "test_support/fixture_board.hpp"
+#include "test_support/temp_dir.hpp"
+
+namespace brix::e2e {
+namespace {
+
+using testing::Changed;
+using testing::Visible;
+namespace fixture = testing::fixture;
+
+// Every file under the board, by its path inside it, with its bytes.
+std::map<std::string, std::string> Files(const test::TempDir& board) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(board.Path())) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name = std::filesystem::relative(entry.path(), board.Path()).string();
+    files[name] = board.Read(name);
+  }
+  return files;
+}
+
+bool Gone(VtermSession& s, const std::string& text) {
+  return s.WaitFor([&] { return s.ScreenText().find(text) == std::string::npos; });
+}
+
+class EditsE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fixture::Write(board);
+    before = Files(board);
+  }
+  SessionOptions Options() { return BrixdbmIn(board.Path().string()); }
+  // General Chat shown, its QWK Number (the first field after the list) changed to 33.
+  void ShowAndEdit(VtermSession& s) {
+    ASSERT_TRUE(s.WaitForText("General Chat")) << s.ScreenText();
+    s.SendKeys("{Tab}{Enter}");
+    ASSERT_TRUE(s.WaitForText("FIDONET 1:234/5")) << s.ScreenText();
+    s.SendKeys("{Tab}33");
+    ASSERT_TRUE(s.WaitForText("Changed")) << s.ScreenText();
+  }
+
+  test::TempDir board;
+  std::map<std::string, std::string> before;
+};
+
+TEST_F(EditsE2e, QuitWithAnEditAsksAndNoKeepsItForSave) {
+  VtermSession s(Options());
+  ShowAndEdit(s);
+  s.Alt('q');
+  ASSERT_TRUE(s.WaitForText("Discard the changes to General Chat (QWK Number)?")) << s.ScreenText();
+  EXPECT_TRUE(s.WaitForText(" Unsaved changes ")) << s.ScreenText();
+  s.Type("n");
+  ASSERT_TRUE(Gone(s, "Unsaved changes")) << s.ScreenText();
+  EXPECT_TRUE(s.WaitForText("Changed")) << s.ScreenText();
+  s.Alt('v');
+  ASSERT_TRUE(s.WaitForText("Database updated.")) << s.ScreenText();
+  s.Press(TermKey::Enter);
+  ASSERT_TRUE(Gone(s, "Database updated.")) << s.ScreenText();
+  // Saved: Quit ends at once.
+  s.Alt('q');
+  EXPECT_EQ(s.WaitExit(), 0);
+
+  std::map<std::string, std::string> expected = before;
+  expected["database.cfg"].replace(
+      0, 131, Changed(before["database.cfg"].substr(0, 131), [](records::MessageBaseRecord& r) {
+        r.SetQwkNumber(33);
+        r.SetPath("");  // a Message base's Path and Freq are saved blank, as always
+        r.SetFreq(0);
+      }));
+  const std::map<std::string, std::string> after = Files(board);
+  EXPECT_EQ(after.size(), expected.size());
+  for (const auto& [name, bytes] : expected) {
+    ASSERT_TRUE(after.contains(name)) << name;
+    EXPECT_EQ(Visible(after.at(name)), Visible(bytes)) << name;
+  }
+}
+
+TEST_F(EditsE2e, QuitWithAnEditAnsweredYesEndsAndWritesNothing) {
+  VtermSession s(Options());
+  ShowAndEdit(s);
+  s.Alt('q');
+  ASSERT_TRUE(s.WaitForText("Discard the changes to General Chat (QWK Number)?")) << s.ScreenText();
+  s.Type("y");
+  EXPECT_EQ(s.WaitExit(), 0);
+  EXPECT_EQ(Files(board), before);  // the index removed, every other byte as it was
+}
+
+TEST_F(EditsE2e, QuitWithoutEditsEndsAtOnce) {
+  VtermSession s(Options());
+  ASSERT_TRUE(s.WaitForText("General Chat")) << s.ScreenText();
+  s.SendKeys("{Tab}{Enter}");
+  ASSERT_TRUE(s.WaitForText("FIDONET 1:234/5")) << s.ScreenText();
+  s.Alt('q');
+  EXPECT_EQ(s.WaitExit(), 0);
+  EXPECT_EQ(s.ScreenText().find("Unsaved changes"), std::string::npos);
+  EXPECT_EQ(Files(board), before);
+}
+
+}  // namespace
+}  // namespace brix::e2e
