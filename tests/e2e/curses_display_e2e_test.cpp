@@ -117,6 +117,37 @@ TEST(CursesBackend, AltAsAnEscapePrefix) {
   }
 }
 
+// A terminal need not be the type TERM names (xterm-256color inside tmux or screen, a login
+// from another terminal): the keys of vt220, rxvt and the Linux console arrive as keys, and
+// a sequence no key sends reaches no control.
+TEST(CursesBackend, SequencesOfOtherTerminalsAreKeysWhateverTermSays) {
+  struct Case {
+    const char* bytes;
+    const char* event;
+  };
+  const Case cases[] = {
+      {"\x1b[4~", "Key End"},
+      {"\x1b[1~", "Key Home"},
+      {"\x1b[7~", "Key Home"},
+      {"\x1b[8~", "Key End"},
+      {"\x1b[2~", "Key Insert"},
+      {"\x1b[3~", "Key Delete"},
+      {"\x1b[5~", "Key PageUp"},
+      {"\x1b[11~", "Key F1"},
+      {"\x1b[[A", "Key F1"},
+      {"\x1b[24~", "Key F12"},
+      {"\x1b[2$", "Key Insert shift"},
+      {"\x1b[99~\x1b[?5uq", "Char 71"},  // two unknown sequences make no event
+  };
+  Probe probe(ProbeOptions());
+  ASSERT_TRUE(probe.Started());
+  int count = 0;
+  for (const Case& c : cases) {
+    probe.session.SendBytes(c.bytes);
+    EXPECT_EQ(probe.LastAfter(++count), c.event) << "case " << count;
+  }
+}
+
 TEST(CursesBackend, TwoEscapesAreTwoEscKeys) {
   Probe probe(ProbeOptions());
   ASSERT_TRUE(probe.Started());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,49 @@ TEST(SignalsE2e, AFileSizeLimitRefusesTheSaveWholeAndTellsTheOperator) {
       EXPECT_EQ(testing::Visible(board.Read("database.cfg")), testing::Visible(expected));
     }
   }
+}
+
+// Whether the process is stopped (state T in /proc).
+bool Stopped(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const auto close = line.rfind(')');
+  return close != std::string::npos && line.compare(close + 1, 3, " T ") == 0;
+}
+
+// kill -TSTP from outside: while the program is stopped the shell has its terminal as it was,
+// and SIGCONT (what fg sends) brings the program's whole screen back.
+TEST(SignalsE2e, SuspendGivesTheTerminalBackAndResumeDrawsTheWholeScreen) {
+  test::TempDir board;
+  testing::fixture::Write(board);
+  SessionOptions options = BrixdbmIn(board.Path().string());
+  options.asJob = true;
+  VtermSession s(options);
+  ASSERT_TRUE(s.WaitForText("Sysop Corner"));
+  s.SendKeys("{Tab}{Enter}");
+  ASSERT_TRUE(s.WaitForText("FIDONET 1:234/5")) << s.ScreenText();
+  ASSERT_TRUE(s.WaitFor([&] { return s.MouseReporting() && s.AltScreen(); }));
+  const std::vector<std::string> before = s.ScreenLines();
+  const pid_t job = s.ForegroundGroup();
+  ASSERT_GT(job, 0);
+  ASSERT_NE(job, s.Pid()) << "the program does not run as a job";
+
+  ASSERT_EQ(kill(-job, SIGTSTP), 0);
+  ASSERT_TRUE(s.WaitFor([&] { return Stopped(job) && !s.AltScreen(); })) << s.ScreenText();
+  ExpectTerminalRestored(s);
+  const std::size_t written = s.Output().size();
+
+  ASSERT_EQ(kill(-job, SIGCONT), 0);
+  EXPECT_TRUE(s.WaitFor([&] {
+    return s.AltScreen() && s.MouseReporting() && s.ScreenLines() == before &&
+           s.Output().find("Sysop Corner", written) != std::string::npos;
+  })) << "the screen was not drawn again whole:\n"
+      << s.ScreenText();
+  EXPECT_FALSE(s.TerminalModes().c_lflag & ICANON) << "the program's mode was not taken back";
+  s.Alt('q');  // and still answers keys
+  EXPECT_EQ(s.WaitExit(), 0);
+  ExpectTerminalRestored(s);
 }
 
 // A size limit's signal does not end the program: the failing write reports it instead.

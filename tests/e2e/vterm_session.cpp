@@ -86,6 +86,27 @@ VTermModifier ToVterm(Modifiers m) {
   return static_cast<VTermModifier>(mod);
 }
 
+// In the forked child, the session leader: what a shell does for a foreground job. Only
+// exec-safe calls.
+void RunAsJob(char* const* argv, char* const* envp) {
+  const pid_t job = fork();
+  if (job < 0) _exit(127);
+  if (job == 0) {
+    signal(SIGTTOU, SIG_IGN);  // taking the terminal from the background
+    setpgid(0, 0);
+    tcsetpgrp(STDIN_FILENO, getpid());
+    signal(SIGTTOU, SIG_DFL);
+    execve(argv[0], argv, envp);
+    _exit(127);
+  }
+  setpgid(job, job);
+  int status = 0;
+  while (waitpid(job, &status, 0) < 0) {
+    if (errno != EINTR) _exit(127);
+  }
+  _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+}
+
 }  // namespace
 
 VtermSession::VtermSession(const SessionOptions& options)
@@ -109,6 +130,7 @@ VtermSession::VtermSession(const SessionOptions& options)
   if (pid_ < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
   if (pid_ == 0) {
     if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(127);
+    if (options.asJob) RunAsJob(argv.data(), envp.data());
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
@@ -436,6 +458,8 @@ std::string VtermSession::Output() {
   Pump(0);
   return output_;
 }
+
+pid_t VtermSession::ForegroundGroup() const { return master_ >= 0 ? tcgetpgrp(master_) : -1; }
 
 termios VtermSession::TerminalModes() const {
   termios t{};

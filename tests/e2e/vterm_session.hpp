@@ -43,6 +43,11 @@ struct SessionOptions {
   std::vector<std::string> environment = {"TERM=xterm-256color", "LANG=C.UTF-8"};
   int columns = 80;
   int rows = 25;
+  // Runs the program as a job control shell runs a command: in a process group of its own
+  // that holds the terminal, under a parent in the same session that waits for it. Only so
+  // does SIGTSTP stop it (the kernel drops it in a group with no parent in the session);
+  // the parent exits with the program's status (128 + N for a signal).
+  bool asJob = false;
 };
 
 enum class TermKey {
@@ -148,6 +153,8 @@ class VtermSession {
   std::optional<int> WaitExit(std::chrono::milliseconds deadline = kDeadlockGuard);
   bool Running();
   pid_t Pid() const { return pid_; }
+  // The process group that holds the terminal (the program's own, with `asJob`).
+  pid_t ForegroundGroup() const;
   // The signal that ended the program; nothing when the program exited or has not ended yet.
   std::optional<int> EndSignal() const { return endSignal_; }
   void Signal(int signal);

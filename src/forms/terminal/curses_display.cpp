@@ -125,14 +125,17 @@ std::unique_ptr<CursesDisplay> CursesDisplay::Open(const CursesOptions& options)
 }
 
 CursesDisplay::CursesDisplay(screen* s, bool utf8, int inFd, bool wantMouse)
-    : screen_(s), utf8_(utf8), inFd_(inFd), resizeWatch_(std::make_unique<ResizeWatch>()) {
+    : screen_(s),
+      utf8_(utf8),
+      inFd_(inFd),
+      resizeWatch_(std::make_unique<ResizeWatch>()),
+      decoder_(utf8, kSequenceWindow) {
   raw();  // Ctrl+C, Ctrl+S and Ctrl+Z are keys, not terminal controls
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   scrollok(stdscr, FALSE);
-  set_escdelay(kEscDelayMs);
   if (!ColoursRefused() && has_colors() && start_color() == OK) colors_ = COLORS >= 16 ? 16 : 8;
   mouseinterval(0);  // clicks are paired by MouseTracker, without curses' delay
   const mmask_t wanted = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED;
@@ -144,7 +147,13 @@ CursesDisplay::CursesDisplay(screen* s, bool utf8, int inFd, bool wantMouse)
   AppendCapability(restore, "rmkx");
   AppendCapability(restore, "rmcup");
   if (mouse) restore += "\x1b[?1006l\x1b[?1000l";
-  SetSignalRestoreBytes(restore);
+  // Back from a stop: the modes that the restore bytes undid, in the order curses sets them.
+  std::string resume;
+  AppendCapability(resume, "smcup");
+  AppendCapability(resume, "smkx");
+  if (mouse) resume += "\x1b[?1000h\x1b[?1006h";
+  SetSignalRestoreBytes(restore, resume);
+  SetResumeHook(ResizeWatch::WakeForResume);
   UpdateSize();
 }
 

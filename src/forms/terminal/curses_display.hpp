@@ -2,6 +2,7 @@
 // The terminal backend: shows the cell grid through ncursesw and reads keys and the mouse.
 // The only place that includes curses.
 
+#include <chrono>
 #include <cstdio>
 #include <deque>
 #include <map>
@@ -11,6 +12,7 @@
 #include <utility>
 
 #include "forms/display.hpp"
+#include "forms/terminal/key_decoder.hpp"
 #include "forms/terminal/mouse_tracker.hpp"
 
 struct screen;  // curses' SCREEN
@@ -32,7 +34,9 @@ struct CursesOptions {
 // Keys delivered: characters (as code page 437 bytes; others are refused with a beep),
 // Enter (Char 13), Esc (Char 27), Tab, Shift+Tab, Backspace, arrows, Home, End, PageUp,
 // PageDown, Insert, Delete, F1..F12, each with Alt (ESC prefix or xterm modifiers), Shift and
-// Ctrl where the terminal reports them; Ctrl+letter as its control code with ctrl set.
+// Ctrl where the terminal reports them; Ctrl+letter as its control code with ctrl set. The
+// terminal's bytes are read here and decoded by KeyDecoder whatever TERM says: curses only
+// draws.
 // Mouse: Press, then Click (release on the same cell) or Release; a second click on the
 // same cell soon after is DoubleClick instead of Click; WheelUp and WheelDown.
 // Resize after the terminal changed size (never while it is below 80 x 23: then a notice
@@ -43,8 +47,9 @@ class CursesDisplay final : public Display {
   static constexpr int kMinColumns = 80;
   // The main window's lower block clears its Save button from 23 rows on.
   static constexpr int kMinRows = 23;
-  // ESC and a key within this many milliseconds is Alt+key; ESC alone is Esc after it.
-  static constexpr int kEscDelayMs = 25;
+  // ESC and a key within this time is Alt+key, and the bytes of a sequence arrive within it;
+  // ESC alone is Esc after it.
+  static constexpr std::chrono::milliseconds kSequenceWindow = KeyDecoder::kDefaultWindow;
 
   // Null when the streams are not a terminal or the terminal type is unknown.
   // Only one may be open at a time.
@@ -70,16 +75,13 @@ class CursesDisplay final : public Display {
 
  private:
   CursesDisplay(screen* s, bool utf8, int inFd, bool wantMouse);
-  struct RawKey {
-    int status;  // OK or KEY_CODE_YES
-    int code;
-  };
-  // -1 blocks (and notices a resize); otherwise waits up to that many milliseconds.
-  std::optional<RawKey> ReadRaw(int waitMs);
   // The next event; without `block`, nullopt when none can be had at once.
   std::optional<InputEvent> NextEvent(bool block);
-  std::optional<InputEvent> Translate(RawKey key, bool escPrefix);
-  void ReadMouse();
+  // Waits up to `waitMs` (-1: without end) for bytes, a resize or a resume; false when the
+  // terminal is gone.
+  bool Wait(int waitMs);
+  void Queue(const std::vector<DecodedInput>& decoded);
+  void TakeNewSize();
   void DrawCell(int x, int y, const Cell& cell);
   short PairFor(int fg, int bg);
   void ShowNotice();
@@ -98,7 +100,7 @@ class CursesDisplay final : public Display {
   std::map<int, short> pairs_;
   short nextPair_ = 1;
   int cursorVisible_ = -1;
-  std::optional<RawKey> pending_;
+  KeyDecoder decoder_;
   std::deque<InputEvent> queued_;
   int readErrors_ = 0;
   MouseTracker mouse_;

@@ -1,31 +1,67 @@
 #pragma once
-// Turns what curses reads (a wide character or a key code) into the forms layer's key events.
+// Turns the bytes a terminal sends, with the times they arrived, into key and mouse input.
+// Nothing here looks at the terminal type or calls curses: what comes out depends on the
+// bytes and their arrival times alone, so a table of byte strings tests it whole.
+//
+// - A whole CSI (ESC [, parameters, intermediates, one final byte) or SS3 (ESC O, one final
+//   byte) sequence is one key; a complete sequence that no key sends is dropped, so that no
+//   byte of it reaches a control.
+// - ESC and a byte within the sequence window is Alt+that key, as terminals send Alt; ESC
+//   then a complete sequence within the window is that key with Alt. A byte later than the
+//   window after the ESC is a key of its own, after a lone Esc.
+// - UTF-8 (or, outside a UTF-8 locale, one byte a character) becomes the character's code
+//   page 437 byte; a character it cannot hold is refused (the backend beeps).
 
+#include <chrono>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "forms/input_event.hpp"
+#include "forms/terminal/mouse_tracker.hpp"
 
 namespace brix::forms::terminal {
 
-struct DecodedKey {
-  enum class Outcome {
-    Event,    // `event` holds the key
-    Refused,  // a typed character code page 437 cannot hold: the backend beeps
-    Ignored,  // a key the forms layer has no use for
+struct DecodedInput {
+  enum class Kind {
+    Key,
+    Mouse,    // a raw report for the MouseTracker
+    Refused,  // a typed character code page 437 cannot hold
   };
-  Outcome outcome = Outcome::Ignored;
-  InputEvent event;
+  Kind kind = Kind::Key;
+  InputEvent key;
+  MouseTracker::Button button = MouseTracker::Button::LeftPress;
+  int x = 0;
+  int y = 0;
 };
 
-// `wch` as wget_wch returned it: a key code when `isKeyCode` (KEY_CODE_YES), a character
-// otherwise. `escPrefix` is set when an ESC came just before, within the escape delay:
-// that is how terminals send Alt+key. Key codes above KEY_MAX are the terminal's extended
-// keys; their terminfo name (keyname) goes in `extendedName`.
-// Not handled here: KEY_MOUSE and KEY_RESIZE, which the backend reads itself.
-DecodedKey DecodeKey(int wch, bool isKeyCode, bool escPrefix, std::string_view extendedName = {});
+class KeyDecoder {
+ public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::chrono::milliseconds kDefaultWindow{25};
 
-// An xterm-style modified key by its terminfo name: kUP, kDN, kLFT, kRIT, kHOM, kEND, kNXT,
-// kPRV, kIC, kDC followed by the modifier digit 2..8 (Shift 1, Alt 2, Ctrl 4, plus one).
-DecodedKey DecodeExtendedKeyName(std::string_view name);
+  // `utf8`: the terminal sends UTF-8; otherwise every byte is one character (ISO 8859-1).
+  explicit KeyDecoder(bool utf8 = true, std::chrono::milliseconds window = kDefaultWindow)
+      : utf8_(utf8), window_(window) {}
+
+  // Bytes that arrived at `when`, in order (the times never go back). Returns what they
+  // complete; bytes that may still begin a sequence are held.
+  std::vector<DecodedInput> Feed(std::string_view bytes, Clock::time_point when);
+  // No byte came until `now`: what is held and has waited out its window is decided.
+  std::vector<DecodedInput> Expire(Clock::time_point now);
+  // When the held bytes are decided unless more arrive; nothing when none are held.
+  std::optional<Clock::time_point> Deadline() const;
+
+ private:
+  // Decodes from the start of the held bytes what is complete; with `final`, nothing more
+  // will come, so what is held is decided as it stands.
+  void Decode(bool final, std::vector<DecodedInput>& out);
+
+  bool utf8_;
+  std::chrono::milliseconds window_;
+  std::string held_;
+  Clock::time_point heldSince_{};
+};
 
 }  // namespace brix::forms::terminal

@@ -52,10 +52,20 @@ ResizeWatch::~ResizeWatch() {
 
 int ResizeWatch::Fd() const { return g_pipe[0]; }
 
-void ResizeWatch::Drain() {
+ResizeWatch::Woken ResizeWatch::Drain() {
+  Woken woken;
   char buffer[64];
-  while (g_pipe[0] >= 0 && ::read(g_pipe[0], buffer, sizeof buffer) > 0) {
+  ssize_t n = 0;
+  while (g_pipe[0] >= 0 && (n = ::read(g_pipe[0], buffer, sizeof buffer)) > 0) {
+    for (ssize_t i = 0; i < n; ++i) (buffer[i] == 'c' ? woken.resumed : woken.resized) = true;
   }
+  return woken;
+}
+
+void ResizeWatch::WakeForResume() {
+  const int savedErrno = errno;
+  if (g_pipe[1] >= 0) (void)!::write(g_pipe[1], "c", 1);
+  errno = savedErrno;
 }
 
 }  // namespace brix::forms::terminal

@@ -1,7 +1,7 @@
 #pragma once
-// Makes SIGWINCH wake a waiting read. curses only notices a resize when its read is
-// interrupted or the screen is updated, so a signal that lands just before the read begins
-// would wait for the next key; here it also writes to a pipe the backend polls with input.
+// Makes SIGWINCH, and the program's return from a stop, wake a waiting read: a signal that
+// lands just before the wait begins would otherwise wait for the next key. The handler writes
+// to a pipe the backend polls with its input.
 
 namespace brix::forms::terminal {
 
@@ -15,8 +15,14 @@ class ResizeWatch {
 
   // Readable after a SIGWINCH; -1 when the pipe could not be made (then only curses watches).
   int Fd() const;
-  // Empties the pipe.
-  void Drain();
+  // What woke the pipe since the last Drain; empties it.
+  struct Woken {
+    bool resized = false;
+    bool resumed = false;
+  };
+  Woken Drain();
+  // From a signal handler (async-signal-safe): the program was stopped and goes on.
+  static void WakeForResume();
 };
 
 }  // namespace brix::forms::terminal

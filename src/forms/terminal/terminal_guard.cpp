@@ -22,11 +22,14 @@ struct GuardState {
   bool haveSaved = false;
   char restore[256] = {};
   std::size_t restoreLength = 0;
+  char resume[256] = {};
+  std::size_t resumeLength = 0;
   void (*orderly)() = nullptr;
 };
 GuardState g_state;
 volatile std::sig_atomic_t g_armed = 0;
 void (*volatile g_endHook)() = nullptr;
+void (*volatile g_resumeHook)() = nullptr;
 std::terminate_handler g_previousTerminate = nullptr;
 bool g_hooksInstalled = false;
 
@@ -51,6 +54,49 @@ void RestoreFromSignal() {
     WriteAll(g_state.fd, g_state.restore, g_state.restoreLength);
     if (g_state.haveSaved) ::tcsetattr(g_state.fd, TCSANOW, &g_state.saved);
   }
+}
+
+void StopAsByDefault() {
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  struct sigaction ours {};
+  ::sigaction(SIGTSTP, &standard, &ours);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  ::raise(SIGTSTP);
+  // Stops here, once unblocked; in an orphaned process group the kernel drops the signal and
+  // the program simply goes on.
+  ::pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
+  ::sigaction(SIGTSTP, &ours, nullptr);
+}
+
+// The shell gets the terminal as it was found, and the program takes its own back after.
+void OnSuspend(int) {
+  const int savedErrno = errno;
+  if (!g_armed) {
+    StopAsByDefault();
+    errno = savedErrno;
+    return;
+  }
+  termios program{};
+  const bool haveProgram = ::tcgetattr(g_state.fd, &program) == 0;
+  WriteAll(g_state.fd, g_state.restore, g_state.restoreLength);
+  if (g_state.haveSaved) ::tcsetattr(g_state.fd, TCSADRAIN, &g_state.saved);
+  StopAsByDefault();
+  if (haveProgram) ::tcsetattr(g_state.fd, TCSADRAIN, &program);
+  WriteAll(g_state.fd, g_state.resume, g_state.resumeLength);
+  errno = savedErrno;
+  // SIGCONT, held while this ran, now calls the resume hook.
+}
+
+void OnContinue(int) {
+  const int savedErrno = errno;
+  if (g_armed) {
+    if (void (*hook)() = g_resumeHook) hook();
+  }
+  errno = savedErrno;
 }
 
 void OnEndSignal(int signal) {
@@ -102,6 +148,18 @@ void InstallCrashHandlers() {
   }
 }
 
+void InstallSuspendHandlers() {
+  struct sigaction action {};
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  for (int s : kEndSignals) sigaddset(&action.sa_mask, s);
+  sigaddset(&action.sa_mask, SIGCONT);
+  action.sa_handler = OnSuspend;
+  ::sigaction(SIGTSTP, &action, nullptr);
+  action.sa_handler = OnContinue;
+  ::sigaction(SIGCONT, &action, nullptr);
+}
+
 void OrderlyRestore() {
   const EndSignalsHeld held;
   if (!g_armed) return;
@@ -130,19 +188,21 @@ void ArmTerminalGuard(int ttyFd, bool handleSignals, void (*orderlyRestore)()) {
   if (handleSignals) {
     Install(kEndSignals, OnEndSignal, 0);
     InstallCrashHandlers();
+    InstallSuspendHandlers();
   }
 }
 
 void SetEndSignalHook(void (*hook)()) { g_endHook = hook; }
 
-void SetSignalRestoreBytes(std::string_view restoreBytes) {
-  const std::size_t length = std::min(restoreBytes.size(), sizeof g_state.restore);
+void SetSignalRestoreBytes(std::string_view restoreBytes, std::string_view resumeBytes) {
   const std::sig_atomic_t wasArmed = g_armed;
   g_armed = 0;  // a signal now must not see half-copied bytes
-  std::memcpy(g_state.restore, restoreBytes.data(), length);
-  g_state.restoreLength = length;
+  g_state.restoreLength = restoreBytes.copy(g_state.restore, sizeof g_state.restore);
+  g_state.resumeLength = resumeBytes.copy(g_state.resume, sizeof g_state.resume);
   g_armed = wasArmed;
 }
+
+void SetResumeHook(void (*hook)()) { g_resumeHook = hook; }
 
 void DisarmTerminalGuard() { g_armed = 0; }
 

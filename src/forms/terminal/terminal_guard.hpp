@@ -19,13 +19,20 @@ inline constexpr int kEndSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGP
 // signal handler. With `handleSignals`, every catchable signal whose default ends the process
 // restores the terminal first: one of kEndSignals then ends the program with 128 + N; any
 // other (a crash, SIGABRT, SIGIO, a real-time signal ...) is raised again with its default
-// action, so that a core dump still happens where one would.
+// action, so that a core dump still happens where one would. SIGTSTP restores the terminal,
+// stops the program, and when it goes on takes the terminal again (its mode then, and the
+// resume bytes) and calls the resume hook; SIGCONT alone (after SIGSTOP) calls the hook.
 void ArmTerminalGuard(int ttyFd, bool handleSignals, void (*orderlyRestore)());
 
 // Sets the bytes sent to the terminal on a signal, where curses itself cannot be called
-// safely (leave the alternate screen, show the caret, mouse off); longer than 255 bytes is
-// cut.
-void SetSignalRestoreBytes(std::string_view restoreBytes);
+// safely (leave the alternate screen, show the caret, mouse off), and those that take it
+// again after a stop (the alternate screen, the keypad mode, the mouse); each longer than
+// 255 bytes is cut.
+void SetSignalRestoreBytes(std::string_view restoreBytes, std::string_view resumeBytes = {});
+
+// Run inside the handler once the program goes on after a stop, so it must be
+// async-signal-safe (the backend wakes its loop there to draw the whole screen again).
+void SetResumeHook(void (*hook)());
 
 // Run inside the handler of kEndSignals after the terminal is restored, so it must be
 // async-signal-safe (the program removes its working index there, as its Quit does).
