@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <tuple>
 
 #include "codepage/cp437.hpp"
 
@@ -52,26 +51,22 @@ void AppendCharacter(std::string& out, char32_t cp, TextForm form) {
 
 // The length of the well-formed UTF-8 sequence that starts `text`, its character in `cp`; 0
 // when there is none (a continuation byte, an overlong form, a surrogate, a sequence cut off).
+// The decoder of typed input judges, so that both agree on what UTF-8 is.
 std::size_t WellFormedAt(std::string_view text, char32_t& cp) {
-  const auto lead = static_cast<std::uint8_t>(text[0]);
-  if (lead < 0x80) {
-    cp = lead;
+  if (static_cast<std::uint8_t>(text[0]) < 0x80) {  // most text, decided at once
+    cp = static_cast<std::uint8_t>(text[0]);
     return 1;
   }
-  // The sequence's length, the smallest character it may hold, and the lead's bits.
-  const auto [length, min, bits] = (lead & 0xE0) == 0xC0   ? std::tuple(2u, 0x80u, lead & 0x1Fu)
-                                   : (lead & 0xF0) == 0xE0 ? std::tuple(3u, 0x800u, lead & 0x0Fu)
-                                   : (lead & 0xF8) == 0xF0 ? std::tuple(4u, 0x10000u, lead & 0x07u)
-                                                           : std::tuple(0u, 0u, 0u);
-  if (length == 0) return 0;
-  cp = bits;
-  if (text.size() < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<std::uint8_t>(text[i]);
-    if ((next & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (next & 0x3F);
+  Utf8Decoder decoder;
+  std::u32string decoded;
+  std::size_t length = 0;
+  while (decoded.empty() && length < text.size()) {
+    decoder.Feed(static_cast<std::uint8_t>(text[length++]), decoded);
   }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  // Two characters: the sequence broke off (U+FFFD), then what the byte that broke it is.
+  if (decoded.size() != 1) return 0;
+  if (decoded[0] == 0xFFFD && text.substr(0, length) != "\xEF\xBF\xBD") return 0;
+  cp = decoded[0];
   return length;
 }
 

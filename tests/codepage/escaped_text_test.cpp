@@ -40,6 +40,8 @@ TEST(EscapedText, ChosenTexts) {
       {"overlong ESC", "\xc0\x9b", Host, Bare, R"(\xc0\x9b)"},
       {"surrogate", "\xed\xa0\x80", Host, Bare, R"(\xed\xa0\x80)"},
       {"cut off", "x\xe2\x82", Host, Bare, R"(x\xe2\x82)"},
+      {"broken off by a letter", "\xe2\x82x", Host, Bare, R"(\xe2\x82x)"},
+      {"a replacement character stays", "\xef\xbf\xbd", Host, Bare, "\xef\xbf\xbd"},
       {"board: glyphs", "\x1b[2J\x7f\x9b\x0d", Board, Bare, "\u2190[2J\u2302\u00a2\u266a"},
       {"board: a zero byte", std::string("a\0b", 3), Board, Bare, R"(a\x00b)"},
       {"quoted: JSON's escapes", "a\"b\\c\td\x1b", Host, Quoted, R"("a\"b\\c\td\u001b")"},
