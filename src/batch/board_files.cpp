@@ -9,6 +9,7 @@
 #include "fileio/record_file.hpp"
 #include "records/board_directory.hpp"
 #include "records/network_list_file.hpp"
+#include "records/record_reading.hpp"
 
 namespace brix::batch {
 
@@ -16,16 +17,9 @@ namespace {
 
 template <typename Record>
 std::vector<Record> ReadAll(std::string_view name) {
-  std::vector<Record> records;
   std::optional<fileio::RecordFile> file = fileio::RecordFile::OpenExisting(name, Record::kSize);
-  if (!file) return records;
-  const auto count = static_cast<std::int32_t>(file->RecordCount());
-  records.reserve(static_cast<std::size_t>(count));
-  for (std::int32_t n = 1; n <= count; ++n) {
-    Record record;
-    file->Read(n, record.Raw());
-    records.push_back(record);
-  }
+  if (!file) return {};
+  std::vector<Record> records = records::ReadEveryRecord<Record>(*file);
   file->Close();
   return records;
 }
@@ -51,16 +45,14 @@ BoardFiles ReadBoardFiles() {
   return board;
 }
 
-std::optional<std::string> ReadNetworkList(const records::SystemPaths& paths,
-                                           const records::MessageBaseRecord& base) {
-  std::string text;
-  if (fileio::Attempt([&] {
-        text =
-            records::NetworkListFile(paths.NetworkListDir(), fileio::Trim(base.FileName())).Read();
-      })) {
-    return std::nullopt;
-  }
-  return text;
+NetworkListRead ReadNetworkList(const records::SystemPaths& paths,
+                                const records::MessageBaseRecord& base) {
+  NetworkListRead list;
+  list.problem = fileio::Attempt([&] {
+    list.text =
+        records::NetworkListFile(paths.NetworkListDir(), fileio::Trim(base.FileName())).Read();
+  });
+  return list;
 }
 
 ListDirectory FindListDirectory(const records::SystemPaths& paths) {

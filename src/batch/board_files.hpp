@@ -28,10 +28,14 @@ bool HoldsBoardElseSay(std::ostream& err);
 // as empty; any other failure throws FileError.
 BoardFiles ReadBoardFiles();
 
-// The base's network list as Show reads it (file name trimmed on both sides), or nothing
-// when it has none or its directory cannot be reached.
-std::optional<std::string> ReadNetworkList(const records::SystemPaths& paths,
-                                           const records::MessageBaseRecord& base);
+// The base's network list as Show reads it (file name trimmed on both sides), or nothing when
+// it has none, its directory cannot be reached or it cannot be read; then `problem` says why.
+struct NetworkListRead {
+  std::optional<std::string> text;
+  std::optional<fileio::FileError> problem;
+};
+NetworkListRead ReadNetworkList(const records::SystemPaths& paths,
+                                const records::MessageBaseRecord& base);
 
 // The network list directory on the host, or the error that keeps it out of reach.
 struct ListDirectory {

@@ -24,9 +24,16 @@ ReportJson KindName(records::BaseKind kind) {
 }
 
 // The list as Show reads it, each byte as its glyph like every other text, CR LF between
-// lines; null when the base has none or it cannot be reached.
-ReportJson NetworksOf(const BoardFiles& board, const records::MessageBaseRecord& base) {
-  const std::optional<std::string> list = ReadNetworkList(board.paths, base);
+// lines; null when the base has none or it cannot be reached. A list too large to read is
+// null too, and said on `err`: null alone would read as a base without one.
+ReportJson NetworksOf(const BoardFiles& board, std::int32_t recordNumber,
+                      const records::MessageBaseRecord& base, std::ostream& err) {
+  const NetworkListRead read = ReadNetworkList(board.paths, base);
+  if (read.problem && read.problem->Code() == fileio::ErrorCode::OutOfMemory) {
+    err << "brixdbm: " << RecordLabel(recordNumber, base)
+        << ": network list not read: " << FileErrorText(*read.problem) << '\n';
+  }
+  const std::optional<std::string>& list = read.text;
   if (!list) return nullptr;
   std::string shown;
   std::size_t start = 0;
@@ -55,7 +62,7 @@ ReportJson GroupsReport(const BoardFiles& board) {
   return groups;
 }
 
-ReportJson BasesReport(const BoardFiles& board) {
+ReportJson BasesReport(const BoardFiles& board, std::ostream& err) {
   ReportJson bases = ReportJson::array();
   for (std::size_t i = 0; i < board.bases.size(); ++i) {
     const records::MessageBaseRecord& base = board.bases[i];
@@ -75,7 +82,7 @@ ReportJson BasesReport(const BoardFiles& board) {
           break;
       }
     }
-    entry["networks"] = NetworksOf(board, base);
+    entry["networks"] = NetworksOf(board, static_cast<std::int32_t>(i + 1), base, err);
     bases.push_back(std::move(entry));
   }
   return bases;
@@ -87,7 +94,7 @@ int DumpBoard(std::ostream& out, std::ostream& err) {
   try {
     const BoardFiles board = ReadBoardFiles();
     report["groups"] = GroupsReport(board);
-    report["bases"] = BasesReport(board);
+    report["bases"] = BasesReport(board, err);
   } catch (const fileio::FileError& error) {
     err << "brixdbm: cannot read " << FileErrorText(error) << '\n';
     return kFileFailed;

@@ -14,7 +14,8 @@ namespace brix::batch {
 using ReportJson = nlohmann::ordered_json;
 
 ReportJson GroupsReport(const BoardFiles& board);
-ReportJson BasesReport(const BoardFiles& board);
+// A network list too large to read is null, and said on `err`.
+ReportJson BasesReport(const BoardFiles& board, std::ostream& err);
 
 // Returns kDone, kRefused after a message on `err` when the directory holds no board, or
 // kFileFailed after one when a file cannot be read. A missing file is reported as an empty

@@ -60,4 +60,10 @@ FileError::FileError(ErrorCode code, std::string fileName, std::string refusal)
       fileName_(std::move(fileName)),
       refusal_(std::move(refusal)) {}
 
+FileError TooLargeError(std::string_view fileName, std::uint64_t size, std::string_view most) {
+  return FileError(ErrorCode::OutOfMemory, std::string(fileName),
+                   "is " + std::to_string(size) + " bytes, more than the " + std::string(most) +
+                       " brixdbm reads");
+}
+
 }  // namespace brix::fileio

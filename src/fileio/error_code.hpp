@@ -2,6 +2,7 @@
 // The numeric failure codes of the board's file and text operations, and the one exception
 // type that carries them.
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -47,5 +48,10 @@ class FileError : public std::runtime_error {
   std::string fileName_;
   std::string refusal_;
 };
+
+// Error 7 for a file longer than the program takes in: memory is never sized by what a file
+// claims (a sparse file claims terabytes and holds nothing), so the file is refused whole. The
+// refusal gives its `size` in bytes and `most`, what it may hold ("1000000 records").
+FileError TooLargeError(std::string_view fileName, std::uint64_t size, std::string_view most);
 
 }  // namespace brix::fileio

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -155,22 +156,37 @@ void RewriteInPlace(int fd, const std::string& target, std::string_view name,
   if (::close(fd) != 0 && errno != EINTR) ThrowErrno(errno, name, target);
 }
 
-std::optional<std::string> ReadAll(int fd, std::string_view name, const std::string& hostPath) {
+// The bytes of the open file `fd` (closed here), or nothing when it is -1. At most `most`:
+// a longer file, or one that grows longer while it is read, is refused (TooLargeError).
+std::optional<std::string> ReadAll(int fd, std::string_view name, const std::string& hostPath,
+                                   std::size_t most) {
   if (fd < 0) return std::nullopt;
+  const struct Closer {
+    int fd;
+    ~Closer() { host::CloseQuietly(fd); }
+  } closer{fd};
+  auto length = [&] {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) ThrowErrno(errno, name, hostPath);
+    return static_cast<std::uint64_t>(info.st_size);
+  };
+  auto tooLarge = [&](std::uint64_t size) {
+    return TooLargeError(name, size, std::to_string(most) + " bytes");
+  };
+  const std::uint64_t claimed = length();
+  if (claimed > most) throw tooLarge(claimed);
   std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(claimed));
   char buffer[8192];
   for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const int error = errno;
-      host::CloseQuietly(fd);
-      ThrowErrno(error, name, hostPath);
-    }
+    if (got < 0) ThrowErrno(errno, name, hostPath);
     if (got == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(got));
+    // Grown while it was read: what it holds now is at least what was read.
+    if (bytes.size() > most) throw tooLarge(std::max<std::uint64_t>(length(), bytes.size()));
   }
-  host::CloseQuietly(fd);
   return bytes;
 }
 
@@ -208,16 +224,17 @@ int RemoveTemporaryFiles(std::string_view boardDir) {
   return RemoveTemporaryFiles(HostDirectory::Open(BoardNames().Resolve(boardDir), boardDir));
 }
 
-std::optional<std::string> ReadWholeFile(std::string_view name) {
+std::optional<std::string> ReadWholeFile(std::string_view name, std::size_t most) {
   const std::string hostPath = BoardNames().Resolve(name);
-  return ReadAll(host::OpenRegular(hostPath, O_RDONLY, name, /*missingOk=*/true), name, hostPath);
+  return ReadAll(host::OpenRegular(hostPath, O_RDONLY, name, /*missingOk=*/true), name, hostPath,
+                 most);
 }
 
 std::optional<std::string> ReadWholeFile(const HostDirectory& dir, const std::string& entry,
-                                         std::string_view name) {
+                                         std::string_view name, std::size_t most) {
   const std::string hostPath = dir.PathOf(entry);
   return ReadAll(host::OpenRegularAt(dir.Fd(), entry, O_RDONLY, name, hostPath, true), name,
-                 hostPath);
+                 hostPath, most);
 }
 
 void DeleteFile(std::string_view name) {

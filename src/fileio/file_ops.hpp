@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file operations on board names.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,11 +26,13 @@ int RemoveTemporaryFiles(const HostDirectory& dir);
 int RemoveTemporaryFiles(std::string_view boardDir);
 
 // Every byte of the file, or nothing when it does not exist; any other failure throws. A link
-// is read through, whoever made it.
-std::optional<std::string> ReadWholeFile(std::string_view name);
+// is read through, whoever made it. A file of more than `most` bytes is not read
+// (TooLargeError), nor is one that grows past `most` while it is read: memory follows what was
+// read, never what the file's length claims.
+std::optional<std::string> ReadWholeFile(std::string_view name, std::size_t most);
 // The same for `entry` of `dir`; `name` is the board's name of it, for the errors.
 std::optional<std::string> ReadWholeFile(const HostDirectory& dir, const std::string& entry,
-                                         std::string_view name);
+                                         std::string_view name, std::size_t most);
 
 // A missing file throws 53, a denied one 75.
 void DeleteFile(std::string_view name);

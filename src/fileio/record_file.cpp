@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <utility>
 
 #include "fileio/dos_names.hpp"
@@ -93,18 +94,22 @@ RecordFile::~RecordFile() { host::CloseQuietly(fd_); }
 
 void RecordFile::Close() { host::CloseQuietly(std::exchange(fd_, -1)); }
 
-std::uint32_t RecordFile::Length() const {
+std::uint64_t RecordFile::Size() const {
   if (fd_ < 0) throw FileError(ErrorCode::BadChannelNumber, name_);
   struct stat info {};
   if (::fstat(fd_, &info) != 0) ThrowErrno(errno, name_, hostPath_);
-  return Clamp32(static_cast<std::uint64_t>(info.st_size));
+  return static_cast<std::uint64_t>(info.st_size);
 }
 
-std::uint32_t RecordFile::RecordCount() const {
-  if (fd_ < 0) throw FileError(ErrorCode::BadChannelNumber, name_);
-  struct stat info {};
-  if (::fstat(fd_, &info) != 0) ThrowErrno(errno, name_, hostPath_);
-  return Clamp32(static_cast<std::uint64_t>(info.st_size) / recordLength_);
+std::uint32_t RecordFile::Length() const { return Clamp32(Size()); }
+
+std::uint32_t RecordFile::RecordCount() const { return Clamp32(Size() / recordLength_); }
+
+std::uint32_t RecordFile::RecordCountAtMost(std::uint32_t most) const {
+  const std::uint64_t size = Size();
+  const std::uint64_t count = size / recordLength_;
+  if (count > most) throw TooLargeError(name_, size, std::to_string(most) + " records");
+  return static_cast<std::uint32_t>(count);
 }
 
 void RecordFile::CheckTransfer(std::int32_t recordNumber, std::size_t size) const {

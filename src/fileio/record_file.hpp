@@ -31,6 +31,9 @@ class RecordFile {
   std::uint32_t Length() const;
   // Whole records only; a trailing partial record does not count.
   std::uint32_t RecordCount() const;
+  // The same count for a reader that sizes memory by it: a file of more than `most` records
+  // throws 7 naming the file and its length (TooLargeError), whatever its length.
+  std::uint32_t RecordCountAtMost(std::uint32_t most) const;
 
   // Record numbers below 1 throw 63, a buffer longer than the record length 59. What lies past
   // the end of the file reads as zero bytes, without an error.
@@ -55,6 +58,7 @@ class RecordFile {
  private:
   RecordFile(int fd, std::string name, std::string hostPath, std::size_t recordLength,
              Access access) noexcept;
+  std::uint64_t Size() const;
   void CheckTransfer(std::int32_t recordNumber, std::size_t size) const;
   void ReadAt(std::int32_t recordNumber, std::span<std::uint8_t> buffer) const;
 

@@ -77,13 +77,6 @@ TextLineFile TextLineFile::OpenInput(std::string_view name) {
   return TextLineFile(fd, std::string(name), std::move(hostPath), Direction::Input);
 }
 
-TextLineFile TextLineFile::OpenInput(const HostDirectory& dir, const std::string& entry,
-                                     std::string_view name) {
-  std::string hostPath = dir.PathOf(entry);
-  int fd = host::OpenRegularAt(dir.Fd(), entry, O_RDONLY, name, hostPath);
-  return TextLineFile(fd, std::string(name), std::move(hostPath), Direction::Input);
-}
-
 TextLineFile::TextLineFile(int fd, std::string name, std::string hostPath,
                            Direction direction) noexcept
     : fd_(fd), name_(std::move(name)), hostPath_(std::move(hostPath)), direction_(direction) {}
@@ -264,6 +257,31 @@ std::string TextLineFile::ReadTextLine() {
     if (c != 0) line += static_cast<char>(c);
   }
   return line;
+}
+
+std::string JoinedTextLines(std::string_view bytes) {
+  // Nothing after the end mark is ever read.
+  bytes = bytes.substr(0, bytes.find(static_cast<char>(kEndOfFileMark)));
+  std::string text;
+  text.reserve(bytes.size());
+  for (std::size_t at = 0; at < bytes.size();) {
+    if (at > 0) text += "\r\n";
+    // One line, as ReadTextLine reads it.
+    while (at < bytes.size()) {
+      const char c = bytes[at++];
+      if (c == '\r') {
+        if (at < bytes.size() && bytes[at] == '\n') ++at;
+        break;
+      }
+      if (c == '\n') {
+        text += '\n';
+        if (at < bytes.size() && bytes[at] == '\r') text += bytes[at++];
+        continue;
+      }
+      if (c != '\0') text += c;
+    }
+  }
+  return text;
 }
 
 }  // namespace brix::fileio

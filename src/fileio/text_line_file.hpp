@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "fileio/host_directory.hpp"
-
 namespace brix::fileio {
 
 class TextLineFile {
@@ -22,9 +20,6 @@ class TextLineFile {
   static TextLineFile CreateOutput(std::string_view name);
   // A missing file throws 53 (76 when its directory is missing).
   static TextLineFile OpenInput(std::string_view name);
-  // The same for `entry` of `dir`; `name` is the board's name of it.
-  static TextLineFile OpenInput(const HostDirectory& dir, const std::string& entry,
-                                std::string_view name);
 
   TextLineFile(TextLineFile&& other) noexcept;
   TextLineFile& operator=(TextLineFile&& other) noexcept;
@@ -73,6 +68,10 @@ class TextLineFile {
   std::size_t position_ = 0;  // read position within buffer_
   bool sawEnd_ = false;       // the end of the file or byte 26 has been reached in the buffer
 };
+
+// The lines that ReadTextLine gives from a file of `bytes`, read to its end and joined with
+// CR LF, without a break after the last: a file's text read whole by the same rules.
+std::string JoinedTextLines(std::string_view bytes);
 
 // Line forms of numbers: a sign position, the digits, one blank (no CR LF).
 std::string IntegerLineText(std::int16_t value);

@@ -10,31 +10,27 @@
 #include "forms/window.hpp"
 #include "mainwindow/form1_template.hpp"
 #include "mainwindow/main_window.hpp"
+#include "records/record_reading.hpp"
 
 namespace brix::mainwindow {
 
 namespace {
 
 // The file name of each entry's base, "" where its record cannot be read. A database.cfg that
-// has gone is not created again: finding never writes. The file is read in one transfer, not a
-// record per entry.
+// has gone is not created again: finding never writes. The file is read in blocks, not a record
+// per entry.
 std::vector<std::string> FileNamesOf(const std::vector<records::IndexEntry>& entries) {
   std::vector<std::string> names(entries.size());
   fileio::Attempt([&] {
     std::optional<fileio::RecordFile> bases = fileio::RecordFile::OpenExisting(
         records::kBasesFileName, records::MessageBaseRecord::kSize);
     if (!bases) return;
-    const std::uint32_t count = bases->RecordCount();
-    std::vector<std::uint8_t> bytes(std::size_t{count} * records::MessageBaseRecord::kSize);
-    bases->ReadRecords(1, bytes);
-    records::MessageBaseRecord record;
+    const std::vector<records::MessageBaseRecord> stored =
+        records::ReadEveryRecord<records::MessageBaseRecord>(*bases);
     for (std::size_t i = 0; i < entries.size(); ++i) {
       const auto number = entries[i].recordNumber;
-      if (number < 1 || static_cast<std::uint32_t>(number) > count) continue;
-      const auto at =
-          bytes.begin() + (number - 1) * static_cast<std::ptrdiff_t>(record.Raw().size());
-      std::copy_n(at, record.Raw().size(), record.Raw().begin());
-      names[i] = record.FileName();
+      if (number < 1 || static_cast<std::size_t>(number) > stored.size()) continue;
+      names[i] = stored[static_cast<std::size_t>(number - 1)].FileName();
     }
   });
   return names;

@@ -103,7 +103,7 @@ BaseOnDisk ShownBase::Now(fileio::RecordFile& bases, bool withList) const {
   BaseOnDisk now;
   bases.Read(entry_->recordNumber, now.record.Raw());
   if (withList && known_.list) {
-    now.list = ListOnDisk{known_.list->name, fileio::ReadWholeFile(known_.list->name)};
+    now.list = ListOnDisk{known_.list->name, records::NetworkListFile::BytesOf(known_.list->name)};
   }
   return now;
 }

@@ -28,6 +28,8 @@ inline constexpr std::string_view kGroupsFileName = "DBGROUP.CFG";
 class GroupRecord {
  public:
   static constexpr std::size_t kSize = 128;
+  // The most groups read from DBGROUP.CFG, 8 MB: far more than a group box can offer.
+  static constexpr std::uint32_t kMostInFile = 65'536;
   using Bytes = std::array<std::uint8_t, kSize>;
 
   struct Offset {

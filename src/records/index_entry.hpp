@@ -65,7 +65,8 @@ char* FormatIndexEntryTail(char* at, std::string_view longName, std::int32_t rec
 
 // Every base under every group it belongs to: groups in record order, within a group its
 // bases in record order. database.cfg is read once, many records to a read, and the lines
-// are handed on in large pieces.
+// are handed on in large pieces. A database.cfg of more than MessageBaseRecord::kMostInFile
+// bases throws 7 (CountRecords) before a line is written.
 void WriteIndex(fileio::TextLineFile& out, fileio::RecordFile& groups, fileio::RecordFile& bases);
 // The same, from the group records already read.
 void WriteIndex(fileio::TextLineFile& out, std::span<const GroupRecord> groups,
@@ -76,7 +77,7 @@ void WriteIndex(fileio::TextLineFile& out, std::span<const GroupRecord> groups,
 // leaves the file as it was and throws the mapped error).
 void RewriteIndex(std::string_view name = kIndexFileName);
 
-// Every group record in file order.
+// Every group record in file order (ReadEveryRecord: more than GroupRecord::kMostInFile throw).
 std::vector<GroupRecord> ReadGroups(fileio::RecordFile& groups);
 
 // One entry as the index holds it: views of its lines, valid during the visit only. The

@@ -24,6 +24,7 @@
 #include "records/group_record.hpp"
 #include "records/index_entry.hpp"
 #include "records/message_base_record.hpp"
+#include "records/record_reading.hpp"
 
 namespace brix::records {
 
@@ -101,13 +102,14 @@ fileio::RecordFile OpenExisting(std::string_view name, std::size_t recordLength)
 // Hands the index's lines to `put` in large pieces, whole lines each.
 template <typename Put>
 void EmitIndex(std::span<const GroupRecord> groupRecords, fileio::RecordFile& bases, Put put) {
+  // Counted once: the table has room for this many, whatever the file does meanwhile. A file
+  // too large is refused even when no group would list its bases.
+  const std::size_t count = CountRecords<MessageBaseRecord>(bases);
   if (groupRecords.empty()) return;
   // One buffer, first for the blocks read and then for the lines written. It comes from the
   // ordinary heap, where the index read afterwards finds it again.
   constexpr std::size_t kChunkBytes = kOutputChunk + IndexEntryRoom(kLongName.width);
   const auto scratch = std::make_unique_for_overwrite<char[]>(std::max(kBlockBytes, kChunkBytes));
-  // Counted once: the table has room for this many, whatever the file does meanwhile.
-  const std::size_t count = bases.RecordCount();
   TakenBases taken(count);
   ReadBases(bases, count, reinterpret_cast<std::uint8_t*>(scratch.get()), taken);
 
@@ -146,15 +148,7 @@ void EmitIndex(std::span<const GroupRecord> groupRecords, fileio::RecordFile& ba
 }  // namespace
 
 std::vector<GroupRecord> ReadGroups(fileio::RecordFile& groups) {
-  const std::size_t count = groups.RecordCount();
-  std::vector<std::uint8_t> bytes(count * GroupRecord::kSize);
-  groups.ReadRecords(1, bytes);
-  std::vector<GroupRecord> groupRecords(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i * GroupRecord::kSize),
-                GroupRecord::kSize, groupRecords[i].Raw().begin());
-  }
-  return groupRecords;
+  return ReadEveryRecord<GroupRecord>(groups);
 }
 
 void WriteIndex(fileio::TextLineFile& out, fileio::RecordFile& groups, fileio::RecordFile& bases) {

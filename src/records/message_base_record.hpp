@@ -19,6 +19,9 @@ inline constexpr std::string_view kBasesFileName = "database.cfg";
 class MessageBaseRecord {
  public:
   static constexpr std::size_t kSize = kMessageBaseSize;
+  // The most bases read from database.cfg, 131 MB: several times the largest board known, and
+  // a bound on what the program holds of a file whose length may claim far more.
+  static constexpr std::uint32_t kMostInFile = 1'000'000;
   using Bytes = std::array<std::uint8_t, kSize>;
 
   // All zero bytes, as a record read wholly beyond the end of the file.

@@ -53,18 +53,9 @@ fileio::HostDirectory NetworkListFile::Directory(std::string& entry) const {
 }
 
 std::string NetworkListFile::Read() const {
-  std::string entry;
-  const fileio::HostDirectory dir = Directory(entry);
-  auto in = fileio::TextLineFile::OpenInput(dir, entry, name_);
-  std::string text;
-  bool first = true;
-  while (!in.AtEnd()) {
-    if (!first) text += "\r\n";
-    text += in.ReadTextLine();
-    first = false;
-  }
-  in.Close();
-  return text;
+  const std::optional<std::string> bytes = Bytes();
+  if (!bytes) throw fileio::FileError(fileio::ErrorCode::FileNotFound, name_);
+  return fileio::JoinedTextLines(*bytes);
 }
 
 std::string NetworkListFile::Write(std::string_view text) const {
@@ -78,7 +69,11 @@ std::string NetworkListFile::Write(std::string_view text) const {
 std::optional<std::string> NetworkListFile::Bytes() const {
   std::string entry;
   const fileio::HostDirectory dir = Directory(entry);
-  return fileio::ReadWholeFile(dir, entry, name_);
+  return fileio::ReadWholeFile(dir, entry, name_, kMostBytes);
+}
+
+std::optional<std::string> NetworkListFile::BytesOf(std::string_view name) {
+  return fileio::ReadWholeFile(name, kMostBytes);
 }
 
 void NetworkListFile::CheckFitsSizeLimit(std::string_view text) const {

@@ -2,6 +2,7 @@
 // A base's network list: a text file of CR LF lines named after the base's FileName, in the
 // board's network list directory. The lines are kept as they are and never interpreted.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,10 @@ namespace brix::records {
 
 class NetworkListFile {
  public:
+  // The longest list file read, 1 MiB: thousands of times a real list. A longer one is not
+  // read at all, so that no memory is sized by its length (error 7, TooLargeError).
+  static constexpr std::size_t kMostBytes = 1024 * 1024;
+
   // `networkListDir` is the whole field (trimmed here); `fileName` is trimmed by the caller
   // as it needs (both sides when showing, trailing blanks only when saving). Throws
   // FileError 64 when the file name holds "/", "\" or "..": a base's name must not lead out
@@ -32,15 +37,17 @@ class NetworkListFile {
   // writing alike, and writes under the write rule (fileio/write_rule.hpp).
 
   // The lines joined with CR LF, without a break after the last; an empty file gives an
-  // empty text. A missing file throws 53.
+  // empty text. A missing file throws 53, one longer than kMostBytes 7.
   std::string Read() const;
 
   // The text and one CR LF, nothing else: the old file is replaced whole or, on failure, left
   // as it was. Returns the bytes it wrote.
   std::string Write(std::string_view text) const;
 
-  // The file's bytes as they stand, or nothing when it does not exist.
+  // The file's bytes as they stand, or nothing when it does not exist; longer than kMostBytes
+  // throws 7. BytesOf reads the list file of that board name the same way.
   std::optional<std::string> Bytes() const;
+  static std::optional<std::string> BytesOf(std::string_view name);
 
   // Throws 61 when the file Write(text) makes would cross the process's file-size limit, so
   // that a save can refuse before it writes anything.

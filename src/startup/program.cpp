@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <string_view>
 
 #include "batch/apply.hpp"
@@ -54,6 +55,19 @@ int ApplyDirectoryOptions(const Options& options) {
 bool MouseWanted(const Options& options) {
   const char* setting = std::getenv("BRIXDBM_MOUSE");
   return options.mouse && (setting == nullptr || std::string_view(setting) != "0");
+}
+
+// A board within the files' bounds may still need more memory than the host gives (a report
+// of a million bases): the run then ends with its message, not an abort.
+template <typename Mode>
+int WithMemoryRefusal(Mode mode) {
+  try {
+    return mode();
+  } catch (const std::bad_alloc&) {
+    std::cout.flush();
+    std::cerr << kProgramName << ": out of memory (error 7)\n";
+    return batch::kFileFailed;
+  }
 }
 
 int RunInTerminal(const char* program, bool mouse) {
@@ -142,10 +156,11 @@ int Main(int argc, char** argv) {
   }
   if (int failed = ApplyDirectoryOptions(options); failed != 0) return failed;
   // The reports only read: another editor on the board does not stop them.
-  if (options.dump) return batch::DumpBoard(std::cout);
-  if (options.check) return batch::CheckBoard(std::cout);
+  if (options.dump) return WithMemoryRefusal([] { return batch::DumpBoard(std::cout); });
+  if (options.check) return WithMemoryRefusal([] { return batch::CheckBoard(std::cout); });
   if (!options.apply.empty()) {
-    return batch::ApplyToBoard(applyInput, options.dryRun, std::cin, std::cout);
+    return WithMemoryRefusal(
+        [&] { return batch::ApplyToBoard(applyInput, options.dryRun, std::cin, std::cout); });
   }
   return RunInTerminal(program, MouseWanted(options));
 }

@@ -52,6 +52,45 @@ TEST(DeleteFileTest, DeletesOrRaises) {
   EXPECT_TRUE(dir.Exists("SUB"));
 }
 
+TEST(ReadWholeFileTest, ReadsAFileWithinItsBoundAndRefusesALongerOneUnread) {
+  struct Case {
+    std::string bytes;
+    std::size_t most;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"", 0, false},
+      {"A\r\nB\r\n", 6, false},
+      {"A\r\nB\r\n", 5, true},
+      {std::string(20000, 'x'), 20000, false},
+      {std::string(20001, 'x'), 20000, true},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    dir.Write("LIST.NET", c.bytes);
+    const std::string what =
+        std::to_string(c.bytes.size()) + " bytes, at most " + std::to_string(c.most);
+    if (!c.refused) {
+      EXPECT_EQ(ReadWholeFile(dir / "LIST.NET", c.most), c.bytes) << what;
+      continue;
+    }
+    try {
+      ReadWholeFile(dir / "LIST.NET", c.most);
+      ADD_FAILURE() << what << ": not refused";
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.Code(), ErrorCode::OutOfMemory) << what;
+      EXPECT_EQ(error.FileName(), dir / "LIST.NET");
+      EXPECT_EQ(error.Refusal(), "is " + std::to_string(c.bytes.size()) + " bytes, more than the " +
+                                     std::to_string(c.most) + " bytes brixdbm reads");
+    }
+  }
+  test::TempDir dir;
+  EXPECT_EQ(ReadWholeFile(dir / "NONE.NET", 10), std::nullopt);
+  // A length that claims less than the file gives: the bound holds for the bytes read.
+  EXPECT_EQ(test::CodeOfFailure([] { ReadWholeFile("/proc/self/maps", 5); }),
+            ErrorCode::OutOfMemory);
+}
+
 TEST(ReplaceFileTest, WritesExactlyTheBytes) {
   test::TempDir dir;
   const std::vector<std::string> contents = {

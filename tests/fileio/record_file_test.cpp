@@ -1,6 +1,7 @@
 #include "fileio/record_file.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <functional>
@@ -42,6 +43,45 @@ TEST_F(RecordFileTest, CountsWholeRecordsOnly) {
     EXPECT_EQ(file.Length(), c.fileLength);
     EXPECT_EQ(file.RecordCount(), c.records)
         << "length " << c.fileLength << ", record length " << c.recordLength;
+  }
+}
+
+TEST_F(RecordFileTest, ACountBeyondItsBoundIsRefusedByNameAndLength) {
+  struct Case {
+    std::uint64_t fileLength;
+    std::uint32_t most;
+    bool refused;
+  };
+  constexpr std::uint64_t kGiB = 1024ull * 1024 * 1024;
+  const Case cases[] = {
+      {0, 0, false},
+      {131 * 3, 3, false},
+      {131 * 4 - 1, 3, false},
+      {131 * 4, 3, true},
+      {131, 0, true},
+      // Counts past 32 bits, which the plain count can only clamp.
+      {300 * kGiB, 1'000'000, true},
+  };
+  for (const Case& c : cases) {
+    dir_.Write("DATA.CFG", "");
+    ASSERT_EQ(::truncate((dir_ / "DATA.CFG").c_str(), static_cast<off_t>(c.fileLength)), 0);
+    const auto file = RecordFile::Open(dir_ / "DATA.CFG", 131, Access::ReadOnly);
+    const std::string what =
+        std::to_string(c.fileLength) + " bytes, at most " + std::to_string(c.most) + " records";
+    if (!c.refused) {
+      EXPECT_EQ(file.RecordCountAtMost(c.most), c.fileLength / 131) << what;
+      continue;
+    }
+    try {
+      file.RecordCountAtMost(c.most);
+      ADD_FAILURE() << what << ": not refused";
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.Code(), ErrorCode::OutOfMemory) << what;
+      EXPECT_EQ(error.FileName(), dir_ / "DATA.CFG") << what;
+      EXPECT_EQ(error.Refusal(), "is " + std::to_string(c.fileLength) + " bytes, more than the " +
+                                     std::to_string(c.most) + " records brixdbm reads")
+          << what;
+    }
   }
 }
 

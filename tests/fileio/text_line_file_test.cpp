@@ -41,7 +41,8 @@ std::string Shown(const std::string& bytes) {
 class TextLineFileTest : public ::testing::Test {
  protected:
   // Every line of the file, checking that the end test is false before each one and true
-  // after the last. The file read whole and split in memory must give the same lines.
+  // after the last. The file read whole and split in memory, and joined by JoinedTextLines,
+  // must give the same lines.
   std::vector<std::string> ReadAll(const std::string& bytes) {
     dir_.Write("LIST.NET", bytes);
     auto file = TextLineFile::OpenInput(dir_ / "LIST.NET");
@@ -57,6 +58,11 @@ class TextLineFileTest : public ::testing::Test {
     }
     EXPECT_EQ(CodeOfFailure([&] { inMemory.Next(); }), ErrorCode::InputPastEnd) << Shown(bytes);
     EXPECT_EQ(split, lines) << "split in memory: " << Shown(bytes);
+
+    // And the text a list file is held as: the same lines, CR LF between them.
+    std::string joined;
+    for (std::size_t i = 0; i < lines.size(); ++i) joined += (i > 0 ? "\r\n" : "") + lines[i];
+    EXPECT_EQ(JoinedTextLines(bytes), joined) << "joined: " << Shown(bytes);
 
     // Lines not released stay readable while the reader reads on.
     TextLines unreleased = TextLines::Open(dir_ / "LIST.NET");

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -250,6 +251,38 @@ TEST(OpenForm1Test, ARecordFileThatCannotBeOpenedIsNamedAndEndsWithOne) {
     return 2;
   });
   EXPECT_EQ(result, 0);
+}
+
+TEST(OpenForm1Test, ARecordFileBeyondItsBoundIsRefusedByNameAndSizeAndEndsWithOne) {
+  struct Case {
+    const char* file;
+    std::uint64_t size;  // sparse: no disk used
+  };
+  constexpr std::uint64_t kGiB = 1024ull * 1024 * 1024;
+  const Case cases[] = {
+      {"database.cfg", 10 * kGiB},
+      {"database.cfg", 300 * kGiB},
+      {"DBGROUP.CFG", 65'537ull * GroupRecord::kSize},
+  };
+  for (const Case& c : cases) {
+    EditorFixture f;
+    f.WriteGroups({MakeGroup('A', 'M', "Alpha")});
+    f.WriteBases({Base('A', "One")});
+    ASSERT_EQ(::truncate(c.file, static_cast<off_t>(c.size)), 0);
+    const std::string what = std::string(c.file) + " of " + std::to_string(c.size);
+    ASSERT_EQ(f.Start(), 1) << what;
+    // The box's words, whichever rows it wrapped them onto.
+    std::string shown;
+    for (const forms::CellGrid& frame : f.Display().waitedFrames) {
+      for (int y = 0; y < frame.Height(); ++y) shown += frame.RowText(y) + "\n";
+    }
+    EXPECT_NE(shown.find(std::string("Error 7: ") + c.file + " is " + std::to_string(c.size) +
+                         " bytes, more than the"),
+              std::string::npos)
+        << what << "\n"
+        << shown;
+    EXPECT_EQ(f.Board().Read("nettemp.dat"), "") << what;
+  }
 }
 
 TEST(OpenForm1Test, SystemPathsOfEveryLength) {
