@@ -203,30 +203,6 @@ TEST(ApplyTest, TheBinaryEndsWithTheStatusOfEachOutcome) {
   }
 }
 
-// The input file is named from where the program was started, with the reason it failed.
-TEST(ApplyTest, AnInputFileThatCannotBeReadIsNamedWithTheReason) {
-  struct Case {
-    const char* file;
-    const char* reason;
-  };
-  const Case cases[] = {
-      {"no-such-file.json", "No such file or directory"},
-      {"NETS", "Is a directory"},
-  };
-  for (const Case& c : cases) {
-    TempBoard board;
-    fixture::Write(board);
-    const testing::Run run =
-        testing::RunShell(board.Dir(), std::string("BRIX --apply ") + c.file + " --dry-run");
-    EXPECT_EQ(run.status, 1) << c.file;
-    EXPECT_EQ(run.out, "") << c.file;
-    EXPECT_EQ(run.err, "brixdbm: cannot read " +
-                           (std::filesystem::canonical(board.Dir()) / c.file).string() + ": " +
-                           c.reason + "; nothing was written\n")
-        << c.file;
-  }
-}
-
 // The options in any order: the file is the first word after --apply that is no option, and
 // a file named like an option is reached as ./name or after "--".
 TEST(ApplyTest, TheFileIsFoundWhereverTheOptionsStand) {
@@ -485,6 +461,33 @@ TEST(ApplyTest, AReaderThatGoesAwayLeavesTheApplyWhole) {
 std::string AsUnprivileged(const std::string& command) {
   return ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " + command
                           : command;
+}
+
+// The input file is named from where the program was started, with the reason it failed.
+TEST(ApplyTest, AnInputFileThatCannotBeReadIsNamedWithTheReason) {
+  struct Case {
+    const char* file;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"no-such-file.json", "No such file or directory"},
+      {"NETS", "Is a directory"},
+      {"unreadable.json", "Permission denied"},  // mode 0, for the account the binary runs as
+  };
+  for (const Case& c : cases) {
+    TempBoard board;
+    fixture::Write(board);
+    board.Write("unreadable.json", R"({"bases": []})");
+    board.Chmod("unreadable.json", 0);
+    const testing::Run run = testing::RunShell(
+        board.Dir(), AsUnprivileged(std::string("BRIX --apply ") + c.file + " --dry-run"));
+    EXPECT_EQ(run.status, 1) << c.file;
+    EXPECT_EQ(run.out, "") << c.file;
+    EXPECT_EQ(run.err, "brixdbm: cannot read " +
+                           (std::filesystem::canonical(board.Dir()) / c.file).string() + ": " +
+                           c.reason + "; nothing was written\n")
+        << c.file;
+  }
 }
 
 TEST(ApplyTest, AFileThatCannotBeUsedStopsTheApplyBeforeAnyWrite) {
