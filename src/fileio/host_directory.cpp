@@ -43,14 +43,18 @@ int OpenAt(int dirFd, const char* part, int flags) {
 int OpenPart(int dirFd, const std::string& part, std::string_view boardName) {
   int fd = OpenAt(dirFd, part.c_str(), kDirectoryFlags | O_NOFOLLOW);
   if (fd >= 0) return fd;
-  if (errno != ELOOP) Unreachable(errno, boardName);
-  struct stat before {
-  }, target{}, after{};
-  if (::fstatat(dirFd, part.c_str(), &before, AT_SYMLINK_NOFOLLOW) != 0) {
-    Unreachable(errno, boardName);
+  // With O_DIRECTORY, a link is refused as no directory (ENOTDIR) rather than as a link.
+  const int error = errno;
+  struct stat before {};
+  if ((error != ELOOP && error != ENOTDIR) ||
+      ::fstatat(dirFd, part.c_str(), &before, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISLNK(before.st_mode)) {
+    Unreachable(error, boardName);
   }
   fd = OpenAt(dirFd, part.c_str(), kDirectoryFlags);
   if (fd < 0) Unreachable(errno, boardName);
+  struct stat target {};
+  struct stat after {};
   const bool same = ::fstat(fd, &target) == 0 &&
                     ::fstatat(dirFd, part.c_str(), &after, AT_SYMLINK_NOFOLLOW) == 0 &&
                     S_ISLNK(after.st_mode) && SameFile(before, after);

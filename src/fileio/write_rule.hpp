@@ -29,8 +29,7 @@ inline constexpr std::string_view kHardLinkOfAnotherAccount =
     "is a hard link of a file of another account";
 inline constexpr std::string_view kDirectoryLinkToAnotherAccount =
     "leads to a directory of another account";
-inline constexpr std::string_view kOutsideTheBoard =
-    "is outside the board, in a directory of another account";
+inline constexpr std::string_view kOutsideTheBoard = "is outside the board and another account's";
 
 // Whether a symbolic link described by `link` (its lstat) may be followed to `target`.
 bool MayFollowLink(const struct stat& link, const struct stat& target);

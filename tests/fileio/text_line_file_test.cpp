@@ -1,6 +1,7 @@
 #include "fileio/text_line_file.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -252,6 +253,28 @@ TEST_F(TextLineFileTest, OutputTruncatesAnExistingFile) {
   file.WriteTextLine("new");
   file.Close();
   EXPECT_EQ(dir_.Read("nettemp.dat"), "new\r\n");
+}
+
+// The working index is made new: whatever stands under its name, a link planted there
+// included, fails the creation and is left as it is, and what a link leads to is not touched.
+TEST_F(TextLineFileTest, CreatedOutputNeverFollowsOrEmptiesWhatStandsUnderItsName) {
+  dir_.Write("elsewhere.txt", "kept");
+  ASSERT_EQ(::symlink((dir_ / "elsewhere.txt").c_str(), (dir_ / "nettemp.dat").c_str()), 0);
+  ASSERT_EQ(::symlink((dir_ / "nowhere.txt").c_str(), (dir_ / "dangling.dat").c_str()), 0);
+  dir_.Write("old.dat", "old");
+  for (const char* name : {"nettemp.dat", "dangling.dat", "old.dat"}) {
+    EXPECT_EQ(CodeOfFailure([&] { TextLineFile::CreateOutput(dir_ / name); }),
+              ErrorCode::PathFileAccessError)
+        << name;
+  }
+  EXPECT_EQ(dir_.Read("elsewhere.txt"), "kept");
+  EXPECT_FALSE(dir_.Exists("nowhere.txt"));
+  EXPECT_EQ(dir_.Read("old.dat"), "old");
+
+  auto file = TextLineFile::CreateOutput(dir_ / "new.dat");
+  file.WriteTextLine("new");
+  file.Close();
+  EXPECT_EQ(dir_.Read("new.dat"), "new\r\n");
 }
 
 TEST_F(TextLineFileTest, LargeOutputIsWrittenWhole) {

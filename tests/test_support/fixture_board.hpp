@@ -99,14 +99,16 @@ inline std::vector<records::MessageBaseRecord> Bases() {
   };
 }
 
-// Writes the whole board into `dir`: groups, bases, system paths naming NETS, and the lists.
-inline void Write(const test::TempDir& dir) {
-  dir.Write("DBGROUP.CFG", RecordBytes(Groups()));
-  dir.Write("database.cfg", RecordBytes(Bases()));
-  dir.Write("syspaths.cfg", SysPathsWith("NETS"));
-  dir.MakeDir("NETS", 0777);
-  dir.Write("NETS/GENERAL.NET", kGeneralList);
-  dir.Write("NETS/UPLOADS.NET", kUploadsList);
+// Writes the whole board into `dir` (into its folder `under` when given): groups, bases,
+// system paths naming NETS, and the lists.
+inline void Write(const test::TempDir& dir, const std::string& under = "") {
+  const std::string at = under.empty() ? "" : under + "/";
+  dir.Write(at + "DBGROUP.CFG", RecordBytes(Groups()));
+  dir.Write(at + "database.cfg", RecordBytes(Bases()));
+  dir.Write(at + "syspaths.cfg", SysPathsWith("NETS"));
+  dir.MakeDir(at + "NETS", 0777);
+  dir.Write(at + "NETS/GENERAL.NET", kGeneralList);
+  dir.Write(at + "NETS/UPLOADS.NET", kUploadsList);
 }
 
 }  // namespace brix::testing::fixture
