@@ -35,9 +35,15 @@ class Control {
   int Top() const { return top_; }
   void SetTop(int top) { top_ = top; }
   int Width() const { return width_; }
-  void SetWidth(int width) { width_ = width < 0 ? 0 : width; }
+  void SetWidth(int width) {
+    width_ = width < 0 ? 0 : width;
+    OnResized();
+  }
   int Height() const { return height_; }
-  void SetHeight(int height) { height_ = height < 0 ? 0 : height; }
+  void SetHeight(int height) {
+    height_ = height < 0 ? 0 : height;
+    OnResized();
+  }
 
   bool Visible() const { return visible_; }
   void SetVisible(bool visible) { visible_ = visible; }
@@ -106,6 +112,8 @@ class Control {
   virtual bool OverlayOpen() const { return false; }
   virtual void CloseOverlay() {}
 
+  // The width or the height was set.
+  virtual void OnResized() {}
   virtual void OnFocusEnter(FocusReason /*reason*/) {}
   virtual void OnFocusLeave() {}
 

@@ -4,6 +4,10 @@
 
 namespace brix::forms {
 
+namespace {
+constexpr std::uint8_t kShownMark = 0x11;  // ◄, at the row's right end
+}  // namespace
+
 Rect ListBox::ItemArea() const {
   if (BorderStyle() != kBorderNone && Height() >= 3 && Width() >= 3) {
     return Rect{1, 1, Width() - 2, Height() - 2};
@@ -18,7 +22,15 @@ void ListBox::SetText(std::string text) {
 
 void ListBox::RemoveItem(int index) {
   items_.Remove(index);
+  if (index == shown_) shown_ = -1;
+  if (index < shown_) --shown_;
   items_.Scroll(0, ItemArea().h);
+}
+
+void ListBox::OnResized() {
+  const int rows = ItemArea().h;
+  items_.Scroll(0, rows);
+  items_.ShowSelected(rows);
 }
 
 void ListBox::SetListIndex(int index) {
@@ -51,6 +63,7 @@ void ListBox::Draw(Canvas& canvas, bool focused) const {
       inner.Fill(0, row, area.w, 1, style);
     }
     inner.Text(0, row, items_.At(index), style);
+    if (index == shown_ && area.w > 1) inner.Put(area.w - 1, row, Styled(kShownMark, style));
   }
 }
 

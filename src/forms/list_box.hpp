@@ -1,6 +1,8 @@
 #pragma once
 // A list box: items, the selected one highlighted, scrolling; a letter jumps to the next item
-// that starts with it, a double click raises DblClick. Border style 1 frames it.
+// that starts with it, a double click raises DblClick. Border style 1 frames it. One item may
+// be marked as the one shown: a mark at the right end of its row, whatever the selection and
+// the focus.
 
 #include "forms/control.hpp"
 #include "forms/item_list.hpp"
@@ -22,22 +24,34 @@ class ListBox : public Control {
   // Scrolls back so that no empty rows stand below the last item.
   void RemoveItem(int index) override;
   // In one step, however many items the list holds.
-  void Clear() override { items_.Clear(); }
+  void Clear() override {
+    items_.Clear();
+    shown_ = -1;
+  }
   int ListIndex() const override { return items_.Index(); }
   // Raises Click when the selection changes to an item.
   void SetListIndex(int index) override;
   int TopIndex() const { return items_.Top(); }
+  // The item that stands for what the window shows elsewhere (the record on display), marked
+  // apart from the selection and the focus; -1 for none. Kept by index: set it again when
+  // items are added (removing and clearing keep it right).
+  int ShownIndex() const { return shown_; }
+  void SetShownIndex(int index) { shown_ = index; }
 
   void Draw(Canvas& canvas, bool focused) const override;
   std::optional<CursorPos> Caret() const override;
   bool HandleKey(const InputEvent& event) override;
   void HandleMouse(const InputEvent& event, int x, int y) override;
+  // A taller list shows as many items as fit: it scrolls back when rows stand empty below the
+  // last item, and a shorter one keeps the selection in view.
+  void OnResized() override;
 
  private:
   Rect ItemArea() const;
   void Choose(int index);
 
   ItemList items_;
+  int shown_ = -1;
 };
 
 }  // namespace brix::forms

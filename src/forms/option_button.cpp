@@ -37,6 +37,16 @@ void OptionButton::Press() {
   Raise(Event::Click);
 }
 
+bool OptionButton::IsGroupStop() const {
+  const OptionButton* first = nullptr;
+  for (const OptionButton* button : Siblings()) {
+    if (!button->CanFocus() || !button->TabStop()) continue;
+    if (button->chosen_) return button == this;
+    if (first == nullptr) first = button;
+  }
+  return first == this;
+}
+
 std::uint8_t OptionButton::Mark() const { return chosen_ ? kBullet : ' '; }
 
 bool OptionButton::HandleKey(const InputEvent& event) {

@@ -1,7 +1,8 @@
 #pragma once
 // An option button: "(•)" or "( )" and its caption. The option buttons of one group in a window
 // exclude each other: choosing one (Space, a click, its access key) clears the others and
-// raises Click. The arrow keys move to the previous or next button of the group and choose it.
+// raises Click. The arrow keys move to the previous or next button of the group and choose it;
+// Tab enters and leaves the group at its chosen button.
 
 #include <vector>
 
@@ -20,6 +21,9 @@ class OptionButton : public MarkedButton {
   void SetValue(int value) override;
 
   bool HandleKey(const InputEvent& event) override;
+  // A group is one tab stop, as in other text-mode dialogs: its chosen button, or its first
+  // one when none that can take the focus is chosen. The arrows move within the group.
+  bool IsGroupStop() const;
 
  private:
   // The buttons of this group in tab order.

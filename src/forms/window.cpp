@@ -19,6 +19,13 @@ namespace brix::forms {
 
 namespace {
 
+// Tab stops one by one, but an option group's buttons together are one.
+bool IsTabStopNow(const Control& control) {
+  if (!control.TabStop()) return false;
+  if (control.Kind() != ControlKind::OptionButton) return true;
+  return static_cast<const OptionButton&>(control).IsGroupStop();
+}
+
 std::unique_ptr<Control> MakeControl(Window& window, const ControlTemplate& design) {
   switch (design.kind) {
     case ControlKind::Label:
@@ -120,7 +127,7 @@ Control* Window::NextInTabOrder(const Control& after, TabDirection direction, bo
   for (long step = 1; step <= n; ++step) {
     const long i = ((start + (backwards ? -step : step)) % n + n) % n;
     Control* candidate = order[static_cast<std::size_t>(i)];
-    if (candidate->CanFocus() && (!tabStopsOnly || candidate->TabStop())) return candidate;
+    if (candidate->CanFocus() && (!tabStopsOnly || IsTabStopNow(*candidate))) return candidate;
   }
   return nullptr;
 }
@@ -153,7 +160,7 @@ void Window::EnsureFocus() {
     if (next == nullptr) next = NextFocusable(*focused_);
   } else {
     for (Control* control : TabOrder()) {
-      if (control->CanFocus() && control->TabStop()) {
+      if (control->CanFocus() && IsTabStopNow(*control)) {
         next = control;
         break;
       }

@@ -178,6 +178,50 @@ TEST_F(MarkTest, OptionButtonShowsWhichIsChosen) {
   EXPECT_EQ(W("Down").Value(), 0);  // clearing one chooses none
 }
 
+// Tab and Shift+Tab from the text box, and where each press lands: an option group is one
+// stop, entered at its chosen button (or its first when none is chosen or the chosen one is
+// disabled), and the arrows move the choice within it.
+TEST_F(MarkTest, AnOptionGroupIsOneTabStop) {
+  struct Case {
+    const char* label;
+    const char* chosen;    // chosen in group 1 first ("" none)
+    const char* disabled;  // "" none
+    bool back;
+    std::vector<std::string> stops;
+  };
+  const Case cases[] = {
+      {"forward, Down chosen", "Down", "", false, {"Match", "Whole", "Down", "Left", "Text"}},
+      {"forward, Up chosen", "Up", "", false, {"Match", "Whole", "Up", "Left", "Text"}},
+      {"backward, Down chosen", "Down", "", true, {"Left", "Down", "Whole", "Match", "Text"}},
+      {"none chosen: the first", "", "", false, {"Match", "Whole", "Up", "Left", "Text"}},
+      {"the chosen one disabled", "Down", "Down", false, {"Match", "Whole", "Up", "Left", "Text"}},
+  };
+  for (const Case& c : cases) {
+    W("Up").SetValue(0);
+    W("Down").SetValue(0);
+    W("Up").SetEnabled(true);
+    W("Down").SetEnabled(true);
+    if (*c.chosen) W(c.chosen).SetValue(1);
+    if (*c.disabled) W(c.disabled).SetEnabled(false);
+    W("Text").SetFocus();
+    std::vector<std::string> stops;
+    for (std::size_t i = 0; i < c.stops.size(); ++i) {
+      Key(c.back ? Key::BackTab : Key::Tab, c.back);
+      stops.push_back(window->Focused()->Name());
+    }
+    EXPECT_EQ(stops, c.stops) << c.label;
+  }
+  W("Down").SetEnabled(true);
+  W("Down").SetValue(1);
+  W("Whole").SetFocus();
+  Key(Key::Tab);
+  Key(Key::Up);  // the arrow moves the choice, and with it the group's stop
+  Key(Key::Tab);
+  Key(Key::BackTab, true);
+  EXPECT_EQ(window->Focused(), &W("Up"));
+  EXPECT_EQ(W("Up").Value(), 1);
+}
+
 TEST_F(MarkTest, OtherKindsHaveNoValue) {
   EXPECT_EQ(W("Text").Value(), 0);
   EXPECT_THROW(W("Text").SetValue(1), std::logic_error);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "forms_support.hpp"
 
 namespace brix::forms::testing {
@@ -181,6 +183,60 @@ TEST_F(ListTest, ItemsWiderThanTheListAreCut) {
   List().SetListIndex(6);
   Key(Key::Tab);
   EXPECT_EQ(ScreenText(3, 5, 11), "A very lon ");
+}
+
+// Scrolled to its end and then made taller, the list shows as many items as fit instead of
+// rows left blank below its last item; made shorter, it keeps the selection in view.
+TEST_F(ListTest, AResizedListStaysFull) {
+  struct Case {
+    const char* label;
+    int selected;
+    int height;
+    int top;
+  };
+  const Case cases[] = {
+      {"scrolled to the end, grown by one", 5, 5, 1},
+      {"scrolled to the end, grown past every item", 5, 9, 0},
+      {"at the top, grown", 0, 6, 0},
+      {"shrunk under the selection", 5, 2, 4},
+  };
+  for (const Case& c : cases) {
+    List().SetHeight(4);
+    List().SetListIndex(0);
+    List().SetListIndex(c.selected);
+    List().SetHeight(c.height);
+    EXPECT_EQ(List().TopIndex(), c.top) << c.label;
+    app.Redraw();
+    // Rows from the sixth on lie under the text box below the list.
+    const int shown = std::min({c.height, 6 - c.top, 5});
+    for (int row = 0; row < shown; ++row) {
+      EXPECT_EQ(ScreenText(3, 2 + row, 1), std::string(1, List().List(c.top + row)[0]))
+          << c.label << ", row " << row;
+    }
+  }
+}
+
+// The shown item carries a mark at the right end of its row, apart from the selection bar:
+// the mark stays with its item as the selection and the focus move, and with the item's
+// place when items before it go.
+TEST_F(ListTest, TheShownItemIsMarkedApartFromTheSelection) {
+  List().SetShownIndex(2);  // Blueberry
+  List().SetListIndex(0);
+  app.Redraw();
+  const auto markAt = [&](int row) { return ScreenText(12, 2 + row, 1) == "\u25C4"; };
+  EXPECT_TRUE(markAt(2));
+  EXPECT_FALSE(markAt(0)) << "the selection is not the shown item";
+  EXPECT_FALSE(display.CellAt(4, 4).reverse) << "the shown item is not drawn as selected";
+  EXPECT_TRUE(display.CellAt(4, 2).reverse);
+  (*window)["Other"].SetFocus();
+  app.Redraw();
+  EXPECT_TRUE(markAt(2));
+  List().RemoveItem(0);
+  EXPECT_EQ(List().ShownIndex(), 1);
+  List().RemoveItem(1);
+  EXPECT_EQ(List().ShownIndex(), -1);
+  app.Redraw();
+  for (int row = 0; row < 4; ++row) EXPECT_FALSE(markAt(row)) << row;
 }
 
 }  // namespace

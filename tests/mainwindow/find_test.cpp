@@ -175,9 +175,10 @@ TEST_F(EverydayTest, AfterNoHitTheNextTextTypedIsSearchedFor) {
   const Case cases[] = {
       {"Enter", {Enter()}},
       {"Alt+F", {InputEvent::Char('f', true)}},
+      // Match case, Whole word, the direction (one stop), Find Next.
       {"Tab to Find Next and Space",
        {Special(Key::Tab), Special(Key::Tab), Special(Key::Tab), Special(Key::Tab),
-        Special(Key::Tab), InputEvent::Char(' ')}},
+        InputEvent::Char(' ')}},
   };
   for (const Case& c : cases) {
     f.Ctl(kGroups).SetListIndex(0);
