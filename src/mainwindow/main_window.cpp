@@ -110,9 +110,9 @@ void MainWindow::ListGroup() {
 }
 
 void MainWindow::DescribeNetworkList(forms::Window& form, const std::string& name, bool present,
-                                     const std::optional<std::string>& unreachable) {
-  if (unreachable) {
-    form[kFileName].SetHelp("File Name: " + *unreachable);
+                                     const std::optional<std::string>& notShown) {
+  if (notShown) {
+    form[kFileName].SetHelp("File Name: " + *notShown);
   } else {
     form[kFileName].SetHelp(present ? "File Name: network list " + name
                                     : "File Name: no network list " + name);

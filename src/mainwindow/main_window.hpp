@@ -64,8 +64,10 @@ class MainWindow {
   void SaveBase();  // Command4's click
   void Quit();      // Command2's click
   void LayOut();    // the window fitted to the screen's height
+  // The File Name and Networks help for the list `name`; `notShown` says why a list that may
+  // be there is not shown (its directory unreachable, or the list too large).
   void DescribeNetworkList(forms::Window& form, const std::string& name, bool present,
-                           const std::optional<std::string>& unreachable);
+                           const std::optional<std::string>& notShown);
 
   forms::Application& app_;
   const records::SystemPaths& paths_;

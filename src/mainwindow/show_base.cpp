@@ -44,15 +44,17 @@ void MainWindow::ShowEntry(const records::IndexEntry& wanted) {
   if (read.outcome != ShowOutcome::Shown) return;
 
   FillFields(form, shown_.Entry()->Kind(), shown_.Record());
-  std::optional<std::string> unreachable;
+  std::optional<std::string> notShown;
   if (read.listText) {
     form[kNetworks].SetText(*read.listText);
   } else {
     noNetworkList();
-    unreachable = UnreachableListDirectory();
-    if (unreachable) app_.SetStatusMessage(*unreachable);
+    notShown = read.listTooLarge
+                   ? "network list " + shown_.ListName() + " is too large to show; Save leaves it"
+                   : UnreachableListDirectory();
+    if (notShown) app_.SetStatusMessage(*notShown);
   }
-  DescribeNetworkList(form, shown_.ListName(), read.listText.has_value(), unreachable);
+  DescribeNetworkList(form, shown_.ListName(), read.listText.has_value(), notShown);
   RememberFields();
 }
 

@@ -61,16 +61,18 @@ ShowRead ShownBase::Read(const records::IndexEntry& wanted) {
   }
   entry_ = *found;
   known_ = BaseOnDisk{record, std::nullopt};
-  return {ShowOutcome::Shown, ReadList()};
+  ShowRead read{ShowOutcome::Shown, std::nullopt};
+  ReadList(read);
+  return read;
 }
 
-std::optional<std::string> ShownBase::ReadList() {
+void ShownBase::ReadList(ShowRead& read) {
   listName_.clear();
-  // Any failure to read the list (missing, or its directory or name unusable) leaves the base
-  // without one: Save must then not replace a list it could not show.
+  // Any failure to read the list (missing, too large, or its directory or name unusable)
+  // leaves the base without one: Save must then not replace a list it could not show.
   std::string text;
   std::optional<std::string> bytes;
-  if (fileio::Attempt([&] {
+  if (const auto error = fileio::Attempt([&] {
         const records::NetworkListFile list = NetworkListOf(known_.record);
         listName_ = list.Name();
         // The bytes Save compares with are those of the text shown: read again when the file
@@ -81,10 +83,11 @@ std::optional<std::string> ShownBase::ReadList() {
           if (list.Bytes() == bytes) break;
         }
       })) {
-    return std::nullopt;
+    read.listTooLarge = error->Code() == fileio::ErrorCode::OutOfMemory;
+    return;
   }
   known_.list = ListOnDisk{listName_, bytes};
-  return text;
+  read.listText = std::move(text);
 }
 
 fileio::RecordFile ShownBase::OpenRecordFile() const {

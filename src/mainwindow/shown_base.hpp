@@ -44,6 +44,8 @@ struct ShowRead {
   // When shown: the network list's lines, or nothing when the list could not be read (Save
   // then writes none).
   std::optional<std::string> listText;
+  // The list is there but longer than the program reads (NetworkListFile::kMostBytes).
+  bool listTooLarge = false;
 };
 
 // What a save had written when it failed, to tell the operator where it left things.
@@ -84,8 +86,8 @@ class ShownBase {
   // The base's network list file. Show reads and Save writes the same name: the file name
   // without its leading and trailing blanks.
   records::NetworkListFile NetworkListOf(const records::MessageBaseRecord& base) const;
-  // The shown record's list: its lines, or nothing when it cannot be read.
-  std::optional<std::string> ReadList();
+  // The shown record's list into `read`: its lines, or nothing when it cannot be read.
+  void ReadList(ShowRead& read);
   fileio::RecordFile OpenRecordFile() const;
   BaseOnDisk Now(fileio::RecordFile& bases, bool withList) const;
   void Write(fileio::RecordFile& bases, const records::MessageBaseRecord& updated,

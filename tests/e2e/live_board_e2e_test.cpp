@@ -5,10 +5,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -207,6 +209,28 @@ TEST(LiveBoardE2e, ADirectoryThatHoldsNoBoardIsRefusedAndLeftAsItWas) {
   EXPECT_EQ(missing.WaitExit(), 2);
   EXPECT_NE(missing.Output().find("cannot work in nowhere"), std::string::npos) << missing.Output();
   EXPECT_FALSE(root.Exists("nowhere"));
+}
+
+// A database.cfg whose length claims gigabytes and holds nothing (sparse) is refused in the
+// window's error box at once, with little memory taken.
+TEST(LiveBoardE2e, ADatabaseFileBeyondItsBoundIsRefusedInTheWindowByNameAndSize) {
+  for (const std::uint64_t gigabytes : {10, 300}) {
+    const std::uint64_t size = gigabytes << 30;
+    test::TempDir board;
+    testing::fixture::Write(board);
+    ASSERT_EQ(::truncate((board / "database.cfg").c_str(), static_cast<off_t>(size)), 0);
+    VtermSession s(BrixdbmIn(board.Path().string()));
+    ASSERT_TRUE(s.WaitForText("Error 7: database.cfg is " + std::to_string(size) + " bytes"))
+        << s.ScreenText();
+    EXPECT_NE(s.ScreenText().find("The program ends."), std::string::npos) << s.ScreenText();
+    s.SendKeys("{Enter}");
+    EXPECT_EQ(s.WaitExit(), 1);
+    // Far above a refusal's needs (tens of MB, most of it the sanitizers' own), far below
+    // gigabytes; the largest child this test process has waited for.
+    struct rusage usage {};
+    ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 200 * 1024) << gigabytes << " GB";
+  }
 }
 
 // One definition file under another case is a board: the other files are made empty.

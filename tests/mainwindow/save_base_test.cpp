@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <utility>
 
 #include "mainwindow/base_fixture.hpp"
 #include "test_support/fixture_board.hpp"
@@ -269,6 +275,67 @@ TEST(SaveBaseFailureTest, SaveBeforeAnyBaseWasReadWritesNothing) {
   const std::string box = f.Save();
   EXPECT_NE(box.find("nothing was saved"), std::string::npos) << box;
   EXPECT_EQ(f.Board().Read("database.cfg"), bases);
+}
+
+// A list file longer than the window reads (sparse: 2 MiB that use no disk).
+class TooLargeListTest : public ::testing::Test {
+ protected:
+  static constexpr off_t kSize = 2 * 1024 * 1024;
+  void SetUp() override {
+    f.WriteGroups({MakeGroup('M', 'M', "Messages")});
+    f.WriteBases({FullBase({})});
+    f.Board().Write("NETS/GENERAL.NET", "A\r\n");
+  }
+  void Enlarge() { ASSERT_EQ(::truncate(list.c_str(), kSize), 0); }
+  // The list file as it stands: its length, and whether it is the same file.
+  std::pair<std::uintmax_t, ino_t> ListNow() const {
+    struct stat info {};
+    ::stat(list.c_str(), &info);
+    return {std::filesystem::file_size(list), info.st_ino};
+  }
+  long ReadSLOnDisk() {
+    records::MessageBaseRecord record;
+    const std::string bytes = f.Board().Read("database.cfg");
+    std::copy_n(bytes.begin(), record.Raw().size(), record.Raw().begin());
+    return record.Number(BaseField::ReadSL);
+  }
+
+  ShowSaveFixture f;
+  const std::filesystem::path list = f.Board().Dir() / "NETS/GENERAL.NET";
+};
+
+TEST_F(TooLargeListTest, IsSaidNotShownAndSaveWritesTheBaseButNotTheList) {
+  Enlarge();
+  const auto before = ListNow();
+  ASSERT_EQ(f.Start(), std::nullopt);
+  f.ShowItem(0, 0);
+  const std::string said = "network list NETS\\GENERAL.NET is too large to show; Save leaves it";
+  EXPECT_NE(f.Row(24).find(said), std::string::npos) << f.Row(24);
+  EXPECT_FALSE(f.Ctl(kNetworks).Enabled());
+  EXPECT_FALSE(f.Ctl(kNetworksLabel).Enabled());
+  EXPECT_EQ(f.Ctl(kNetworks).Text(), "");
+  EXPECT_EQ(f.Ctl(kFileName).Help(), "File Name: " + said);
+  f.Ctl(kReadSL).SetText("55");
+  EXPECT_NE(f.Save().find("Database updated."), std::string::npos);
+  EXPECT_EQ(ReadSLOnDisk(), 55);
+  EXPECT_EQ(ListNow(), before);
+}
+
+TEST_F(TooLargeListTest, GrownSinceShowItStopsTheSaveWithNothingWritten) {
+  ASSERT_EQ(f.Start(), std::nullopt);
+  f.ShowItem(0, 0);
+  ASSERT_TRUE(f.Ctl(kNetworks).Enabled());
+  const std::string bases = f.Board().Read("database.cfg");
+  Enlarge();
+  const auto before = ListNow();
+  f.Ctl(kNetworks).SetText("B");
+  f.Ctl(kReadSL).SetText("55");
+  const std::string box = f.Save();
+  EXPECT_NE(box.find("Error 7: NETS\\GENERAL.NET is 2097152 bytes"), std::string::npos) << box;
+  EXPECT_NE(box.find("Nothing was saved"), std::string::npos) << box;
+  EXPECT_EQ(f.Board().Read("database.cfg"), bases);
+  EXPECT_EQ(ListNow(), before);
+  EXPECT_EQ(f.Ctl(kNetworks).Text(), "B");
 }
 
 }  // namespace
