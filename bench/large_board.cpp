@@ -72,14 +72,14 @@ void WriteLargeBoard(const std::filesystem::path& dir, const BoardShape& shape) 
     const int group = shape.groups > 0 ? GroupOf(shape, j) : 0;
     char fileName[16];
     std::snprintf(fileName, sizeof fileName, "B%07d", j + 1);
-    base.SetFileName(fileName);
-    base.SetLongName(BaseLongName(j));
-    base.SetGroup(shape.groups > 0 ? GroupCode(group) : 'A');
-    base.SetMaxNo(500);
-    base.SetReadSL(10);
-    base.SetWriteSL(20);
-    base.SetQwkNumber(static_cast<std::int16_t>(j % 30000));
-    base.SetHdCd(8224);
+    base.SetText(records::BaseField::FileName, fileName);
+    base.SetText(records::BaseField::LongName, BaseLongName(j));
+    base.SetNumber(records::BaseField::Group, shape.groups > 0 ? GroupCode(group) : 'A');
+    base.SetNumber(records::BaseField::MaxNo, 500);
+    base.SetNumber(records::BaseField::ReadSL, 10);
+    base.SetNumber(records::BaseField::WriteSL, 20);
+    base.SetNumber(records::BaseField::QwkNumber, static_cast<std::int16_t>(j % 30000));
+    base.SetNumber(records::BaseField::HdCd, 8224);
     AppendRaw(bases, base.Raw());
     if (shape.groups > 0 && !groupHasList[static_cast<std::size_t>(group)]) {
       groupHasList[static_cast<std::size_t>(group)] = true;
@@ -91,10 +91,9 @@ void WriteLargeBoard(const std::filesystem::path& dir, const BoardShape& shape) 
 
   std::array<std::uint8_t, records::SystemPaths::kSize> paths{};
   fileio::StoreFixed(std::span(paths).subspan(0, records::SystemPaths::kSize), "");
-  fileio::StoreFixed(std::span(paths).subspan(records::SystemPaths::kNetworkListDirIndex *
-                                                  records::SystemPaths::kFieldWidth,
-                                              records::SystemPaths::kFieldWidth),
-                     "NETS");
+  const records::RecordField& listDir =
+      records::kSystemPathsFields[records::SystemPaths::kNetworkListDirIndex];
+  fileio::StoreFixed(std::span(paths).subspan(listDir.offset, listDir.width), "NETS");
   std::string pathBytes;
   AppendRaw(pathBytes, paths);
   WriteWhole(dir / "syspaths.cfg", pathBytes);

@@ -84,7 +84,8 @@ void WriteChange(const BaseChange& change, const records::SystemPaths& paths,
                  fileio::RecordFile& bases, std::ostream& out) {
   const fileio::TerminationHold hold;
   if (change.listText) {
-    records::NetworkListFile(paths.NetworkListDir(), fileio::Trim(change.updated.FileName()))
+    records::NetworkListFile(paths.NetworkListDir(),
+                             fileio::Trim(change.updated.Text(records::BaseField::FileName)))
         .Write(*change.listText);
     out << change.listLine << '\n' << std::flush;
   }
@@ -133,8 +134,9 @@ std::vector<BaseChange> PlanChanges(const ApplyInput& input, const BoardFiles& b
       // the apply before anything is written.
       std::optional<std::string> current;
       if (auto error = fileio::Attempt([&] {
-            current = records::NetworkListFile(board.paths.NetworkListDir(),
-                                               fileio::Trim(change.updated.FileName()))
+            current = records::NetworkListFile(
+                          board.paths.NetworkListDir(),
+                          fileio::Trim(change.updated.Text(records::BaseField::FileName)))
                           .Read();
           });
           error && error->Code() != fileio::ErrorCode::FileNotFound) {

@@ -236,11 +236,13 @@ class Reader {
       // Named and resolved as the write will be: a zero byte, say, passes the first and not
       // the second.
       fileio::BoardNames().Resolve(
-          records::NetworkListFile(board_.paths.NetworkListDir(), fileio::Trim(updated.FileName()))
+          records::NetworkListFile(board_.paths.NetworkListDir(),
+                                   fileio::Trim(updated.Text(records::BaseField::FileName)))
               .Name());
     } catch (const fileio::FileError& error) {
       Fault(where + ": no list file can be named after file name " +
-            Quoted(ShownText(updated.FileName())) + ": " + ErrorText(error));
+            Quoted(ShownText(updated.Text(records::BaseField::FileName))) + ": " +
+            ErrorText(error));
       return std::nullopt;
     }
     return text;

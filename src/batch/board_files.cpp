@@ -49,8 +49,9 @@ NetworkListRead ReadNetworkList(const records::SystemPaths& paths,
                                 const records::MessageBaseRecord& base) {
   NetworkListRead list;
   list.problem = fileio::Attempt([&] {
-    list.text =
-        records::NetworkListFile(paths.NetworkListDir(), fileio::Trim(base.FileName())).Read();
+    list.text = records::NetworkListFile(paths.NetworkListDir(),
+                                         fileio::Trim(base.Text(records::BaseField::FileName)))
+                    .Read();
   });
   return list;
 }
@@ -74,7 +75,7 @@ ListDirectory FindListDirectory(const records::SystemPaths& paths) {
 }
 
 std::string NetworkListFileName(const records::MessageBaseRecord& base) {
-  return fileio::Trim(base.FileName()) + ".NET";
+  return fileio::Trim(base.Text(records::BaseField::FileName)) + ".NET";
 }
 
 std::string Folded(std::string name) {

@@ -13,6 +13,8 @@
 
 namespace brix::batch {
 
+using records::BaseField;
+
 namespace {
 
 using Records = std::vector<std::int32_t>;  // record numbers, ascending
@@ -54,7 +56,7 @@ std::vector<Records> Sharing(const BoardFiles& board, KeyOf keyOf) {
 // The kind of base as the window decides it: from the first group with the base's code.
 records::BaseKind KindOf(const BoardFiles& board, const records::MessageBaseRecord& base) {
   for (const records::GroupRecord& group : board.groups) {
-    if (group.Code() == base.Group()) return group.Kind();
+    if (group.Code() == base.Number(BaseField::Group)) return group.Kind();
   }
   return records::BaseKind::None;
 }
@@ -64,33 +66,35 @@ void NoGroup(const BoardFiles& board, std::vector<std::string>& findings) {
   for (const records::GroupRecord& group : board.groups) codes.insert(group.Code());
   for (std::int32_t n = 1; n <= static_cast<std::int32_t>(board.bases.size()); ++n) {
     const records::MessageBaseRecord& base = Base(board, n);
-    if (codes.count(base.Group()) == 0) {
-      findings.push_back(RecordLabel(n, base) + ": group " + GroupCodeText(base.Group()) +
-                         " matches no group");
+    if (codes.count(base.Number(BaseField::Group)) == 0) {
+      findings.push_back(RecordLabel(n, base) + ": group " +
+                         GroupCodeText(base.Number(BaseField::Group)) + " matches no group");
     }
   }
 }
 
 void SharedFileNames(const BoardFiles& board, std::vector<std::string>& findings) {
   auto key = [](const records::MessageBaseRecord& base) {
-    return std::optional<std::string>(Folded(fileio::Trim(base.FileName())));
+    return std::optional<std::string>(Folded(fileio::Trim(base.Text(BaseField::FileName))));
   };
   for (const Records& shared : Sharing<std::string>(board, key)) {
-    findings.push_back(RecordsLabel(board, shared) + ": one file name " +
-                       Quoted(ShownText(fileio::Trim(Base(board, shared[0]).FileName()))) +
-                       ", so one network list file " +
-                       Quoted(ShownText(NetworkListFileName(Base(board, shared[0])))));
+    findings.push_back(
+        RecordsLabel(board, shared) + ": one file name " +
+        Quoted(ShownText(fileio::Trim(Base(board, shared[0]).Text(BaseField::FileName)))) +
+        ", so one network list file " +
+        Quoted(ShownText(NetworkListFileName(Base(board, shared[0])))));
   }
 }
 
 void SharedLongNames(const BoardFiles& board, std::vector<std::string>& findings) {
   using Key = std::pair<std::uint8_t, std::string>;
   auto key = [](const records::MessageBaseRecord& base) {
-    return std::optional<Key>(Key(base.Group(), fileio::Trim(base.LongName())));
+    return std::optional<Key>(
+        Key(base.Number(BaseField::Group), fileio::Trim(base.Text(BaseField::LongName))));
   };
   for (const Records& shared : Sharing<Key>(board, key)) {
     findings.push_back(RecordsLabel(board, shared) + ": one long name in group " +
-                       GroupCodeText(Base(board, shared[0]).Group()));
+                       GroupCodeText(Base(board, shared[0]).Number(BaseField::Group)));
   }
 }
 
@@ -127,12 +131,13 @@ void ListFiles(const BoardFiles& board, std::vector<std::string>& findings) {
 
 void SharedQwkNumbers(const BoardFiles& board, std::vector<std::string>& findings) {
   auto key = [&](const records::MessageBaseRecord& base) -> std::optional<std::int16_t> {
-    if (base.QwkNumber() == 0 || KindOf(board, base) != records::BaseKind::Message) return {};
-    return base.QwkNumber();
+    if (base.Number(BaseField::QwkNumber) == 0 || KindOf(board, base) != records::BaseKind::Message)
+      return {};
+    return base.Number(BaseField::QwkNumber);
   };
   for (const Records& shared : Sharing<std::int16_t>(board, key)) {
     findings.push_back(RecordsLabel(board, shared) + ": Message bases with one QWK number " +
-                       std::to_string(Base(board, shared[0]).QwkNumber()) +
+                       std::to_string(Base(board, shared[0]).Number(BaseField::QwkNumber)) +
                        " (QWK readers number conferences by it)");
   }
 }

@@ -21,7 +21,9 @@ std::string Quoted(std::string_view utf8) {
 
 std::string RecordLabel(std::int32_t recordNumber, const records::MessageBaseRecord& base) {
   return "record " + std::to_string(recordNumber) + " (" +
-         codepage::EscapedText(fileio::Trim(base.LongName()), codepage::TextOrigin::Board) + ")";
+         codepage::EscapedText(fileio::Trim(base.Text(records::BaseField::LongName)),
+                               codepage::TextOrigin::Board) +
+         ")";
 }
 
 std::string ErrorText(const fileio::FileError& error) {

@@ -30,7 +30,7 @@ std::vector<std::string> FileNamesOf(const std::vector<records::IndexEntry>& ent
     for (std::size_t i = 0; i < entries.size(); ++i) {
       const auto number = entries[i].recordNumber;
       if (number < 1 || static_cast<std::size_t>(number) > stored.size()) continue;
-      names[i] = stored[static_cast<std::size_t>(number - 1)].FileName();
+      names[i] = stored[static_cast<std::size_t>(number - 1)].Text(records::BaseField::FileName);
     }
   });
   return names;

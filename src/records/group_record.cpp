@@ -29,17 +29,15 @@ std::string_view BaseKindName(BaseKind kind) {
   return {};
 }
 
-std::string GroupRecord::Name() const {
-  const std::span<const std::uint8_t> all(bytes_);
-  return fileio::FixedToText(all.subspan(Offset::Name, Width::Name));
+std::span<const std::uint8_t> GroupRecord::BytesOf(GroupField field) const {
+  return std::span<const std::uint8_t>(bytes_).subspan(FieldOf(field).offset, FieldOf(field).width);
 }
 
-std::span<const std::uint8_t> GroupRecord::Reserved() const {
-  return std::span<const std::uint8_t>(bytes_).subspan(Offset::Reserved, Width::Reserved);
-}
+std::string GroupRecord::Name() const { return fileio::FixedToText(BytesOf(GroupField::Name)); }
 
 void GroupRecord::SetName(std::string_view text) {
-  fileio::StoreFixed(std::span<std::uint8_t>(bytes_).subspan(Offset::Name, Width::Name), text);
+  const RecordField& name = FieldOf(GroupField::Name);
+  fileio::StoreFixed(std::span<std::uint8_t>(bytes_).subspan(name.offset, name.width), text);
 }
 
 BaseKind GroupRecord::Kind() const {

@@ -31,9 +31,10 @@ class MessageBaseRecord {
   const Bytes& Raw() const { return bytes_; }
   Bytes& Raw() { return bytes_; }
 
-  // Any field by its id. A text field comes back as all its bytes, trailing blanks included,
-  // and is stored blank-filled and cut at its width. Text of a number field, or a number of a
-  // text field, throws std::logic_error.
+  // Any field by its id, the one way to reach one, so that code walking the field table and
+  // code naming a field read alike. A text field comes back as all its bytes, trailing blanks
+  // included, and is stored blank-filled and cut at its width. Text of a number field, or a number
+  // of a text field, throws std::logic_error.
   std::string Text(BaseField field) const;
   void SetText(BaseField field, std::string_view text);
   // An Int16 field as signed, a Byte field as 0..255. A value the field cannot hold
@@ -44,41 +45,7 @@ class MessageBaseRecord {
   // The bytes of any field, reserved runs included.
   std::span<const std::uint8_t> BytesOf(BaseField field) const;
 
-  std::string FileName() const { return Text(BaseField::FileName); }
-  std::string Path() const { return Text(BaseField::Path); }
-  std::string LongName() const { return Text(BaseField::LongName); }
-  void SetFileName(std::string_view text) { SetText(BaseField::FileName, text); }
-  void SetPath(std::string_view text) { SetText(BaseField::Path, text); }
-  void SetLongName(std::string_view text) { SetText(BaseField::LongName, text); }
-
-  std::uint8_t Group() const { return bytes_[FieldOf(BaseField::Group).offset]; }
-  void SetGroup(std::uint8_t code) { bytes_[FieldOf(BaseField::Group).offset] = code; }
-
-  // Named accessors of the number fields that are used by name; any other goes through
-  // Number and SetNumber.
-  std::int16_t Hra() const { return Int16(BaseField::Hra); }
-  std::int16_t QwkNumber() const { return Int16(BaseField::QwkNumber); }
-  std::int16_t Validate() const { return Int16(BaseField::Validate); }
-  std::int16_t Freq() const { return Int16(BaseField::Freq); }
-  std::int16_t HdCd() const { return Int16(BaseField::HdCd); }
-
-  void SetMaxNo(std::int16_t v) { SetNumber(BaseField::MaxNo, v); }
-  void SetReadSL(std::int16_t v) { SetNumber(BaseField::ReadSL, v); }
-  void SetWriteSL(std::int16_t v) { SetNumber(BaseField::WriteSL, v); }
-  void SetHra(std::int16_t v) { SetNumber(BaseField::Hra, v); }
-  void SetQwkNumber(std::int16_t v) { SetNumber(BaseField::QwkNumber, v); }
-  void SetValidate(std::int16_t v) { SetNumber(BaseField::Validate, v); }
-  void SetFreq(std::int16_t v) { SetNumber(BaseField::Freq, v); }
-  void SetHdCd(std::int16_t v) { SetNumber(BaseField::HdCd, v); }
-
-  // Read-only views of the bytes nothing here interprets.
-  std::span<const std::uint8_t> Reserved1() const { return BytesOf(BaseField::Reserved1); }
-  std::span<const std::uint8_t> Reserved2() const { return BytesOf(BaseField::Reserved2); }
-  std::span<const std::uint8_t> Reserved3() const { return BytesOf(BaseField::Reserved3); }
-
  private:
-  std::int16_t Int16(BaseField field) const { return static_cast<std::int16_t>(Number(field)); }
-
   Bytes bytes_{};
 };
 

@@ -9,8 +9,9 @@ namespace brix::records {
 
 std::string SystemPaths::PathField(std::size_t n) const {
   if (n < 1 || n > kFieldCount) throw std::out_of_range("SystemPaths field number");
-  const std::span<const std::uint8_t> all(bytes_);
-  return fileio::FixedToText(all.subspan((n - 1) * kFieldWidth, kFieldWidth));
+  const RecordField& field = kSystemPathsFields[n - 1];
+  return fileio::FixedToText(
+      std::span<const std::uint8_t>(bytes_).subspan(field.offset, field.width));
 }
 
 void SystemPaths::ReadFrom(fileio::RecordFile& file) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "records/record_field.hpp"
+
 namespace brix::fileio {
 class RecordFile;
 }
@@ -18,12 +20,32 @@ namespace brix::records {
 // The board's file of system paths, a plain name in the board's directory.
 inline constexpr std::string_view kSystemPathsFileName = "syspaths.cfg";
 
+inline constexpr std::size_t kSystemPathsSize = 360;
+
+// The layout of the system paths record, field by field: nine directories of 40 bytes, the
+// eighth the network list directory.
+// clang-format off
+inline constexpr std::array<RecordField, 9> kSystemPathsFields = {{
+    // name             json              offset width kind
+    {"Path1",           "path1",            0,   40, FieldKind::Text},
+    {"Path2",           "path2",           40,   40, FieldKind::Text},
+    {"Path3",           "path3",           80,   40, FieldKind::Text},
+    {"Path4",           "path4",          120,   40, FieldKind::Text},
+    {"Path5",           "path5",          160,   40, FieldKind::Text},
+    {"Path6",           "path6",          200,   40, FieldKind::Text},
+    {"Path7",           "path7",          240,   40, FieldKind::Text},
+    {"NetworkListDir",  "networkListDir", 280,   40, FieldKind::Text},
+    {"Path9",           "path9",          320,   40, FieldKind::Text},
+}};
+// clang-format on
+
+static_assert(LayoutIsWhole(kSystemPathsFields, kSystemPathsSize));
+
 class SystemPaths {
  public:
-  static constexpr std::size_t kSize = 360;
-  static constexpr std::size_t kFieldWidth = 40;
-  static constexpr std::size_t kFieldCount = 9;
-  static constexpr std::size_t kNetworkListDirIndex = 7;  // the eighth field, offset 280
+  static constexpr std::size_t kSize = kSystemPathsSize;
+  static constexpr std::size_t kFieldCount = kSystemPathsFields.size();
+  static constexpr std::size_t kNetworkListDirIndex = 7;  // the eighth field
   using Bytes = std::array<std::uint8_t, kSize>;
 
   // Zero bytes, not blanks, until a record is read: a field never read trims to itself.
@@ -44,7 +66,7 @@ class SystemPaths {
   Bytes bytes_{};
 };
 
-static_assert(SystemPaths::kFieldWidth * SystemPaths::kFieldCount == SystemPaths::kSize);
+static_assert(kSystemPathsFields[SystemPaths::kNetworkListDirIndex].name == "NetworkListDir");
 static_assert(sizeof(SystemPaths) == SystemPaths::kSize);
 
 }  // namespace brix::records

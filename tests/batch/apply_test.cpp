@@ -367,7 +367,9 @@ TEST(ApplyTest, OnlyWhatDiffersIsWritten) {
   EXPECT_EQ(board.Read("NETS/SYSOP.NET"), "\r\n");
   EXPECT_EQ(RecordOf(board.Read("database.cfg"), 3),
             testing::Changed(RecordOf(testing::RecordBytes(fixture::Bases()), 3),
-                             [](records::MessageBaseRecord& r) { r.SetQwkNumber(-8); }));
+                             [](records::MessageBaseRecord& r) {
+                               r.SetNumber(records::BaseField::QwkNumber, -8);
+                             }));
 }
 
 TEST(ApplyTest, ADryRunPrintsTheSameLinesAndWritesNothing) {
@@ -527,7 +529,7 @@ TEST(ApplyTest, AFailingFileIsNamedInGlyphs) {
   TempBoard board;
   fixture::Write(board);
   std::vector<records::MessageBaseRecord> bases = fixture::Bases();
-  bases[0].SetFileName("\x1B[2J");
+  bases[0].SetText(records::BaseField::FileName, "\x1B[2J");
   board.Write("database.cfg", testing::RecordBytes(bases));
   std::filesystem::create_directory(board.Dir() / "NETS" / "\x1B[2J.NET");  // cannot be read
   const testing::BoardState before = testing::StateOf(board.Dir());
@@ -558,9 +560,10 @@ TEST(ApplyTest, AFailingWriteStopsAndSaysWhatWasWritten) {
             "stopped there: what is listed above was written, nothing after it\n");
   EXPECT_EQ(run.status, 1);
   const std::string after = board.Read("database.cfg");
-  EXPECT_EQ(
-      RecordOf(after, 1),
-      testing::Changed(RecordOf(bases, 1), [](records::MessageBaseRecord& r) { r.SetReadSL(11); }));
+  EXPECT_EQ(RecordOf(after, 1),
+            testing::Changed(RecordOf(bases, 1), [](records::MessageBaseRecord& r) {
+              r.SetNumber(records::BaseField::ReadSL, 11);
+            }));
   EXPECT_EQ(after.substr(131), bases.substr(131));
   EXPECT_EQ(board.Read("NETS/UPLOADS.NET"), fixture::kUploadsList);
 }

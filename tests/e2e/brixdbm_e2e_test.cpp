@@ -124,11 +124,11 @@ TEST(BrixdbmE2e, FileBaseEditedSavedAndConfirmed) {
 
   const std::string expected =
       Changed(f.OriginalRecord(fixture::kUploads), [](records::MessageBaseRecord& r) {
-        r.SetFileName("NEWFILE");
-        r.SetPath("D:\\NEW");
-        r.SetReadSL(33);
-        r.SetMaxNo(250);
-        r.SetHdCd(8224);
+        r.SetText(records::BaseField::FileName, "NEWFILE");
+        r.SetText(records::BaseField::Path, "D:\\NEW");
+        r.SetNumber(records::BaseField::ReadSL, 33);
+        r.SetNumber(records::BaseField::MaxNo, 250);
+        r.SetNumber(records::BaseField::HdCd, 8224);
       });
   EXPECT_EQ(Visible(f.Record(fixture::kUploads)), Visible(expected));
   for (int n :
@@ -153,8 +153,8 @@ TEST(BrixdbmE2e, PassthruBaseSavedUnchangedBlanksOnlyPathAndFreq) {
   EXPECT_EQ(s.WaitExit(), 0);
   const std::string expected =
       Changed(f.OriginalRecord(fixture::kFido), [](records::MessageBaseRecord& r) {
-        r.SetPath("");
-        r.SetFreq(0);
+        r.SetText(records::BaseField::Path, "");
+        r.SetNumber(records::BaseField::Freq, 0);
       });
   EXPECT_EQ(Visible(f.Record(fixture::kFido)), Visible(expected));
   EXPECT_FALSE(f.board.Exists("NETS/FIDO.NET"));
@@ -229,8 +229,8 @@ TEST(BrixdbmE2e, TheMouseShowsABaseSavesItAndClosesTheConfirmation) {
   // A Message base saved as shown: only its Path and Freq are written blank and 0.
   EXPECT_EQ(Visible(f.Record(fixture::kSysop)),
             Visible(Changed(f.OriginalRecord(fixture::kSysop), [](records::MessageBaseRecord& r) {
-              r.SetPath("");
-              r.SetFreq(0);
+              r.SetText(records::BaseField::Path, "");
+              r.SetNumber(records::BaseField::Freq, 0);
             })));
   EXPECT_NE(f.Record(fixture::kSysop), f.OriginalRecord(fixture::kSysop)) << "its Freq was 1";
   for (int n :

@@ -76,9 +76,10 @@ TEST_F(EditsE2e, QuitWithAnEditAsksAndNoKeepsItForSave) {
   std::map<std::string, std::string> expected = before;
   expected["database.cfg"].replace(
       0, 131, Changed(before["database.cfg"].substr(0, 131), [](records::MessageBaseRecord& r) {
-        r.SetQwkNumber(33);
-        r.SetPath("");  // a Message base's Path and Freq are saved blank, as always
-        r.SetFreq(0);
+        r.SetNumber(records::BaseField::QwkNumber, 33);
+        r.SetText(records::BaseField::Path,
+                  "");  // a Message base's Path and Freq are saved blank, as always
+        r.SetNumber(records::BaseField::Freq, 0);
       }));
   const std::map<std::string, std::string> after = Files(board);
   EXPECT_EQ(after.size(), expected.size());

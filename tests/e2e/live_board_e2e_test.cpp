@@ -303,7 +303,7 @@ TEST(LiveBoardE2e, AChangeOnDiskSinceShowIsAskedAboutNeverLostSilently) {
   // The other program: Read SL 10 becomes 30, and the list gets a line.
   std::string theirs = board.Read("database.cfg");
   theirs.replace(0, 131, testing::Changed(theirs.substr(0, 131), [](records::MessageBaseRecord& r) {
-                   r.SetReadSL(30);
+                   r.SetNumber(records::BaseField::ReadSL, 30);
                  }));
   board.Write("database.cfg", theirs);
   const std::string theirList = testing::fixture::kGeneralList + "THEIRNET 9:9/9\r\n";
@@ -326,9 +326,9 @@ TEST(LiveBoardE2e, AChangeOnDiskSinceShowIsAskedAboutNeverLostSilently) {
   s.Press(TermKey::Enter);
   const std::string ours =
       testing::Changed(theirs.substr(0, 131), [](records::MessageBaseRecord& r) {
-        r.SetReadSL(10);
-        r.SetPath("");
-        r.SetFreq(0);
+        r.SetNumber(records::BaseField::ReadSL, 10);
+        r.SetText(records::BaseField::Path, "");
+        r.SetNumber(records::BaseField::Freq, 0);
       });
   EXPECT_EQ(testing::Visible(board.Read("database.cfg").substr(0, 131)), testing::Visible(ours));
   EXPECT_EQ(board.Read("database.cfg").substr(131), theirs.substr(131));

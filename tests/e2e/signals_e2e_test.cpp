@@ -128,8 +128,8 @@ TEST(SignalsE2e, AFileSizeLimitRefusesTheSaveWholeAndTellsTheOperator) {
       expected.replace(
           2 * 131, 131,
           testing::Changed(before.substr(2 * 131, 131), [](records::MessageBaseRecord& r) {
-            r.SetPath("");
-            r.SetFreq(0);
+            r.SetText(records::BaseField::Path, "");
+            r.SetNumber(records::BaseField::Freq, 0);
           }));
       EXPECT_EQ(testing::Visible(board.Read("database.cfg")), testing::Visible(expected));
     }

@@ -53,9 +53,9 @@ class DiskChangesTest : public ::testing::Test {
   // The record a save of the window writes over `disk`.
   std::string Saved(const std::string& disk) {
     return Changed(disk, [](MessageBaseRecord& r) {
-      r.SetLongName("Edited Chat");
-      r.SetPath("");
-      r.SetFreq(0);
+      r.SetText(BaseField::LongName, "Edited Chat");
+      r.SetText(BaseField::Path, "");
+      r.SetNumber(BaseField::Freq, 0);
     });
   }
 
@@ -79,43 +79,43 @@ TEST_F(DiskChangesTest, AChangedFieldOrListIsNamedAndNoWritesNothing) {
   };
   const std::vector<Case> cases = {
       {"Read SL, answered N",
-       [](auto& r) { r.SetReadSL(30); },
+       [](auto& r) { r.SetNumber(BaseField::ReadSL, 30); },
        {},
        false,
        forms::InputEvent::Char('n'),
        {"Read SL: 10 when shown, 30 now"}},
       {"Read SL, answered Alt+N",
-       [](auto& r) { r.SetReadSL(30); },
+       [](auto& r) { r.SetNumber(BaseField::ReadSL, 30); },
        {},
        false,
        kAltNo,
        {"Read SL: 10 when shown, 30 now"}},
       {"Read SL, Esc",
-       [](auto& r) { r.SetReadSL(30); },
+       [](auto& r) { r.SetNumber(BaseField::ReadSL, 30); },
        {},
        false,
        kEsc,
        {"Read SL: 10 when shown, 30 now"}},
       {"Enter presses No, the default",
-       [](auto& r) { r.SetReadSL(30); },
+       [](auto& r) { r.SetNumber(BaseField::ReadSL, 30); },
        {},
        false,
        kEnter,
        {"Read SL: 10 when shown, 30 now"}},
       {"the hidden Path, which Save blanks",
-       [](auto& r) { r.SetPath("X:\\ELSEWHERE"); },
+       [](auto& r) { r.SetText(BaseField::Path, "X:\\ELSEWHERE"); },
        {},
        false,
        kEsc,
        {"Path: \"\" when shown, \"X:\\ELSEWHERE\" now"}},
       {"Freq, which Save sets to 0",
-       [](auto& r) { r.SetFreq(1); },
+       [](auto& r) { r.SetNumber(BaseField::Freq, 1); },
        {},
        false,
        kEsc,
        {"Freq?: NO when shown, YES now"}},
       {"a coded value that shows alike",
-       [](auto& r) { r.SetHra(5); },
+       [](auto& r) { r.SetNumber(BaseField::Hra, 5); },
        {},
        false,
        kEsc,
@@ -134,9 +134,9 @@ TEST_F(DiskChangesTest, AChangedFieldOrListIsNamedAndNoWritesNothing) {
        {"Networks: NETS\\GENERAL.NET was removed"}},
       {"several at once",
        [](auto& r) {
-         r.SetGroup('B');
-         r.SetLongName("Renamed Elsewhere");
-         r.SetQwkNumber(99);
+         r.SetNumber(BaseField::Group, 'B');
+         r.SetText(BaseField::LongName, "Renamed Elsewhere");
+         r.SetNumber(BaseField::QwkNumber, 99);
        },
        std::string(""),
        true,
@@ -179,7 +179,7 @@ TEST_F(DiskChangesTest, AChangedFieldOrListIsNamedAndNoWritesNothing) {
 }
 
 TEST_F(DiskChangesTest, YesSavesAsBeforeAndWhatItWroteIsTheNextComparison) {
-  ChangeRecord([](auto& r) { r.SetReadSL(30); });
+  ChangeRecord([](auto& r) { r.SetNumber(BaseField::ReadSL, 30); });
   f.Board().Write("NETS/GENERAL.NET", "OTHER NET\r\n");
   f.Ctl(kNetworks).SetText("MINE");
   const std::string disk = f.Board().Read("database.cfg");
@@ -187,7 +187,8 @@ TEST_F(DiskChangesTest, YesSavesAsBeforeAndWhatItWroteIsTheNextComparison) {
   EXPECT_NE(box.find("Read SL: 10 when shown, 30 now"), std::string::npos) << box;
   EXPECT_NE(box.find("Database updated."), std::string::npos) << box;
   // The window's fields over the record on disk: Read SL back to what the window shows.
-  const std::string saved = Saved(Changed(disk.substr(0, kSize), [](auto& r) { r.SetReadSL(10); }));
+  const std::string saved =
+      Saved(Changed(disk.substr(0, kSize), [](auto& r) { r.SetNumber(BaseField::ReadSL, 10); }));
   EXPECT_EQ(Visible(RecordNow()), Visible(saved));
   EXPECT_EQ(f.Board().Read("NETS/GENERAL.NET"), "MINE\r\n");
 
@@ -196,10 +197,11 @@ TEST_F(DiskChangesTest, YesSavesAsBeforeAndWhatItWroteIsTheNextComparison) {
   const std::string again = Save({kEnter});
   EXPECT_EQ(again.find("Another program"), std::string::npos) << again;
   EXPECT_NE(again.find("Database updated."), std::string::npos) << again;
-  EXPECT_EQ(Visible(RecordNow()), Visible(Changed(saved, [](auto& r) { r.SetReadSL(12); })));
+  EXPECT_EQ(Visible(RecordNow()),
+            Visible(Changed(saved, [](auto& r) { r.SetNumber(BaseField::ReadSL, 12); })));
 
   // And what it wrote is what a later change elsewhere is measured against.
-  ChangeRecord([](auto& r) { r.SetWriteSL(99); });
+  ChangeRecord([](auto& r) { r.SetNumber(BaseField::WriteSL, 99); });
   const std::string third = Save({kEsc});
   EXPECT_NE(third.find("Write SL: 20 when shown, 99 now"), std::string::npos) << third;
 }
@@ -217,7 +219,8 @@ TEST_F(DiskChangesTest, WhatTheWindowDoesNotWriteNeverAsks) {
          r.Raw()[91] = 0x66;
          r.Raw()[130] = 0x77;
        }},
-      {"HD/CD of a Message base, which Save keeps", [](auto& r) { r.SetHdCd(1); }},
+      {"HD/CD of a Message base, which Save keeps",
+       [](auto& r) { r.SetNumber(BaseField::HdCd, 1); }},
   };
   f.Ctl(kLongName).SetText(Padded("General Chat"));  // no edit for Show to ask about
   for (const Case& c : cases) {

@@ -24,7 +24,7 @@ TEST_F(EverydayTest, RevertDropsTheEditsAndReadsTheBaseShownAgain) {
   f.Ctl(kBases).SetListIndex(1);
   // Someone else changes the record on disk meanwhile.
   std::vector<records::MessageBaseRecord> bases = fixture::Bases();
-  bases[0].SetReadSL(11);
+  bases[0].SetNumber(BaseField::ReadSL, 11);
   f.WriteBases(bases);
   f.Display().Push(InputEvent::Char('y'));  // Discard the changes?
   f.Key(Key::F5);

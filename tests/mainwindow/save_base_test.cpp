@@ -53,14 +53,14 @@ TEST_F(SaveBaseTest, UnchangedSavesKeepEveryByteButWhatTheKindBlanks) {
   const std::vector<Case> cases = {
       {kMessage, 0, fixture::kGeneral, "Message: Path blank, Freq 0",
        [](auto& r) {
-         r.SetPath("");
-         r.SetFreq(0);
+         r.SetText(BaseField::Path, "");
+         r.SetNumber(BaseField::Freq, 0);
        }},
       {kFile, 0, fixture::kUploads, "File: nothing", [](auto&) {}},
       {kPassthru, 0, fixture::kFido, "Passthru: Path blank, Freq 0, HdCd kept",
        [](auto& r) {
-         r.SetPath("");
-         r.SetFreq(0);
+         r.SetText(BaseField::Path, "");
+         r.SetNumber(BaseField::Freq, 0);
        }},
       {kNoKind, 0, fixture::kLocal, "no kind after a File base: nothing", [](auto&) {}},
   };

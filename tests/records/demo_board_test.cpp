@@ -75,12 +75,12 @@ TEST_F(DemoBoardTest, EveryBaseButTheOrphanIsIndexedAndFound) {
   for (std::int32_t n = 1; n <= count; ++n) {
     MessageBaseRecord base;
     file.Read(n, base.Raw());
-    const auto found = FindBaseByName(entries, base.LongName());
-    if (base.Group() == 'X') {
-      EXPECT_FALSE(found.has_value()) << base.LongName();
+    const auto found = FindBaseByName(entries, base.Text(BaseField::LongName));
+    if (base.Number(BaseField::Group) == 'X') {
+      EXPECT_FALSE(found.has_value()) << base.Text(BaseField::LongName);
     } else {
-      ASSERT_TRUE(found.has_value()) << base.LongName();
-      EXPECT_EQ(found->recordNumber, n) << base.LongName();
+      ASSERT_TRUE(found.has_value()) << base.Text(BaseField::LongName);
+      EXPECT_EQ(found->recordNumber, n) << base.Text(BaseField::LongName);
     }
   }
 }

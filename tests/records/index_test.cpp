@@ -198,9 +198,9 @@ TEST(IndexTest, RewriteGivesAFreshStartsBytes) {
   WriteBoard(board, groups, bases);
   const std::string before = OnePass(board);
 
-  bases[0].SetLongName("Renamed");
-  bases[1].SetGroup('A');
-  bases[3].SetQwkNumber(-9);
+  bases[0].SetText(BaseField::LongName, "Renamed");
+  bases[1].SetNumber(BaseField::Group, 'A');
+  bases[3].SetNumber(BaseField::QwkNumber, -9);
   bases.push_back(FullBase({{BaseField::Group, 'B'}, {BaseField::LongName, "Added"}}));
   groups[1] = MakeGroup('B', 'M', "b");
   WriteBoard(board, groups, bases);

@@ -65,7 +65,7 @@ TEST(MessageBaseFieldsTest, AFieldIsOnlyReadAndWrittenAsItsOwnKind) {
 
 TEST(MessageBaseFieldsTest, GroupIsReadAsAnUnsignedByte) {
   MessageBaseRecord record;
-  record.SetGroup(255);
+  record.SetNumber(BaseField::Group, 255);
   EXPECT_EQ(record.Number(BaseField::Group), 255);
   EXPECT_EQ(record.Raw()[74], 255);
 }

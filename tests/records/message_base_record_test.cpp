@@ -38,7 +38,7 @@ struct NumberField {
   std::function<void(Record&, std::int16_t)> set;
 };
 
-// A field with no named accessor, through the generic ones.
+// Each field through the record's by-id accessors, the one way to reach a field.
 std::function<std::int16_t(const Record&)> GetById(BaseField id) {
   return [id](const Record& r) { return static_cast<std::int16_t>(r.Number(id)); };
 }
@@ -49,19 +49,26 @@ std::function<void(Record&, std::int16_t)> SetById(BaseField id) {
 const std::vector<NumberField>& NumberFields() {
   static const std::vector<NumberField> fields = {
       {"DbRes", 72, GetById(BaseField::DbRes), SetById(BaseField::DbRes)},
-      {"MaxNo", 75, GetById(BaseField::MaxNo), &Record::SetMaxNo},
-      {"ReadSL", 77, GetById(BaseField::ReadSL), &Record::SetReadSL},
-      {"WriteSL", 79, GetById(BaseField::WriteSL), &Record::SetWriteSL},
+      {"MaxNo", 75, GetById(BaseField::MaxNo), SetById(BaseField::MaxNo)},
+      {"ReadSL", 77, GetById(BaseField::ReadSL), SetById(BaseField::ReadSL)},
+      {"WriteSL", 79, GetById(BaseField::WriteSL), SetById(BaseField::WriteSL)},
       {"Age", 81, GetById(BaseField::Age), SetById(BaseField::Age)},
       {"Tag", 87, GetById(BaseField::Tag), SetById(BaseField::Tag)},
-      {"HRA", 89, &Record::Hra, &Record::SetHra},
-      {"QwkNumber", 93, &Record::QwkNumber, &Record::SetQwkNumber},
+      {"HRA", 89, GetById(BaseField::Hra), SetById(BaseField::Hra)},
+      {"QwkNumber", 93, GetById(BaseField::QwkNumber), SetById(BaseField::QwkNumber)},
       {"Co", 95, GetById(BaseField::Co), SetById(BaseField::Co)},
-      {"Validate", 97, &Record::Validate, &Record::SetValidate},
-      {"Freq", 99, &Record::Freq, &Record::SetFreq},
-      {"HdCd", 101, &Record::HdCd, &Record::SetHdCd},
+      {"Validate", 97, GetById(BaseField::Validate), SetById(BaseField::Validate)},
+      {"Freq", 99, GetById(BaseField::Freq), SetById(BaseField::Freq)},
+      {"HdCd", 101, GetById(BaseField::HdCd), SetById(BaseField::HdCd)},
   };
   return fields;
+}
+
+std::function<std::string(const Record&)> TextById(BaseField id) {
+  return [id](const Record& r) { return r.Text(id); };
+}
+std::function<void(Record&, std::string_view)> SetTextById(BaseField id) {
+  return [id](Record& r, std::string_view v) { r.SetText(id, v); };
 }
 
 struct TextField {
@@ -74,9 +81,9 @@ struct TextField {
 
 const std::vector<TextField>& TextFields() {
   static const std::vector<TextField> fields = {
-      {"FileName", 0, 8, &Record::FileName, &Record::SetFileName},
-      {"Path", 8, 32, &Record::Path, &Record::SetPath},
-      {"LongName", 40, 32, &Record::LongName, &Record::SetLongName},
+      {"FileName", 0, 8, TextById(BaseField::FileName), SetTextById(BaseField::FileName)},
+      {"Path", 8, 32, TextById(BaseField::Path), SetTextById(BaseField::Path)},
+      {"LongName", 40, 32, TextById(BaseField::LongName), SetTextById(BaseField::LongName)},
   };
   return fields;
 }
@@ -95,7 +102,7 @@ TEST(MessageBaseRecordTest, NumberFieldsReadLittleEndianAtTheirOffsets) {
   for (const NumberField& field : NumberFields()) {
     EXPECT_EQ(field.get(record), LittleEndianAt(field.offset)) << field.name;
   }
-  EXPECT_EQ(record.Group(), 75) << "Group is the byte at 74";
+  EXPECT_EQ(record.Number(BaseField::Group), 75) << "Group is the byte at 74";
 }
 
 TEST(MessageBaseRecordTest, TextFieldsReadAllTheirBytes) {
@@ -112,9 +119,9 @@ TEST(MessageBaseRecordTest, ReservedRunsSitBetweenTheFields) {
     std::span<const std::uint8_t> bytes;
     std::size_t offset;
     std::size_t width;
-  } runs[] = {{"Reserved1", record.Reserved1(), 83, 4},
-              {"Reserved2", record.Reserved2(), 91, 2},
-              {"Reserved3", record.Reserved3(), 103, 28}};
+  } runs[] = {{"Reserved1", record.BytesOf(BaseField::Reserved1), 83, 4},
+              {"Reserved2", record.BytesOf(BaseField::Reserved2), 91, 2},
+              {"Reserved3", record.BytesOf(BaseField::Reserved3), 103, 28}};
   for (const auto& run : runs) {
     ASSERT_EQ(run.bytes.size(), run.width) << run.name;
     for (std::size_t i = 0; i < run.width; ++i) {
@@ -159,17 +166,17 @@ TEST(MessageBaseRecordTest, TextSetterFillsWithBlanksOrCutsAndTouchesNothingElse
 
 TEST(MessageBaseRecordTest, GroupSetterWritesOnlyItsByte) {
   Record record = Patterned();
-  record.SetGroup(255);
-  EXPECT_EQ(record.Group(), 255);
+  record.SetNumber(BaseField::Group, 255);
+  EXPECT_EQ(record.Number(BaseField::Group), 255);
   EXPECT_EQ(Changed(Patterned(), record), std::vector<std::size_t>{74});
 }
 
 TEST(MessageBaseRecordTest, HdStoresTwoBlankBytesAndCdStoresOneZero) {
   Record record;
-  record.SetHdCd(EncodeHdCd("HD"));
+  record.SetNumber(BaseField::HdCd, EncodeHdCd("HD"));
   EXPECT_EQ(record.Raw()[101], 32);
   EXPECT_EQ(record.Raw()[102], 32);
-  record.SetHdCd(EncodeHdCd("CD"));
+  record.SetNumber(BaseField::HdCd, EncodeHdCd("CD"));
   EXPECT_EQ(record.Raw()[101], 1);
   EXPECT_EQ(record.Raw()[102], 0);
 }

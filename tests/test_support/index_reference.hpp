@@ -20,9 +20,10 @@ inline void WriteIndexGroupsTimesBases(fileio::TextLineFile& out, fileio::Record
     for (std::int32_t j = 1; j <= baseCount; ++j) {
       records::MessageBaseRecord base;
       bases.Read(j, base.Raw());
-      if (base.Group() == group.Code()) {
-        records::WriteIndexEntry(out, group.Code(), group.BaseType(), base.LongName(), j,
-                                 base.QwkNumber());
+      if (base.Number(records::BaseField::Group) == group.Code()) {
+        records::WriteIndexEntry(out, group.Code(), group.BaseType(),
+                                 base.Text(records::BaseField::LongName), j,
+                                 base.Number(records::BaseField::QwkNumber));
       }
     }
   }
