@@ -127,9 +127,9 @@ class TemporaryFile {
 };
 
 // Used where a rename would change what others see of the file: its owner (when the process
-// may not hand it back) or its other hard links. Space for a longer text is reserved first so
-// that a full disk leaves the old bytes untouched.
-// `fd` is the file opened for writing under the write rule; it is closed here.
+// may not hand it back), its other hard links, or the link that leads to it. Space for a longer
+// text is reserved first so that a full disk leaves the old bytes untouched. `fd` is the file
+// opened for writing under the write rule; it is closed here.
 void RewriteInPlace(int fd, const std::string& target, std::string_view name,
                     std::string_view bytes) {
   auto fail = [&](int error) {

@@ -73,7 +73,14 @@ std::optional<std::string> NetworkListFile::Bytes() const {
 }
 
 std::optional<std::string> NetworkListFile::BytesOf(std::string_view name) {
-  return fileio::ReadWholeFile(name, kMostBytes);
+  // A name that Name() gave, "DIR\FILE.NET", is read in its directory as every list is.
+  const std::size_t cut = name.rfind('\\');
+  constexpr std::string_view kExtension = ".NET";
+  if (cut == std::string_view::npos || !name.ends_with(kExtension)) {
+    throw fileio::FileError(fileio::ErrorCode::BadFileName, std::string(name));
+  }
+  const std::string_view file = name.substr(cut + 1, name.size() - cut - 1 - kExtension.size());
+  return NetworkListFile(name.substr(0, cut), file).Bytes();
 }
 
 void NetworkListFile::CheckFitsSizeLimit(std::string_view text) const {
