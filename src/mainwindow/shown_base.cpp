@@ -75,13 +75,8 @@ void ShownBase::ReadList(ShowRead& read) {
   if (const auto error = fileio::Attempt([&] {
         const records::NetworkListFile list = NetworkListOf(known_.record);
         listName_ = list.Name();
-        // The bytes Save compares with are those of the text shown: read again when the file
-        // changed while it was read.
-        for (int tries = 0; tries < 3; ++tries) {
-          bytes = list.Bytes();
-          text = list.Read();
-          if (list.Bytes() == bytes) break;
-        }
+        // The text shown is made from the very bytes Save compares with.
+        text = list.Read(&bytes);
       })) {
     read.listTooLarge = error->Code() == fileio::ErrorCode::OutOfMemory;
     return;

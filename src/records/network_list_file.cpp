@@ -52,10 +52,12 @@ fileio::HostDirectory NetworkListFile::Directory(std::string& entry) const {
   return dir;
 }
 
-std::string NetworkListFile::Read() const {
-  const std::optional<std::string> bytes = Bytes();
-  if (!bytes) throw fileio::FileError(fileio::ErrorCode::FileNotFound, name_);
-  return fileio::JoinedTextLines(*bytes);
+std::string NetworkListFile::Read(std::optional<std::string>* bytes) const {
+  std::optional<std::string> read = Bytes();
+  if (!read) throw fileio::FileError(fileio::ErrorCode::FileNotFound, name_);
+  std::string text = fileio::JoinedTextLines(*read);
+  if (bytes != nullptr) *bytes = std::move(read);
+  return text;
 }
 
 std::string NetworkListFile::Write(std::string_view text) const {

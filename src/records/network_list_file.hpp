@@ -37,8 +37,9 @@ class NetworkListFile {
   // writing alike, and writes under the write rule (fileio/write_rule.hpp).
 
   // The lines joined with CR LF, without a break after the last; an empty file gives an
-  // empty text. A missing file throws 53, one longer than kMostBytes 7.
-  std::string Read() const;
+  // empty text. A missing file throws 53, one longer than kMostBytes 7. The file is read once;
+  // `bytes`, when given, receives the bytes the text was made from.
+  std::string Read(std::optional<std::string>* bytes = nullptr) const;
 
   // The text and one CR LF, nothing else: the old file is replaced whole or, on failure, left
   // as it was. Returns the bytes it wrote.
