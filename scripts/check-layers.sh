@@ -10,12 +10,13 @@ declare -A may_use=(
   [codepage]=""
   [fileio]=""
   [records]="fileio"
+  [journal]="records fileio"
   [forms]="codepage"
   [forms/terminal]="forms codepage"
   [waiting]="forms"
-  [mainwindow]="forms records fileio"
-  [batch]="records fileio codepage"
-  [startup]="codepage fileio records forms forms/terminal waiting mainwindow batch"
+  [mainwindow]="forms journal records fileio"
+  [batch]="journal records fileio codepage"
+  [startup]="codepage fileio records journal forms forms/terminal waiting mainwindow batch"
 )
 # Libraries outside the C and C++ standard libraries, and the layers that may include them.
 curses_users="forms/terminal"

@@ -172,17 +172,18 @@ int ApplyToBoard(const std::string& inputName, bool dryRun, std::istream& in, st
                  std::ostream& err) {
   // Claimed before anything else, held to the end. A dry run writes nothing and, like the
   // reports, may look at a board an editor has open.
-  std::optional<fileio::BoardLock> lock;
+  std::optional<records::ClaimedBoard> claimed;
   if (dryRun) {
     if (!HoldsBoardElseSay(err)) return kRefused;
   } else {
     auto claim = records::ClaimBoard();
-    if (const auto* refusal = std::get_if<std::string>(&claim)) {
+    if (const auto* refusal = std::get_if<records::BoardRefusal>(&claim)) {
       // The refusal names the directory, a host name.
-      err << "brixdbm: " << codepage::EscapedText(*refusal, codepage::TextOrigin::Host) << '\n';
-      return kRefused;
+      err << "brixdbm: " << codepage::EscapedText(refusal->line, codepage::TextOrigin::Host)
+          << '\n';
+      return refusal->ownFileFailed ? kFileFailed : kRefused;
     }
-    lock.emplace(std::move(std::get<fileio::BoardLock>(claim)));
+    claimed.emplace(std::move(std::get<records::ClaimedBoard>(claim)));
   }
 
   std::string why;

@@ -1,114 +1,95 @@
 #include "fileio/board_lock.hpp"
 
 #include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <fstream>
 #include <sstream>
 
-#include "fileio/host_file.hpp"
+#include "fileio/attempt.hpp"
+#include "fileio/process_identity.hpp"
 
 namespace brix::fileio {
 
 namespace {
 
-// A line of /proc/locks: "7: FLOCK  ADVISORY  WRITE 1234 fe:00:5325163 0 EOF". A waiter's
-// line has "->" after the number and is skipped: it holds nothing.
-std::optional<pid_t> HolderInLine(const std::string& line, unsigned devMajor, unsigned devMinor,
-                                  ino_t inode) {
-  std::istringstream words(line);
-  std::string number, kind, mode, access, where;
-  long pid = 0;
-  if (!(words >> number >> kind) || kind != "FLOCK") return std::nullopt;
-  if (!(words >> mode >> access >> pid >> where)) return std::nullopt;
-  unsigned major = 0, minor = 0;
-  unsigned long long ino = 0;
-  if (std::sscanf(where.c_str(), "%x:%x:%llu", &major, &minor, &ino) != 3) return std::nullopt;
-  if (major != devMajor || minor != devMinor || ino != static_cast<unsigned long long>(inode)) {
-    return std::nullopt;
-  }
-  if (pid <= 0) return std::nullopt;  // a holder outside our view of the process ids
-  return static_cast<pid_t>(pid);
+// "pid 1234\nuser root\nsudo alice\nhost node2\n": a line per fact, so that a person reading the
+// file sees who holds the board.
+std::string HolderLines(const ProcessIdentity& who) {
+  std::string text = "pid " + std::to_string(who.pid) + "\nuser " + who.user + "\n";
+  if (!who.sudoUser.empty()) text += "sudo " + who.sudoUser + "\n";
+  return text + "host " + who.host + "\n";
 }
 
-std::optional<pid_t> HolderOf(const struct stat& info) {
-  std::ifstream locks("/proc/locks");
-  std::string line;
-  while (std::getline(locks, line)) {
-    if (auto pid = HolderInLine(line, major(info.st_dev), minor(info.st_dev), info.st_ino)) {
-      return pid;
+std::optional<LockHolder> ParseHolder(const std::string& text) {
+  LockHolder holder;
+  std::istringstream lines(text);
+  std::string key, value;
+  while (lines >> key && std::getline(lines >> std::ws, value)) {
+    if (key == "pid") {
+      holder.pid = std::strtol(value.c_str(), nullptr, 10);
+    } else if (key == "user") {
+      holder.user = PlainName(value);
+    } else if (key == "sudo") {
+      holder.sudoUser = PlainName(value);
+    } else if (key == "host") {
+      holder.host = PlainName(value);
     }
+  }
+  if (holder.pid <= 0 || holder.user.empty() || holder.host.empty()) return std::nullopt;
+  return holder;
+}
+
+int SetLock(int fd) {
+  struct flock range {};
+  range.l_type = F_WRLCK;
+  range.l_whence = SEEK_SET;
+  int result;
+  do {
+    result = ::fcntl(fd, F_OFD_SETLK, &range);
+  } while (result != 0 && errno == EINTR);
+  return result == 0 ? 0 : errno;
+}
+
+// A holder that has just taken the lock may not have written its lines yet.
+std::optional<LockHolder> ReadHolder(const OwnFile& file) {
+  for (int tries = 0; tries < 20; ++tries) {
+    std::string text;
+    if (!Attempt([&] { text = file.ReadAll(); }) && !text.empty()) return ParseHolder(text);
+    ::usleep(10000);
   }
   return std::nullopt;
 }
 
-BoardLockRefused HeldBy(std::optional<pid_t> holder) {
-  BoardLockRefused refused;
-  refused.held = true;
-  refused.holder = holder;
-  return refused;
-}
-
-BoardLockRefused Failed(int error) {
-  BoardLockRefused refused;
-  refused.error = error;
-  return refused;
-}
-
 }  // namespace
 
-std::variant<BoardLock, BoardLockRefused> BoardLock::TryTake(const std::string& directory) {
-  int fd = -1;
-  do {
-    fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return Failed(errno);
-  // The holder may end between the refusal and the look-up: then the lock is free again.
-  for (int tries = 0; tries < 3; ++tries) {
-    int result = 0;
-    do {
-      result = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (result != 0 && errno == EINTR);
-    if (result == 0) return BoardLock(fd);
-    if (errno != EWOULDBLOCK) {
-      const int error = errno;
-      host::CloseQuietly(fd);
-      return Failed(error);
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) == 0) {
-      if (std::optional<pid_t> holder = HolderOf(info)) {
-        host::CloseQuietly(fd);
-        return HeldBy(holder);
-      }
-    }
+std::variant<BoardLock, BoardLockRefused> BoardLock::TryTake(const OwnDirectory& directory) {
+  auto opened = directory.TryOpenFile(kLockFileName);
+  if (const int* error = std::get_if<int>(&opened)) {
+    BoardLockRefused refused;
+    refused.error = *error;
+    return refused;
   }
-  host::CloseQuietly(fd);
-  return HeldBy(std::nullopt);
+  std::optional<OwnFile> file(std::move(std::get<OwnFile>(opened)));
+  if (int error = SetLock(file->Fd())) {
+    BoardLockRefused refused;
+    if (error == EAGAIN || error == EACCES) {
+      refused.held = true;
+      refused.holder = ReadHolder(*file);
+    } else {
+      refused.error = error;
+    }
+    return refused;
+  }
+  // Who holds it is a courtesy to the next one refused; a failure to say so keeps the lock.
+  (void)Attempt([&] { file->Overwrite(HolderLines(ThisProcess())); });
+  return BoardLock(std::move(*file));
 }
 
-BoardLock::BoardLock(BoardLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-
-BoardLock& BoardLock::operator=(BoardLock&& other) noexcept {
-  if (this != &other) {
-    host::CloseQuietly(fd_);
-    fd_ = other.fd_;
-    other.fd_ = -1;
-  }
-  return *this;
-}
-
-BoardLock::~BoardLock() { host::CloseQuietly(fd_); }
-
-std::optional<pid_t> DirectoryLockHolder(const std::string& directory) {
-  struct stat info {};
-  if (::stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
-  return HolderOf(info);
+std::string HolderText(const LockHolder& holder) {
+  std::string text = std::to_string(holder.pid) + " of ";
+  text += holder.sudoUser.empty() ? holder.user : holder.sudoUser + " through sudo";
+  return text + " on " + holder.host;
 }
 
 }  // namespace brix::fileio

@@ -1,9 +1,10 @@
 #pragma once
-// One editor per board. The lock is an flock(2) on the board directory itself: it is no file
-// of the board's, so the board software may open, read and write every one of its files as
-// before; closing a board file never drops it (flock belongs to the one open directory, not
-// to the files); and the kernel drops it when the process ends, so an editor that crashed
-// never blocks the next one.
+// One program per board. The lock is an open-file-description lock (a write lock over the whole
+// file) on `.brixdbm/lock` in the program's own directory: no file of the board's, so the board
+// software may open, read, write and lock every one of its files as before; the kernel drops it
+// however the process ends, so an editor that crashed never blocks the next one; and NFS carries
+// it to the server, so it holds between hosts too. The file is never removed: two processes can
+// never lock two different files of that name.
 
 #include <sys/types.h>
 
@@ -11,36 +12,44 @@
 #include <string>
 #include <variant>
 
+#include "fileio/own_directory.hpp"
+
 namespace brix::fileio {
+
+inline constexpr std::string_view kLockFileName = "lock";
+
+// What the holder wrote into the lock file after taking it.
+struct LockHolder {
+  long pid = 0;
+  std::string user;
+  std::string sudoUser;
+  std::string host;
+};
 
 // Why the lock was not taken.
 struct BoardLockRefused {
-  // Another process holds the board: its id when the kernel's lock table names it.
+  // Another process holds the board, and what it wrote of itself when that could be read.
   bool held = false;
-  std::optional<pid_t> holder;
-  // Otherwise the errno value that kept the lock from being tried (the directory unreadable).
+  std::optional<LockHolder> holder;
+  // Otherwise the errno value of the call that failed (the directory or the file not writable).
   int error = 0;
 };
 
 class BoardLock {
  public:
-  // Takes the lock of `directory` without waiting. Any path to the same directory (relative,
-  // through a symlink) meets the same lock. Creates, changes and deletes nothing.
-  static std::variant<BoardLock, BoardLockRefused> TryTake(const std::string& directory = ".");
+  // Takes the lock in `directory` without waiting, then writes this process's id, user and host
+  // into the file. Changes nothing else.
+  static std::variant<BoardLock, BoardLockRefused> TryTake(const OwnDirectory& directory);
 
-  BoardLock(BoardLock&& other) noexcept;
-  BoardLock& operator=(BoardLock&& other) noexcept;
-  ~BoardLock();  // releases the lock
-  BoardLock(const BoardLock&) = delete;
-  BoardLock& operator=(const BoardLock&) = delete;
+  BoardLock(BoardLock&&) noexcept = default;
+  BoardLock& operator=(BoardLock&&) noexcept = default;
 
  private:
-  explicit BoardLock(int fd) : fd_(fd) {}
-  int fd_ = -1;
+  explicit BoardLock(OwnFile file) : file_(std::move(file)) {}
+  OwnFile file_;  // the lock goes with its open file description
 };
 
-// The process holding an flock on `directory`, read from /proc/locks by the directory's
-// device and inode; nothing when none does or the table cannot be read.
-std::optional<pid_t> DirectoryLockHolder(const std::string& directory);
+// "1234 of sysop on node2", "1234 of alice through sudo on node2".
+std::string HolderText(const LockHolder& holder);
 
 }  // namespace brix::fileio

@@ -58,21 +58,35 @@ std::string NoBoardRefusal() {
          std::string(kGroupsFileName) + "); -C DIR names the board's directory";
 }
 
-std::string BoardInUseRefusal(const fileio::BoardLockRefused& refused) {
+BoardRefusal BoardInUseRefusal(const fileio::BoardLockRefused& refused) {
   if (!refused.held) {
-    return "cannot lock the board in " + CurrentDirectory() + ": " + std::strerror(refused.error);
+    return {"cannot lock the board in " + CurrentDirectory() + " (" +
+                std::string(fileio::kOwnDirectoryName) + "/" + std::string(fileio::kLockFileName) +
+                "): " + std::strerror(refused.error) + "; nothing was written",
+            true};
   }
-  return "the board in " + CurrentDirectory() + " is already open in another brixdbm (process " +
-         (refused.holder ? std::to_string(*refused.holder) : std::string("id unknown")) + ")";
+  return {"the board in " + CurrentDirectory() + " is already open in " +
+              (refused.holder ? "brixdbm process " + fileio::HolderText(*refused.holder)
+                              : std::string("another brixdbm")),
+          false};
 }
 
-std::variant<fileio::BoardLock, std::string> ClaimBoard() {
-  if (!HoldsBoard()) return NoBoardRefusal();
-  auto taken = fileio::BoardLock::TryTake(".");
+std::variant<ClaimedBoard, BoardRefusal> ClaimBoard() {
+  if (!HoldsBoard()) return BoardRefusal{NoBoardRefusal(), false};
+  auto made = fileio::OwnDirectory::Make(".");
+  if (const auto* failed = std::get_if<fileio::OwnDirectoryFailure>(&made)) {
+    return BoardRefusal{"cannot make " + CurrentDirectory() + "/" +
+                            std::string(fileio::kOwnDirectoryName) +
+                            " for the board lock and the journal: " + std::strerror(failed->error) +
+                            "; nothing was written",
+                        true};
+  }
+  fileio::OwnDirectory& directory = std::get<fileio::OwnDirectory>(made);
+  auto taken = fileio::BoardLock::TryTake(directory);
   if (auto* refused = std::get_if<fileio::BoardLockRefused>(&taken)) {
     return BoardInUseRefusal(*refused);
   }
-  return std::move(std::get<fileio::BoardLock>(taken));
+  return ClaimedBoard{std::move(directory), std::move(std::get<fileio::BoardLock>(taken))};
 }
 
 }  // namespace brix::records

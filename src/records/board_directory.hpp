@@ -17,13 +17,26 @@ bool HoldsBoard();
 // The line (without the program's name) that refuses a directory holding no board.
 std::string NoBoardRefusal();
 
-// The line (without the program's name) that refuses a board another process holds.
-std::string BoardInUseRefusal(const fileio::BoardLockRefused& refused);
+// A board claimed for writing: the program's own directory in it, and the lock, kept for the
+// whole run.
+struct ClaimedBoard {
+  fileio::OwnDirectory directory;
+  fileio::BoardLock lock;
+};
 
-// For a mode that writes the board: refuses a directory that holds no board, then takes the
-// board lock, before any board file is touched. Returns the lock, to be kept for the whole
-// run, or the refusal line; either refusal ends the program with status 3 and nothing
-// touched.
-std::variant<fileio::BoardLock, std::string> ClaimBoard();
+struct BoardRefusal {
+  std::string line;  // without the program's name
+  // The board refused (no board, another holder: status 3), or a file of the program's own
+  // failed (its directory or the lock cannot be made or locked: status 1).
+  bool ownFileFailed = false;
+};
+
+// The line that refuses a board another process holds or whose lock cannot be taken.
+BoardRefusal BoardInUseRefusal(const fileio::BoardLockRefused& refused);
+
+// For a mode that writes the board: refuses a directory that holds no board, then makes the
+// program's own directory and takes the board lock, before any board file is touched. Nothing of
+// the board's is written either way.
+std::variant<ClaimedBoard, BoardRefusal> ClaimBoard();
 
 }  // namespace brix::records

@@ -221,9 +221,10 @@ std::string UsageText() {
          "    | jq '.bases |= map(if .group == 65 then .readSL = 20 else . end)' \\\n"
          "    | brixdbm --apply -\n"
          "\n"
-         "Exit status: 0 done; 1 a board file or the --apply file failed; 2 a usage\n"
-         "error or an unusable terminal; 3 no board, or another brixdbm has it; 4 an\n"
-         "--apply input is invalid; 5 --check found something; 128+N ended by signal N.\n";
+         "Exit status: 0 done; 1 a board file, the --apply file or the lock or journal\n"
+         "failed; 2 a usage error or an unusable terminal; 3 no board, or another brixdbm\n"
+         "has it; 4 an --apply input is invalid; 5 --check found something; 128+N ended\n"
+         "by signal N.\n";
 }
 
 }  // namespace brix::startup

@@ -96,11 +96,11 @@ int RunInTerminal(const char* program, bool mouse) {
   // Before the first board file is touched, and held until the process ends, when the kernel
   // drops it.
   auto claim = records::ClaimBoard();
-  if (const auto* refusal = std::get_if<std::string>(&claim)) {
+  if (const auto* refusal = std::get_if<records::BoardRefusal>(&claim)) {
     // The refusal names the directory, a host name.
-    std::cerr << program << ": " << codepage::EscapedText(*refusal, codepage::TextOrigin::Host)
-              << "\n";
-    return batch::kRefused;
+    std::cerr << program << ": "
+              << codepage::EscapedText(refusal->line, codepage::TextOrigin::Host) << "\n";
+    return refusal->ownFileFailed ? batch::kFileFailed : batch::kRefused;
   }
   forms::terminal::CursesOptions curses;
   curses.mouse = mouse;

@@ -8,7 +8,9 @@
 
 #include "batch/batch_support.hpp"
 #include "fileio/board_lock.hpp"
+#include "fileio/process_identity.hpp"
 #include "mainwindow/base_fixture.hpp"
+#include "records/board_directory.hpp"
 #include "test_support/board_records.hpp"
 #include "test_support/fixture_board.hpp"
 #include "test_support/temp_board.hpp"
@@ -381,6 +383,10 @@ TEST(ApplyTest, ADryRunPrintsTheSameLinesAndWritesNothing) {
   const testing::Run dry = testing::RunShell(board.Dir(), "BRIX --apply changes.json --dry-run");
   EXPECT_EQ(dry.status, 0) << dry.err;
   EXPECT_EQ(testing::StateOf(board.Dir()), before);
+  // Neither the dry run nor the reports make the program's own directory; the apply does.
+  EXPECT_EQ(testing::RunShell(board.Dir(), "BRIX --dump").status, 0);
+  EXPECT_NE(testing::RunShell(board.Dir(), "BRIX --check").status, 1);
+  EXPECT_FALSE(board.Exists(".brixdbm"));
   const testing::Run real = testing::RunShell(board.Dir(), "BRIX --apply changes.json");
   EXPECT_EQ(real.status, 0) << real.err;
   // The change lines are those of the real run, so that the two can be compared; the last
@@ -397,6 +403,7 @@ TEST(ApplyTest, ADryRunPrintsTheSameLinesAndWritesNothing) {
   EXPECT_EQ(again.status, 0) << again.err;
   EXPECT_EQ(again.out, "dry run: no change\n");
   EXPECT_EQ(board.Read("NETS/GENERAL.NET"), "X\r\n");
+  EXPECT_TRUE(board.Exists(".brixdbm/lock"));
 }
 
 TEST(ApplyTest, RefusedWhereThereIsNoBoardOrWhileAnEditorHasIt) {
@@ -423,23 +430,25 @@ TEST(ApplyTest, RefusedWhereThereIsNoBoardOrWhileAnEditorHasIt) {
   const testing::BoardState before = testing::StateOf(board.Dir());
   {
     // The lock an editor holds; this process is its holder.
-    auto editor = fileio::BoardLock::TryTake(board.Dir().string());
-    ASSERT_TRUE(std::holds_alternative<fileio::BoardLock>(editor));
+    auto editor = records::ClaimBoard();
+    ASSERT_TRUE(std::holds_alternative<records::ClaimedBoard>(editor));
+    const testing::BoardState held = testing::StateOf(board.Dir());
+    const fileio::ProcessIdentity me = fileio::ThisProcess();
     const testing::Run refused = RunApply(input);
     EXPECT_EQ(refused.status, 3);
     EXPECT_EQ(refused.err, "brixdbm: the board in " +
                                std::filesystem::canonical(board.Dir()).string() +
-                               " is already open in another brixdbm (process " +
-                               std::to_string(::getpid()) + ")\n");
+                               " is already open in brixdbm process " + std::to_string(::getpid()) +
+                               " of " + me.user + " on " + me.host + "\n");
     EXPECT_EQ(refused.out, "");
-    EXPECT_EQ(testing::StateOf(board.Dir()), before);
+    EXPECT_EQ(testing::StateOf(board.Dir()), held);
     // A dry run writes nothing and may look.
     const testing::Run dry = RunApply(input, true);
     EXPECT_EQ(dry.status, 0) << dry.err;
     EXPECT_EQ(dry.out,
               "record 1 (General Chat): readSL 10 -> 11\ndry run: 1 base would change, 0 network "
               "lists would be written; nothing was written\n");
-    EXPECT_EQ(testing::StateOf(board.Dir()), before);
+    EXPECT_EQ(testing::StateOf(board.Dir()), held);
   }
   const testing::Run applied = RunApply(input);
   EXPECT_EQ(applied.status, 0) << applied.err;
@@ -492,6 +501,15 @@ TEST(ApplyTest, AnInputFileThatCannotBeReadIsNamedWithTheReason) {
   }
 }
 
+// The program's own directory as that account's earlier run left it, so that the lock is its
+// to take in a board directory it may not write.
+void OwnDirectoryForUnprivileged(const TempBoard& board) {
+  std::filesystem::create_directory(board.Dir() / ".brixdbm");
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown((board.Dir() / ".brixdbm").c_str(), 65534, 65534), 0);
+  }
+}
+
 TEST(ApplyTest, AFileThatCannotBeUsedStopsTheApplyBeforeAnyWrite) {
   struct Case {
     const char* what;
@@ -513,6 +531,7 @@ TEST(ApplyTest, AFileThatCannotBeUsedStopsTheApplyBeforeAnyWrite) {
     board.Write("changes.json", R"({"bases": [{"record": 1, "networks": "X"},
                                               {"record": 2, "readSL": 1}]})");
     board.Chmod(c.file, c.mode);
+    OwnDirectoryForUnprivileged(board);
     const testing::BoardState before = testing::StateOf(board.Dir());
     const testing::Run run =
         testing::RunShell(board.Dir(), AsUnprivileged("BRIX --apply changes.json"));
@@ -548,6 +567,7 @@ TEST(ApplyTest, AFailingWriteStopsAndSaysWhatWasWritten) {
   fixture::Write(board);
   board.Chmod("database.cfg", 0666);
   board.Chmod("NETS", 0555);
+  OwnDirectoryForUnprivileged(board);
   board.Write("changes.json", R"({"bases": [{"record": 1, "readSL": 11},
                                             {"record": 2, "networks": "NEW"},
                                             {"record": 3, "readSL": 101}]})");

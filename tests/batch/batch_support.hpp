@@ -97,9 +97,17 @@ struct FileState {
 };
 using BoardState = std::map<std::string, FileState>;
 
+// The program's own directory (the lock, the journal) is left out: every writing mode makes it,
+// and tests that are about it look at it themselves.
 inline BoardState StateOf(const std::filesystem::path& dir) {
   BoardState state;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+  for (auto it = std::filesystem::recursive_directory_iterator(dir);
+       it != std::filesystem::recursive_directory_iterator(); ++it) {
+    const auto& entry = *it;
+    if (entry.path().filename() == ".brixdbm") {
+      it.disable_recursion_pending();
+      continue;
+    }
     struct stat info {};
     ::lstat(entry.path().c_str(), &info);
     FileState file;

@@ -48,19 +48,23 @@ TEST(HostileNamesBinaryTest, NoBoardRefusalOfEveryMode) {
 
 TEST(HostileNamesBinaryTest, AlreadyOpenRefusal) {
   const HostileBoard board(true);
-  auto lock = fileio::BoardLock::TryTake(board.dir.string());
+  auto made = fileio::OwnDirectory::Make(board.dir.string());
+  ASSERT_TRUE(std::holds_alternative<fileio::OwnDirectory>(made));
+  auto lock = fileio::BoardLock::TryTake(std::get<fileio::OwnDirectory>(made));
   ASSERT_TRUE(std::holds_alternative<fileio::BoardLock>(lock));
   ExpectEscapedRefusal(testing::RunShell(board.dir, "BRIX --apply -", R"({"bases": []})"),
-                       " is already open in another brixdbm", "apply");
+                       " is already open in brixdbm process ", "apply");
 }
 
-// A directory that may be searched but not read cannot be locked.
+// A directory that may be searched and read but not written cannot hold the lock.
 TEST(HostileNamesBinaryTest, CannotLockRefusal) {
   const HostileBoard board(true);
-  std::filesystem::permissions(board.dir, std::filesystem::perms(0311));
+  std::filesystem::permissions(board.dir, std::filesystem::perms(0555));
   const int result = test::RunUnprivileged([&] {
     const testing::Run shown = testing::RunShell(board.dir, "BRIX --apply -", R"({"bases": []})");
-    if (shown.status != 3 || shown.err.find("cannot lock the board in ") == std::string::npos) {
+    if (shown.status != 1 ||
+        shown.err.find("for the board lock and the journal: Permission denied") ==
+            std::string::npos) {
       return 1;
     }
     if (shown.err.find(R"(\x1b]2;owned\x07\x1b[2J)") == std::string::npos) return 2;

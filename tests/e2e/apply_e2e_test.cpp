@@ -12,6 +12,7 @@
 
 #include "e2e/session_support.hpp"
 #include "e2e/vterm_session.hpp"
+#include "fileio/process_identity.hpp"
 #include "test_support/fixture_board.hpp"
 #include "test_support/temp_dir.hpp"
 
@@ -43,8 +44,9 @@ TEST(ApplyE2e, AnApplyWaitsForTheEditorToQuit) {
   VtermSession refused(BrixdbmIn(dir, {"--apply", "changes.json"}));
   EXPECT_EQ(refused.WaitExit(), 3);
   EXPECT_NE(refused.Output().find("brixdbm: the board in " + fs::canonical(dir).string() +
-                                  " is already open in another brixdbm (process " +
-                                  std::to_string(editor.Pid()) + ")"),
+                                  " is already open in brixdbm process " +
+                                  std::to_string(editor.Pid()) + " of " +
+                                  fileio::ThisProcess().user + " on " + fileio::ThisProcess().host),
             std::string::npos)
       << refused.Output();
   EXPECT_EQ(Files(board.Path()), before);

@@ -18,6 +18,7 @@
 
 #include "e2e/session_support.hpp"
 #include "e2e/vterm_session.hpp"
+#include "fileio/process_identity.hpp"
 #include "test_support/fixture_board.hpp"
 #include "test_support/temp_dir.hpp"
 
@@ -83,9 +84,9 @@ TEST(LiveBoardE2e, ASecondEditorByAnyPathIsRefusedAndTouchesNothing) {
       {"-C through a symlink", root / "board", {"-C", "../link"}},
       {"-C . with --drive", board.Path().string(), {"--drive", "C=/tmp", "-C", "."}},
   };
-  const std::string refusal = "the board in " + boardDir +
-                              " is already open in another brixdbm (process " +
-                              std::to_string(first.Pid()) + ")";
+  const std::string refusal = "the board in " + boardDir + " is already open in brixdbm process " +
+                              std::to_string(first.Pid()) + " of " + fileio::ThisProcess().user +
+                              " on " + fileio::ThisProcess().host;
   for (const Way& way : ways) {
     SCOPED_TRACE(way.what);
     VtermSession second(BrixdbmIn(way.cwd, way.args));
@@ -244,7 +245,7 @@ TEST(LiveBoardE2e, OneDefinitionFileInAnyCaseIsABoard) {
   EXPECT_EQ(board.Read("database.cfg"), "");
   EXPECT_EQ(board.Read("syspaths.cfg"), "");
   EXPECT_EQ(board.Entries(),
-            (std::vector<std::string>{"database.cfg", "dbgroup.cfg", "syspaths.cfg"}));
+            (std::vector<std::string>{".brixdbm", "database.cfg", "dbgroup.cfg", "syspaths.cfg"}));
 }
 
 // A save killed outright between writing a list's temporary file and renaming it leaves that

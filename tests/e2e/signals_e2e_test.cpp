@@ -35,8 +35,8 @@ TEST(SignalsE2e, ASignalSentToEndTheProgramEndsItAsQuitDoes) {
     ExpectTerminalRestored(s);
     EXPECT_FALSE(board.Exists("nettemp.dat")) << "the working index stayed";
     EXPECT_EQ(board.Read("database.cfg"), bases);
-    EXPECT_EQ(board.Entries(),
-              (std::vector<std::string>{"DBGROUP.CFG", "NETS", "database.cfg", "syspaths.cfg"}));
+    EXPECT_EQ(board.Entries(), (std::vector<std::string>{".brixdbm", "DBGROUP.CFG", "NETS",
+                                                         "database.cfg", "syspaths.cfg"}));
   }
 }
 

@@ -39,6 +39,12 @@ TEST(LayerCheckTest, NamesEachIncludeAgainstTheTable) {
       {"waiting/a.cpp", "#include \"forms/w.hpp\"", ""},
       {"waiting/a.cpp", "#include \"records/r.hpp\"", "(waiting may not use records)"},
       {"mainwindow/a.cpp", "#include \"records/r.hpp\"", ""},
+      {"journal/a.cpp", "#include \"records/r.hpp\"", ""},
+      {"journal/a.cpp", "#include \"mainwindow/m.hpp\"", "(journal may not use mainwindow)"},
+      {"journal/a.cpp", "#include <unistd.h>", "(journal may use the C++ library only, not POSIX)"},
+      {"records/a.cpp", "#include \"journal/j.hpp\"", "(records may not use journal)"},
+      {"mainwindow/a.cpp", "#include \"journal/j.hpp\"", ""},
+      {"batch/a.cpp", "#include \"journal/j.hpp\"", ""},
       {"mainwindow/a.cpp", "#include \"codepage/c.hpp\"", "(mainwindow may not use codepage)"},
       {"mainwindow/a.cpp", "#include \"batch/b.hpp\"", "(mainwindow may not use batch)"},
       {"batch/a.cpp", "#include \"codepage/c.hpp\"", ""},
@@ -57,8 +63,8 @@ TEST(LayerCheckTest, NamesEachIncludeAgainstTheTable) {
     const test::TempDir tree;
     tree.Write("scripts/check-layers.sh", testing::Slurp(kScripts / "check-layers.sh"));
     for (const char* header :
-         {"fileio/f.hpp", "records/r.hpp", "mainwindow/m.hpp", "codepage/c.hpp", "forms/w.hpp",
-          "forms/terminal/t.hpp", "batch/b.hpp", "startup/s.hpp"}) {
+         {"fileio/f.hpp", "records/r.hpp", "journal/j.hpp", "mainwindow/m.hpp", "codepage/c.hpp",
+          "forms/w.hpp", "forms/terminal/t.hpp", "batch/b.hpp", "startup/s.hpp"}) {
       tree.Write(std::string("src/") + header, "#pragma once\n");
     }
     tree.Write("src/" + c.file, "// a file\n" + c.include + "\n");
