@@ -16,7 +16,8 @@ namespace brix::fileio {
 namespace {
 
 // `extraFlags`: O_NOFOLLOW for `.brixdbm` itself; the board directory may be reached through a
-// link, as -C may name it.
+// link, as -C may name it, and is opened with O_PATH, as a directory that may be searched but
+// not listed is still a board.
 int OpenDirectoryAt(int at, const char* name, int extraFlags = O_NOFOLLOW) {
   int fd;
   do {
@@ -55,7 +56,7 @@ void WriteAll(int fd, std::string_view bytes, const std::string& name) {
 }  // namespace
 
 std::variant<OwnDirectory, OwnDirectoryFailure> OwnDirectory::Make(const std::string& boardDir) {
-  const int board = OpenDirectoryAt(AT_FDCWD, boardDir.c_str(), 0);
+  const int board = OpenDirectoryAt(AT_FDCWD, boardDir.c_str(), O_PATH);
   if (board < 0) return OwnDirectoryFailure{errno};
   struct stat info {};
   if (::fstat(board, &info) != 0) {
@@ -63,14 +64,20 @@ std::variant<OwnDirectory, OwnDirectoryFailure> OwnDirectory::Make(const std::st
     host::CloseQuietly(board);
     return OwnDirectoryFailure{error};
   }
+  // Opened first: a board directory this account may not write still lets it use the
+  // directory an earlier run made.
   const std::string name(kOwnDirectoryName);
-  const bool made = ::mkdirat(board, name.c_str(), 0700) == 0;
-  if (!made && errno != EEXIST) {
-    const int error = errno;
-    host::CloseQuietly(board);
-    return OwnDirectoryFailure{error};
+  bool made = false;
+  int fd = OpenDirectoryAt(board, name.c_str());
+  if (fd < 0 && errno == ENOENT) {
+    made = ::mkdirat(board, name.c_str(), 0700) == 0;
+    if (!made && errno != EEXIST) {
+      const int error = errno;
+      host::CloseQuietly(board);
+      return OwnDirectoryFailure{error};
+    }
+    fd = OpenDirectoryAt(board, name.c_str());
   }
-  const int fd = OpenDirectoryAt(board, name.c_str());
   const int error = errno;
   host::CloseQuietly(board);
   if (fd < 0) return OwnDirectoryFailure{error == ELOOP ? ENOTDIR : error};

@@ -98,8 +98,8 @@ int RunInTerminal(const char* program, bool mouse) {
   auto claim = records::ClaimBoard();
   if (const auto* refusal = std::get_if<records::BoardRefusal>(&claim)) {
     // The refusal names the directory, a host name.
-    std::cerr << program << ": "
-              << codepage::EscapedText(refusal->line, codepage::TextOrigin::Host) << "\n";
+    std::cerr << program << ": " << codepage::EscapedText(refusal->line, codepage::TextOrigin::Host)
+              << "\n";
     return refusal->ownFileFailed ? batch::kFileFailed : batch::kRefused;
   }
   forms::terminal::CursesOptions curses;

@@ -18,6 +18,7 @@
 #include "batch/report.hpp"
 #include "batch/shown_text.hpp"
 #include "fileio/board_lock.hpp"
+#include "records/board_directory.hpp"
 #include "test_support/board_records.hpp"
 #include "test_support/control_free.hpp"
 #include "test_support/temp_board.hpp"
@@ -108,12 +109,12 @@ TEST(HostileTextTest, TheRefusalsNameTheDirectoryEscaped) {
         EXPECT_NE(run.err.find(" holds no board"), std::string::npos) << what << ": " << run.err;
       }
       WriteSmallBoard(dir);
-      auto lock = fileio::BoardLock::TryTake(".");
-      ASSERT_TRUE(std::holds_alternative<fileio::BoardLock>(lock));
+      auto claimed = records::ClaimBoard();
+      ASSERT_TRUE(std::holds_alternative<records::ClaimedBoard>(claimed));
       const testing::Run run = ExpectControlFree(Apply("{}", false), "already open");
-      EXPECT_NE(run.err.find(" is already open in another brixdbm"), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find(" is already open in brixdbm process "), std::string::npos) << run.err;
     }
-    // Searched but not read, the directory cannot be locked.
+    // The lock file root made there is not another account's to lock.
     std::filesystem::permissions(dir, std::filesystem::perms(0311));
     const int result = test::RunUnprivileged([&] {
       const InDirectory here(dir);

@@ -49,11 +49,13 @@ TEST(HostileNamesE2e, TheEditorsRefusalsNameTheDirectoryEscaped) {
     ExpectOneEscapedLine(s, " holds no board", "no board");
   }
   testing::CopyDemoBoard(dir);
-  auto lock = fileio::BoardLock::TryTake(dir.string());
+  auto made = fileio::OwnDirectory::Make(dir.string());
+  ASSERT_TRUE(std::holds_alternative<fileio::OwnDirectory>(made));
+  auto lock = fileio::BoardLock::TryTake(std::get<fileio::OwnDirectory>(made));
   ASSERT_TRUE(std::holds_alternative<fileio::BoardLock>(lock));
   VtermSession s(BrixdbmIn(dir.string()));
   EXPECT_EQ(s.WaitExit(), 3);
-  ExpectOneEscapedLine(s, " is already open in another brixdbm", "already open");
+  ExpectOneEscapedLine(s, " is already open in brixdbm process ", "already open");
   EXPECT_FALSE(std::filesystem::exists(dir / "nettemp.dat"));
 }
 
