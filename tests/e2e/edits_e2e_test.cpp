@@ -21,12 +21,14 @@ using testing::Changed;
 using testing::Visible;
 namespace fixture = testing::fixture;
 
-// Every file under the board, by its path inside it, with its bytes.
+// Every file under the board, by its path inside it, with its bytes; the program's own
+// directory left out (its lock file names each run's process).
 std::map<std::string, std::string> Files(const test::TempDir& board) {
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(board.Path())) {
     if (!entry.is_regular_file()) continue;
     const std::string name = std::filesystem::relative(entry.path(), board.Path()).string();
+    if (name.rfind(".brixdbm/", 0) == 0) continue;
     files[name] = board.Read(name);
   }
   return files;
