@@ -97,8 +97,17 @@ struct FileState {
 };
 using BoardState = std::map<std::string, FileState>;
 
+inline bool IsBoardDirectory(const std::filesystem::path& path) {
+  std::error_code error;
+  for (const char* name : {"database.cfg", "DBGROUP.CFG", "dbgroup.cfg", ".brixdbm"}) {
+    if (std::filesystem::exists(path / name, error)) return true;
+  }
+  return false;
+}
+
 // The program's own directory (the lock, the journal) is left out: every writing mode makes it,
-// and tests that are about it look at it themselves.
+// and tests that are about it look at it themselves. So is the time of a board directory, which
+// making it changes.
 inline BoardState StateOf(const std::filesystem::path& dir) {
   BoardState state;
   for (auto it = std::filesystem::recursive_directory_iterator(dir);
@@ -111,7 +120,7 @@ inline BoardState StateOf(const std::filesystem::path& dir) {
     struct stat info {};
     ::lstat(entry.path().c_str(), &info);
     FileState file;
-    file.mtime = info.st_mtim;
+    if (!IsBoardDirectory(entry.path())) file.mtime = info.st_mtim;
     if (entry.is_regular_file()) file.bytes = Slurp(entry.path());
     state[entry.path().lexically_relative(dir).string()] = file;
   }
