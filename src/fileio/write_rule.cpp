@@ -44,25 +44,38 @@ void RequireRegular(int fd, const struct stat& info, std::string_view boardName)
   ThrowErrno(error, boardName, dir.PathOf(entry));
 }
 
-// `entry` is a symbolic link: opened through it, then held to the link rule with the link as
-// it was both before and after the open, so a link swapped meanwhile is refused.
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// `entry` is a symbolic link. What it leads to is held to the link rule before it is opened, so
+// that a file of another account is never even opened for writing, and again on the opened
+// descriptor with the link as it is after the open: a link or a file swapped meanwhile is
+// refused.
 int OpenThroughLink(const HostDirectory& dir, const std::string& entry, int flags,
                     std::string_view boardName, bool missingOk) {
-  struct stat before {
-  }, target{}, after{};
-  if (::fstatat(dir.Fd(), entry.c_str(), &before, AT_SYMLINK_NOFOLLOW) != 0) {
+  struct stat link {};
+  struct stat ahead {};
+  if (::fstatat(dir.Fd(), entry.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0) {
     Failed(errno, -1, dir, entry, boardName);
   }
-  const int fd = OpenAt(dir.Fd(), entry, flags | O_NONBLOCK);
-  if (fd < 0) {
+  if (::fstatat(dir.Fd(), entry.c_str(), &ahead, 0) != 0) {
     if (missingOk && errno == ENOENT) return -1;  // a link that leads nowhere
     Failed(errno, -1, dir, entry, boardName);
   }
+  if (!MayFollowLink(link, ahead)) Refuse(-1, boardName, kLinkToAnotherAccount);
+  if (!S_ISREG(ahead.st_mode)) {
+    throw FileError(ErrorCode::PathFileAccessError, std::string(boardName));
+  }
+  const int fd = OpenAt(dir.Fd(), entry, flags | O_NONBLOCK);
+  if (fd < 0) Failed(errno, -1, dir, entry, boardName);
+  struct stat target {};
+  struct stat after {};
   if (::fstat(fd, &target) != 0) Failed(errno, fd, dir, entry, boardName);
-  const bool same = ::fstatat(dir.Fd(), entry.c_str(), &after, AT_SYMLINK_NOFOLLOW) == 0 &&
-                    S_ISLNK(after.st_mode) && after.st_dev == before.st_dev &&
-                    after.st_ino == before.st_ino;
-  if (!same || !MayFollowLink(before, target)) Refuse(fd, boardName, kLinkToAnotherAccount);
+  const bool same = SameFile(target, ahead) &&
+                    ::fstatat(dir.Fd(), entry.c_str(), &after, AT_SYMLINK_NOFOLLOW) == 0 &&
+                    S_ISLNK(after.st_mode) && SameFile(after, link);
+  if (!same || !MayFollowLink(link, target)) Refuse(fd, boardName, kLinkToAnotherAccount);
   RequireRegular(fd, target, boardName);
   return fd;
 }
@@ -75,6 +88,16 @@ bool MayFollowLink(const struct stat& link, const struct stat& target) {
 
 int OpenToWrite(const HostDirectory& dir, const std::string& entry, int flags,
                 std::string_view boardName, bool missingOk) {
+  // Another account's hard-linked file: refused on its name before it is opened, and on the
+  // descriptor after, whatever was swapped in between.
+  auto sharedWithAnother = [&](const struct stat& info) {
+    return S_ISREG(info.st_mode) && info.st_nlink > 1 && info.st_uid != dir.Info().st_uid;
+  };
+  struct stat named {};
+  if (::fstatat(dir.Fd(), entry.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+      sharedWithAnother(named)) {
+    Refuse(-1, boardName, kHardLinkOfAnotherAccount);
+  }
   const int fd = OpenAt(dir.Fd(), entry, flags | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ELOOP) return OpenThroughLink(dir, entry, flags, boardName, missingOk);
@@ -83,9 +106,7 @@ int OpenToWrite(const HostDirectory& dir, const std::string& entry, int flags,
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0) Failed(errno, fd, dir, entry, boardName);
-  if (S_ISREG(info.st_mode) && info.st_nlink > 1 && info.st_uid != dir.Info().st_uid) {
-    Refuse(fd, boardName, kHardLinkOfAnotherAccount);
-  }
+  if (sharedWithAnother(info)) Refuse(fd, boardName, kHardLinkOfAnotherAccount);
   RequireRegular(fd, info, boardName);
   return fd;
 }
