@@ -62,8 +62,12 @@ class MainWindow {
   // Why the network list directory cannot be reached, or nothing when it can.
   std::optional<std::string> UnreachableListDirectory() const;
   void SaveBase();  // Command4's click
-  void Quit();      // Command2's click
-  void LayOut();    // the window fitted to the screen's height
+  // Whether the group code in the Group box is one of a group, or the operator saves anyway.
+  bool GroupMayBeSaved();
+  // The index and the base list after a save that changed what they show of the base.
+  void FollowSave();
+  void Quit();    // Command2's click
+  void LayOut();  // the window fitted to the screen's height
   // The File Name and Networks help for the list `name`; `notShown` says why a list that may
   // be there is not shown (its directory unreachable, or the list too large).
   void DescribeNetworkList(forms::Window& form, const std::string& name, bool present,

@@ -1,5 +1,8 @@
 // Saving the fields of the window into the base shown.
 
+#include <algorithm>
+
+#include "fileio/attempt.hpp"
 #include "fileio/error_code.hpp"
 #include "forms/application.hpp"
 #include "forms/window.hpp"
@@ -33,6 +36,10 @@ void MainWindow::SaveBase() {
         "press Enter first.");
     return;
   }
+  if (!GroupMayBeSaved()) {
+    app_.SetStatusMessage("Not saved: the group matches no group");
+    return;
+  }
   SaveProgress progress;
   const auto saveOver = [this](const std::vector<std::string>& changes) {
     return app_.MessageBox(ChangesQuestion(changes), forms::MessageBoxButtons::YesNo,
@@ -55,7 +62,44 @@ void MainWindow::SaveBase() {
     return;
   }
   RememberFields();
+  FollowSave();
   app_.MessageBox("Database updated.");
+}
+
+bool MainWindow::GroupMayBeSaved() {
+  const std::string text = Form()[kGroupCode].Text();
+  const char code = text.empty() ? ' ' : text[0];  // as Save stores it
+  for (const records::GroupRecord& group : groups_) {
+    if (group.Code() == static_cast<std::uint8_t>(code)) return true;
+  }
+  // Such a base would vanish from every group's list and from Find.
+  return app_.MessageBox("Group " + std::string(1, code) +
+                             " matches no group: the base will be listed in no group.\r\nSave "
+                             "anyway?",
+                         forms::MessageBoxButtons::YesNo,
+                         " No such group ") == forms::MessageBoxResult::Yes;
+}
+
+void MainWindow::FollowSave() {
+  bool rewritten = false;
+  if (auto error = fileio::Attempt([&] { rewritten = shown_.FollowIndex(); })) {
+    // The save itself stands; only the list still shows the base as it was.
+    app_.SetStatusMessage("Saved; the list is as before: " +
+                          std::string(fileio::ErrorMeaning(error->Code())));
+    return;
+  }
+  if (!rewritten) return;
+  forms::Control& list = Form()[kBases];
+  const int was = list.ListIndex();
+  ListGroup();
+  // The base where the list now holds it, or else the item that took its place.
+  const auto at = std::ranges::find(listedRecords_, shown_.Entry()->recordNumber);
+  const int count = list.ListCount();
+  if (at != listedRecords_.end()) {
+    list.SetListIndex(static_cast<int>(at - listedRecords_.begin()));
+  } else if (count > 0) {
+    list.SetListIndex(std::clamp(was, 0, count - 1));
+  }
 }
 
 }  // namespace brix::mainwindow

@@ -131,6 +131,29 @@ bool ShownBase::Save(forms::Window& form1, const SaveOver& saveOver, SaveProgres
   return true;
 }
 
+bool ShownBase::FollowIndex() {
+  const records::MessageBaseRecord& saved = known_.record;
+  records::IndexEntry next = *entry_;
+  next.code = std::string(1, static_cast<char>(saved.Group()));
+  next.longName = saved.LongName();
+  next.qwkNumber = saved.QwkNumber();
+  if (next.code == entry_->code && next.longName == entry_->longName &&
+      next.qwkNumber == entry_->qwkNumber) {
+    return false;
+  }
+  records::RewriteIndex();
+  // The group's type letter comes from the index; a group code that matches no group has no
+  // entry there, and the base keeps the letter it had.
+  for (const records::IndexEntry& entry : records::ReadIndex()) {
+    if (entry.recordNumber == next.recordNumber && entry.code == next.code) {
+      next = entry;
+      break;
+    }
+  }
+  entry_ = next;
+  return true;
+}
+
 void ShownBase::Write(fileio::RecordFile& bases, const records::MessageBaseRecord& updated,
                       const std::optional<std::string>& listText, SaveProgress& progress) {
   // A file-size limit that either file would cross refuses the save before a byte is

@@ -82,6 +82,12 @@ class ShownBase {
   using SaveOver = std::function<bool(const std::vector<std::string>& changes)>;
   bool Save(forms::Window& form1, const SaveOver& saveOver, SaveProgress& progress);
 
+  // After a save: when the working index no longer describes the base as written (its group,
+  // long name or QWK number), the index is rewritten whole from the board as it is now and the
+  // base's entry becomes the new one. Returns whether it was rewritten; a failed rewrite
+  // throws and leaves the old index, and the entry that it still holds.
+  bool FollowIndex();
+
  private:
   // The base's network list file. Show reads and Save writes the same name: the file name
   // without its leading and trailing blanks.

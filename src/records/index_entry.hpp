@@ -1,6 +1,7 @@
 #pragma once
 // The working index nettemp.dat: five lines per base under each of its groups, rebuilt at
-// every start and only read afterwards.
+// every start, and rewritten whole after a save that changes what it holds of a base, so that
+// it always lists the bases as the files hold them.
 //
 // A group code or long name may hold bytes that the line rules do not carry through: a
 // carriage return or line feed splits or joins lines, a zero byte is dropped and byte 26

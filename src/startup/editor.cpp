@@ -66,14 +66,16 @@ bool Editor::OpenBoardFiles() {
                                               records::SystemPaths::kSize, Access::ReadOnly);
     paths_.ReadFrom(systemPaths);
   });
-  // A save killed between writing a list's temporary file and renaming it left that file
-  // behind; the board lock makes this editor the only one that could be writing one now.
+  // A save killed between writing a list's temporary file (or the index's, in the board's
+  // own directory) and renaming it left that file behind; the board lock makes this editor the
+  // only one that could be writing one now.
   Attempt([&] {
     if (!fileio::Trim(paths_.NetworkListDir()).empty()) {
       fileio::RemoveTemporaryFiles(
           records::NetworkListFile::OpenDirectory(paths_.NetworkListDir()));
     }
   });
+  Attempt([] { fileio::RemoveTemporaryFiles("."); });
   return true;
 }
 

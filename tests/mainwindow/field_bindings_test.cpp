@@ -13,6 +13,7 @@
 
 #include "fileio/fixed_text.hpp"
 #include "mainwindow/base_fixture.hpp"
+#include "records/index_entry.hpp"
 #include "test_support/fixture_board.hpp"
 
 namespace brix::testing {
@@ -90,8 +91,8 @@ std::string Typed(const FieldBinding& row, std::size_t i, MessageBaseRecord& exp
       expected.SetText(field, "D:\\P" + n);
       return "  D:\\P" + n + "  ";
     case Conversion::GroupLetter:
-      expected.SetNumber(field, 'Q');
-      return "Q";
+      expected.SetNumber(field, 'L');  // another group's: a code of no group asks first
+      return "L";
     case Conversion::Choice:
       for (const Word& w : kWords) {
         if (w.field == field) {
@@ -124,9 +125,15 @@ class FieldBindingsTest : public ::testing::Test {
     fixture::Write(f.Board());
     ASSERT_EQ(f.Start(), std::nullopt);
   }
+  // The fixture board again under the window, its index as a fresh start writes it (a save
+  // that moved or renamed a base rewrote it).
+  void ResetBoard() {
+    fixture::Write(f.Board());
+    records::RewriteIndex();
+  }
   // The record as a save of the base, unedited, leaves it.
   MessageBaseRecord SavedUnedited(const Base& base) {
-    fixture::Write(f.Board());
+    ResetBoard();
     f.ShowItem(base.group, base.item);
     EXPECT_NE(f.Save().find("Database updated."), std::string::npos);
     return RecordIn(f.Board().Read("database.cfg"), base.record);
@@ -156,7 +163,7 @@ TEST_F(FieldBindingsTest, WhatIsTypedBesideEachLabelIsSavedIntoItsField) {
     SCOPED_TRACE(std::string(row.caption));
     const Base base = BaseFor(row);
     MessageBaseRecord expected = SavedUnedited(base);
-    fixture::Write(f.Board());
+    ResetBoard();
     f.ShowItem(base.group, base.item);
     const std::string box = LabelAndBoxOf(row.caption).second;
     ASSERT_FALSE(box.empty());

@@ -103,11 +103,11 @@ TEST_F(SaveBaseTest, BoxTextsAreConvertedAsTheFileStoresThem) {
       {kValidate, "YES", 97, {1, 0}},
       {kValidate, "yes", 97, {0, 0}},
       {kFreq, "YES", 99, {1, 0}},
-      {kGroupCode, "", 74, {' '}},
-      {kGroupCode, "Qx", 74, {'Q'}},
       {kFileName, "NEWNAMEISLONG", 0, "NEWNAMEI"},
       {kPath, "  X:\\Y  ", 8, Padded("X:\\Y")},
       {kLongName, "Renamed", 40, Padded("Renamed")},
+      // Last: the base moves to that group, out of the File group's list.
+      {kGroupCode, "Lx", 74, {'L'}},
   };
   for (const Case& c : cases) {
     f.ShowItem(kFile, 0);
