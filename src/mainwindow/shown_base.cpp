@@ -134,9 +134,9 @@ bool ShownBase::Save(forms::Window& form1, const SaveOver& saveOver, SaveProgres
 bool ShownBase::FollowIndex() {
   const records::MessageBaseRecord& saved = known_.record;
   records::IndexEntry next = *entry_;
-  next.code = std::string(1, static_cast<char>(saved.Group()));
-  next.longName = saved.LongName();
-  next.qwkNumber = saved.QwkNumber();
+  next.code = std::string(1, static_cast<char>(saved.Number(records::BaseField::Group)));
+  next.longName = saved.Text(records::BaseField::LongName);
+  next.qwkNumber = static_cast<std::int16_t>(saved.Number(records::BaseField::QwkNumber));
   if (next.code == entry_->code && next.longName == entry_->longName &&
       next.qwkNumber == entry_->qwkNumber) {
     return false;

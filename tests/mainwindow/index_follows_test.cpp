@@ -111,7 +111,7 @@ TEST_F(IndexFollowsTest, AQwkNumberChangeRewritesTheIndexAndOtherSavesLeaveIt) {
 // The rewrite reads the board as it is: what another program changed meanwhile is in it too.
 TEST_F(IndexFollowsTest, TheRewriteTakesInOtherProgramsChanges) {
   std::vector<records::MessageBaseRecord> bases = fixture::Bases();
-  bases[fixture::kSysop - 1].SetLongName("Sysop Lounge");
+  bases[fixture::kSysop - 1].SetText(records::BaseField::LongName, "Sysop Lounge");
   f.ShowItem(fixture::kAlphaItem, 0);
   f.WriteBases(bases);
   EditAndSave(kLongName, "General Talk");
