@@ -11,52 +11,34 @@ namespace brix::mainwindow {
 namespace {
 
 using forms::ControlKind;
-using forms::ControlTemplate;
+using forms::NameOf;
 
 constexpr int kWidth = 50;
 constexpr int kHeight = 9;
 
-ControlTemplate Row(const forms::ControlRef& ref, ControlKind kind, const char* caption, int left,
-                    int top, int width, int tab) {
-  ControlTemplate row;
-  row.name = std::string(ref.control);
-  row.kind = kind;
-  row.caption = caption;
-  row.left = left;
-  row.top = top;
-  row.width = width;
-  row.tabIndex = tab;
-  return row;
-}
-
+// One row per control, in creation order; Down and Up are one group of option buttons.
 forms::WindowTemplate MakeTemplate() {
-  forms::WindowTemplate design;
-  design.name = std::string(kFindDialog);
-  design.caption = " Find ";
-  design.left = (80 - kWidth) / 2;
-  design.width = kWidth;
-  design.height = kHeight;
-  design.borderStyle = forms::kBorderDouble;
+  using enum ControlKind;
   // clang-format off
-  design.controls = {
-      Row(kFindWhatLabel, ControlKind::Label, "Fi&nd what:", 2, 1, 11, 0),
-      Row(kFindWhat, ControlKind::TextBox, "", 13, 1, 33, 1),
-      Row(kMatchCase, ControlKind::CheckBox, "Match &case", 2, 3, 16, 2),
-      Row(kWholeWord, ControlKind::CheckBox, "&Whole word", 2, 4, 16, 3),
-      Row(kDirectionLabel, ControlKind::Label, "Direction:", 24, 3, 11, 4),
-      Row(kDown, ControlKind::OptionButton, "&Down", 35, 3, 9, 5),
-      Row(kUp, ControlKind::OptionButton, "&Up", 35, 4, 9, 6),
-      Row(kFindNext, ControlKind::CommandButton, "&Find Next", 9, 6, 13, 7),
-      Row(kCancelFind, ControlKind::CommandButton, "Cancel", 27, 6, 10, 8),
-  };
+  return {
+      .name = std::string(kFindDialog),
+      .caption = " Find ",
+      .left = (80 - kWidth) / 2,
+      .width = kWidth,
+      .height = kHeight,
+      .borderStyle = forms::kBorderDouble,
+      .controls = {
+          {.name = NameOf(kFindWhatLabel), .kind = Label, .caption = "Fi&nd what:", .left = 2, .top = 1, .width = 11, .tabIndex = 0},
+          {.name = NameOf(kFindWhat), .kind = TextBox, .left = 13, .top = 1, .width = 33, .tabIndex = 1, .borderStyle = forms::kBorderSingle},
+          {.name = NameOf(kMatchCase), .kind = CheckBox, .caption = "Match &case", .left = 2, .top = 3, .width = 16, .tabIndex = 2},
+          {.name = NameOf(kWholeWord), .kind = CheckBox, .caption = "&Whole word", .left = 2, .top = 4, .width = 16, .tabIndex = 3},
+          {.name = NameOf(kDirectionLabel), .kind = Label, .caption = "Direction:", .left = 24, .top = 3, .width = 11, .tabIndex = 4},
+          {.name = NameOf(kDown), .kind = OptionButton, .caption = "&Down", .left = 35, .top = 3, .width = 9, .tabIndex = 5, .group = 1},
+          {.name = NameOf(kUp), .kind = OptionButton, .caption = "&Up", .left = 35, .top = 4, .width = 9, .tabIndex = 6, .group = 1},
+          {.name = NameOf(kFindNext), .kind = CommandButton, .caption = "&Find Next", .left = 9, .top = 6, .width = 13, .tabIndex = 7, .defaultButton = true},
+          {.name = NameOf(kCancelFind), .kind = CommandButton, .caption = "Cancel", .left = 27, .top = 6, .width = 10, .tabIndex = 8, .cancelButton = true},
+      }};
   // clang-format on
-  for (ControlTemplate& row : design.controls) {
-    if (row.name == kFindWhat.control) row.borderStyle = forms::kBorderSingle;
-    if (row.name == kDown.control || row.name == kUp.control) row.group = 1;
-    if (row.name == kFindNext.control) row.defaultButton = true;
-    if (row.name == kCancelFind.control) row.cancelButton = true;
-  }
-  return design;
 }
 
 constexpr ControlHelp kHelp[] = {

@@ -6,6 +6,7 @@ namespace {
 
 using forms::Alignment;
 using forms::ControlKind;
+using forms::NameOf;
 
 constexpr ControlKind kLabel = ControlKind::Label;
 constexpr ControlKind kText = ControlKind::TextBox;
@@ -14,117 +15,77 @@ constexpr ControlKind kList = ControlKind::ListBox;
 constexpr ControlKind kButton = ControlKind::CommandButton;
 constexpr ControlKind kMenu = ControlKind::Menu;
 
-constexpr Alignment L = Alignment::Left;
 constexpr Alignment R = Alignment::Right;
 
-// Options of a row, beside the columns every control has.
-constexpr int kFrame = 1;  // single-line frame
-constexpr int kMulti = 2;  // multi-line text box
-
-struct Row {
-  forms::ControlRef control;
-  ControlKind kind;
-  const char* caption;
-  int left, top, width, height, tab;
-  bool visible, enabled;
-  int back, fore;
-  int options;
-  Alignment align;
-};
-
-// Columns: handle (its template name beside it in form1_template.hpp), kind, caption, left,
-// top, width, height, tab index, visible, enabled, background, text colour, options, alignment.
-// Buttons have no text colour of their own (0).
-// clang-format off
-constexpr Row kRows[] = {
-    {kGroups, kCombo, "", 2, 0, 42, 1, 0, true, true, 7, 15, 0, L},
-    {kQuit, kButton, "&Quit", 44, 0, 13, 3, 4, true, true, 7, 0, 0, L},
-    {kSave, kButton, "Sa&ve", 44, 3, 13, 3, 3, true, false, 7, 0, 0, L},
-    {kQwkNumber, kText, "", 41, 38, 6, 1, 2, false, true, 5, 0, kFrame | kMulti, L},
-    {kBases, kList, "", 2, 1, 41, 9, 1, true, true, 7, 0, 0, L},
-    {kQwkNumberLabel, kLabel, "QWK Number:", 29, 38, 12, 1, 5, true, true, 5, 0, 0, R},
-    {kOptionMenu, kMenu, "", 0, 0, 0, 0, 0, true, true, 7, 0, 0, L},
-    {kHiddenList, kList, "", 18, 2, 9, 4, 6, false, true, 7, 0, 0, L},
-    {kFileName, kText, "", 10, 35, 10, 1, 7, true, true, 5, 0, kFrame, L},
-    {kPath, kText, "", 26, 35, 31, 1, 8, true, true, 5, 0, kFrame, L},
-    {kLongName, kText, "", 10, 36, 34, 1, 9, true, true, 5, 0, kFrame, L},
-    {kDbRes, kText, "", 52, 34, 5, 1, 10, true, true, 5, 5, kFrame, L},
-    {kGroupCode, kText, "", 10, 34, 5, 1, 11, true, true, 5, 0, kFrame, L},
-    {kReadSL, kText, "", 26, 37, 5, 1, 12, true, true, 5, 0, kFrame, L},
-    {kWriteSL, kText, "", 41, 37, 5, 1, 13, true, true, 5, 0, kFrame, L},
-    {kAge, kText, "", 52, 37, 5, 1, 14, true, true, 5, 0, kFrame, L},
-    {kHra, kCombo, "", 24, 38, 5, 1, 39, true, true, 5, 0, 0, L},
-    {kFileNameLabel, kLabel, "File Name:", 0, 35, 10, 1, 15, true, true, 5, 0, 0, L},
-    {kPathLabel, kLabel, "Path:", 20, 35, 6, 1, 16, true, true, 5, 0, 0, R},
-    {kLongNameLabel, kLabel, "Long Name:", 0, 36, 10, 1, 17, true, true, 5, 0, 0, L},
-    {kDbResLabel, kLabel, "dbres", 42, 34, 10, 1, 18, true, true, 5, 5, 0, R},
-    {kGroupCodeLabel, kLabel, "Group:", 0, 34, 10, 1, 19, true, true, 5, 0, 0, R},
-    {kReadSLLabel, kLabel, "Read SL:", 17, 37, 9, 1, 20, true, true, 5, 0, 0, R},
-    {kWriteSLLabel, kLabel, "Write SL:", 31, 37, 10, 1, 21, true, true, 5, 0, 0, R},
-    {kAgeLabel, kLabel, "Age:", 46, 37, 6, 1, 22, true, true, 5, 0, 0, R},
-    {kValidateLabel, kLabel, "Validate?:", 0, 39, 10, 1, 23, true, true, 5, 0, 0, L},
-    {kDbType, kText, "", 24, 34, 18, 1, 24, true, true, 5, 15, kFrame, L},
-    {kDbTypeLabel, kLabel, "DB Type:", 15, 34, 9, 1, 25, true, true, 5, 0, 0, R},
-    {kNetworksLabel, kLabel, "Networks:", 0, 41, 10, 1, 26, true, true, 5, 0, 0, R},
-    {kNetworks, kText, "", 10, 40, 47, 5, 27, true, true, 5, 0, kFrame | kMulti, L},
-    {kMaxNoLabel, kLabel, "Max No:", 0, 37, 10, 1, 28, true, true, 5, 0, 0, R},
-    {kMaxNo, kText, "", 10, 37, 7, 1, 29, true, true, 5, 0, kFrame, L},
-    {kTagLabel, kLabel, "Tag:", 0, 38, 10, 1, 30, true, true, 5, 0, 0, R},
-    {kTag, kText, "", 10, 38, 6, 1, 31, true, true, 5, 0, kFrame, L},
-    {kHraLabel, kLabel, "H/R/A:", 16, 38, 8, 1, 32, true, true, 5, 0, 0, R},
-    {kCoLabel, kLabel, "Co:", 47, 38, 5, 1, 33, true, true, 5, 0, 0, R},
-    {kFreqLabel, kLabel, "Freq?:", 17, 39, 7, 1, 34, true, true, 5, 0, 0, R},
-    {kHdCdLabel, kLabel, "HD/CD:", 31, 39, 7, 1, 35, true, true, 5, 0, 0, R},
-    {kHdCd, kCombo, "", 38, 39, 6, 1, 36, true, true, 5, 0, 0, L},
-    {kFreq, kCombo, "", 24, 39, 7, 1, 37, true, true, 5, 0, 0, L},
-    {kValidate, kCombo, "", 10, 39, 7, 1, 38, true, true, 5, 0, 0, L},
-    {kCo, kText, "", 52, 38, 5, 1, 40, true, true, 5, 0, kFrame, L},
-    {kBlankRow36, kLabel, "", 44, 36, 13, 1, 41, true, true, 5, 0, 0, L},
-    {kBlankRow39, kLabel, "", 44, 39, 13, 1, 42, true, true, 5, 0, 0, L},
-    {kBlankRow40, kLabel, "", 0, 40, 10, 1, 43, true, true, 5, 0, 0, L},
-    {kSpareBox, kText, "", 0, 42, 10, 3, 44, true, false, 5, 0, 0, L},
-};
-// clang-format on
-
-forms::ControlTemplate ToControl(const Row& row) {
-  forms::ControlTemplate c;
-  c.name = row.control.control;
-  c.kind = row.kind;
-  c.caption = row.caption;
-  c.left = row.left;
-  c.top = row.top;
-  c.width = row.width;
-  c.height = row.height;
-  c.tabIndex = row.tab;
-  c.visible = row.visible;
-  c.enabled = row.enabled;
-  c.tabStop = row.kind != kLabel && row.kind != kMenu;
-  c.backColor = static_cast<forms::Color>(row.back);
-  c.foreColor = static_cast<forms::Color>(row.fore);
-  c.borderStyle = (row.options & kFrame) != 0 ? forms::kBorderSingle : forms::kBorderNone;
-  c.multiLine = (row.options & kMulti) != 0;
-  c.alignment = row.align;
-  return c;
-}
+constexpr int kFrame = forms::kBorderSingle;
 
 }  // namespace
 
+// One row per control, in creation order, named by its handle (its template name beside it in
+// form1_template.hpp). Left out of a row: visible, enabled, no frame, one line, left-aligned.
+// Labels and the menu never take the focus; buttons have no text colour of their own (0).
 const forms::WindowTemplate& Form1Template() {
-  static const forms::WindowTemplate kTemplate = [] {
-    forms::WindowTemplate w;
-    w.name = kForm1;
-    w.caption = " Brix Database Manager ";
-    w.left = 6;
-    w.top = 2;
-    w.width = 60;
-    w.height = 48;
-    w.borderStyle = forms::kBorderDouble;
-    w.hasMenuBar = true;
-    w.backColor = 7;
-    w.foreColor = 0;
-    for (const Row& row : kRows) w.controls.push_back(ToControl(row));
-    return w;
-  }();
+  // clang-format off
+  static const forms::WindowTemplate kTemplate{
+      .name = std::string(kForm1),
+      .caption = " Brix Database Manager ",
+      .left = 6,
+      .top = 2,
+      .width = 60,
+      .height = 48,
+      .borderStyle = forms::kBorderDouble,
+      .hasMenuBar = true,
+      .backColor = 7,
+      .foreColor = 0,
+      .controls = {
+        {.name = NameOf(kGroups), .kind = kCombo, .left = 2, .top = 0, .width = 42, .height = 1, .tabIndex = 0, .backColor = 7, .foreColor = 15},
+        {.name = NameOf(kQuit), .kind = kButton, .caption = "&Quit", .left = 44, .top = 0, .width = 13, .height = 3, .tabIndex = 4, .backColor = 7, .foreColor = 0},
+        {.name = NameOf(kSave), .kind = kButton, .caption = "Sa&ve", .left = 44, .top = 3, .width = 13, .height = 3, .tabIndex = 3, .enabled = false, .backColor = 7, .foreColor = 0},
+        {.name = NameOf(kQwkNumber), .kind = kText, .left = 41, .top = 38, .width = 6, .height = 1, .tabIndex = 2, .visible = false, .backColor = 5, .foreColor = 0, .borderStyle = kFrame, .multiLine = true},
+        {.name = NameOf(kBases), .kind = kList, .left = 2, .top = 1, .width = 41, .height = 9, .tabIndex = 1, .backColor = 7, .foreColor = 0},
+        {.name = NameOf(kQwkNumberLabel), .kind = kLabel, .caption = "QWK Number:", .left = 29, .top = 38, .width = 12, .height = 1, .tabIndex = 5, .backColor = 5, .foreColor = 0, .alignment = R},
+        {.name = NameOf(kOptionMenu), .kind = kMenu, .left = 0, .top = 0, .width = 0, .height = 0, .tabIndex = 0, .backColor = 7, .foreColor = 0},
+        {.name = NameOf(kHiddenList), .kind = kList, .left = 18, .top = 2, .width = 9, .height = 4, .tabIndex = 6, .visible = false, .backColor = 7, .foreColor = 0},
+        {.name = NameOf(kFileName), .kind = kText, .left = 10, .top = 35, .width = 10, .height = 1, .tabIndex = 7, .backColor = 5, .foreColor = 0, .borderStyle = kFrame},
+        {.name = NameOf(kPath), .kind = kText, .left = 26, .top = 35, .width = 31, .height = 1, .tabIndex = 8, .backColor = 5, .foreColor = 0, .borderStyle = kFrame},
+        {.name = NameOf(kLongName), .kind = kText, .left = 10, .top = 36, .width = 34, .height = 1, .tabIndex = 9, .backColor = 5, .foreColor = 0, .borderStyle = kFrame},
+        {.name = NameOf(kDbRes), .kind = kText, .left = 52, .top = 34, .width = 5, .height = 1, .tabIndex = 10, .backColor = 5, .foreColor = 5, .borderStyle = kFrame},
+        {.name = NameOf(kGroupCode), .kind = kText, .left = 10, .top = 34, .width = 5, .height = 1, .tabIndex = 11, .backColor = 5, .foreColor = 0, .borderStyle = kFrame},
+        {.name = NameOf(kReadSL), .kind = kText, .left = 26, .top = 37, .width = 5, .height = 1, .tabIndex = 12, .backColor = 5, .foreColor = 0, .borderStyle = kFrame},
+        {.name = NameOf(kWriteSL), .kind = kText, .left = 41, .top = 37, .width = 5, .height = 1, .tabIndex = 13, .backColor = 5, .foreColor = 0, .borderStyle = kFrame},
+        {.name = NameOf(kAge), .kind = kText, .left = 52, .top = 37, .width = 5, .height = 1, .tabIndex = 14, .backColor = 5, .foreColor = 0, .borderStyle = kFrame},
+        {.name = NameOf(kHra), .kind = kCombo, .left = 24, .top = 38, .width = 5, .height = 1, .tabIndex = 39, .backColor = 5, .foreColor = 0},
+        {.name = NameOf(kFileNameLabel), .kind = kLabel, .caption = "File Name:", .left = 0, .top = 35, .width = 10, .height = 1, .tabIndex = 15, .backColor = 5, .foreColor = 0},
+        {.name = NameOf(kPathLabel), .kind = kLabel, .caption = "Path:", .left = 20, .top = 35, .width = 6, .height = 1, .tabIndex = 16, .backColor = 5, .foreColor = 0, .alignment = R},
+        {.name = NameOf(kLongNameLabel), .kind = kLabel, .caption = "Long Name:", .left = 0, .top = 36, .width = 10, .height = 1, .tabIndex = 17, .backColor = 5, .foreColor = 0},
+        {.name = NameOf(kDbResLabel), .kind = kLabel, .caption = "dbres", .left = 42, .top = 34, .width = 10, .height = 1, .tabIndex = 18, .backColor = 5, .foreColor = 5, .alignment = R},
+        {.name = NameOf(kGroupCodeLabel), .kind = kLabel, .caption = "Group:", .left = 0, .top = 34, .width = 10, .height = 1, .tabIndex = 19, .backColor = 5, .foreColor = 0, .alignment = R},
+        {.name = NameOf(kReadSLLabel), .kind = kLabel, .caption = "Read SL:", .left = 17, .top = 37, .width = 9, .height = 1, .tabIndex = 20, .backColor = 5, .foreColor = 0, .alignment = R},
+        {.name = NameOf(kWriteSLLabel), .kind = kLabel, .caption = "Write SL:", .left = 31, .top = 37, .width = 10, .height = 1, .tabIndex = 21, .backColor = 5, .foreColor = 0, .alignment = R},
+        {.name = NameOf(kAgeLabel), .kind = kLabel, .caption = "Age:", .left = 46, .top = 37, .width = 6, .height = 1, .tabIndex = 22, .backColor = 5, .foreColor = 0, .alignment = R},
+        {.name = NameOf(kValidateLabel), .kind = kLabel, .caption = "Validate?:", .left = 0, .top = 39, .width = 10, .height = 1, .tabIndex = 23, .backColor = 5, .foreColor = 0},
+        {.name = NameOf(kDbType), .kind = kText, .left = 24, .top = 34, .width = 18, .height = 1, .tabIndex = 24, .backColor = 5, .foreColor = 15, .borderStyle = kFrame},
+        {.name = NameOf(kDbTypeLabel), .kind = kLabel, .caption = "DB Type:", .left = 15, .top = 34, .width = 9, .height = 1, .tabIndex = 25, .backColor = 5, .foreColor = 0, .alignment = R},
+        {.name = NameOf(kNetworksLabel), .kind = kLabel, .caption = "Networks:", .left = 0, .top = 41, .width = 10, .height = 1, .tabIndex = 26, .backColor = 5, .foreColor = 0, .alignment = R},
+        {.name = NameOf(kNetworks), .kind = kText, .left = 10, .top = 40, .width = 47, .height = 5, .tabIndex = 27, .backColor = 5, .foreColor = 0, .borderStyle = kFrame, .multiLine = true},
+        {.name = NameOf(kMaxNoLabel), .kind = kLabel, .caption = "Max No:", .left = 0, .top = 37, .width = 10, .height = 1, .tabIndex = 28, .backColor = 5, .foreColor = 0, .alignment = R},
+        {.name = NameOf(kMaxNo), .kind = kText, .left = 10, .top = 37, .width = 7, .height = 1, .tabIndex = 29, .backColor = 5, .foreColor = 0, .borderStyle = kFrame},
+        {.name = NameOf(kTagLabel), .kind = kLabel, .caption = "Tag:", .left = 0, .top = 38, .width = 10, .height = 1, .tabIndex = 30, .backColor = 5, .foreColor = 0, .alignment = R},
+        {.name = NameOf(kTag), .kind = kText, .left = 10, .top = 38, .width = 6, .height = 1, .tabIndex = 31, .backColor = 5, .foreColor = 0, .borderStyle = kFrame},
+        {.name = NameOf(kHraLabel), .kind = kLabel, .caption = "H/R/A:", .left = 16, .top = 38, .width = 8, .height = 1, .tabIndex = 32, .backColor = 5, .foreColor = 0, .alignment = R},
+        {.name = NameOf(kCoLabel), .kind = kLabel, .caption = "Co:", .left = 47, .top = 38, .width = 5, .height = 1, .tabIndex = 33, .backColor = 5, .foreColor = 0, .alignment = R},
+        {.name = NameOf(kFreqLabel), .kind = kLabel, .caption = "Freq?:", .left = 17, .top = 39, .width = 7, .height = 1, .tabIndex = 34, .backColor = 5, .foreColor = 0, .alignment = R},
+        {.name = NameOf(kHdCdLabel), .kind = kLabel, .caption = "HD/CD:", .left = 31, .top = 39, .width = 7, .height = 1, .tabIndex = 35, .backColor = 5, .foreColor = 0, .alignment = R},
+        {.name = NameOf(kHdCd), .kind = kCombo, .left = 38, .top = 39, .width = 6, .height = 1, .tabIndex = 36, .backColor = 5, .foreColor = 0},
+        {.name = NameOf(kFreq), .kind = kCombo, .left = 24, .top = 39, .width = 7, .height = 1, .tabIndex = 37, .backColor = 5, .foreColor = 0},
+        {.name = NameOf(kValidate), .kind = kCombo, .left = 10, .top = 39, .width = 7, .height = 1, .tabIndex = 38, .backColor = 5, .foreColor = 0},
+        {.name = NameOf(kCo), .kind = kText, .left = 52, .top = 38, .width = 5, .height = 1, .tabIndex = 40, .backColor = 5, .foreColor = 0, .borderStyle = kFrame},
+        {.name = NameOf(kBlankRow36), .kind = kLabel, .left = 44, .top = 36, .width = 13, .height = 1, .tabIndex = 41, .backColor = 5, .foreColor = 0},
+        {.name = NameOf(kBlankRow39), .kind = kLabel, .left = 44, .top = 39, .width = 13, .height = 1, .tabIndex = 42, .backColor = 5, .foreColor = 0},
+        {.name = NameOf(kBlankRow40), .kind = kLabel, .left = 0, .top = 40, .width = 10, .height = 1, .tabIndex = 43, .backColor = 5, .foreColor = 0},
+        {.name = NameOf(kSpareBox), .kind = kText, .left = 0, .top = 42, .width = 10, .height = 3, .tabIndex = 44, .enabled = false, .backColor = 5, .foreColor = 0},
+      }};
+  // clang-format on
   return kTemplate;
 }
 

@@ -23,35 +23,23 @@ constexpr std::string_view kMouse =
     "Mouse: a click focuses a field, selects a list item or presses a button; a double click on "
     "a base shows it; the wheel scrolls the lists.";
 
+// 22 rows high until it opens and fits the screen.
+constexpr int kHeight = 22;
+
 forms::WindowTemplate MakeTemplate() {
-  forms::WindowTemplate design;
-  design.name = std::string(kHelpWindow);
-  design.caption = " Help ";
-  design.left = (80 - kWidth) / 2;
-  design.width = kWidth;
-  design.height = 22;
-  design.borderStyle = forms::kBorderDouble;
-
-  forms::ControlTemplate text;
-  text.name = std::string(kHelpText.control);
-  text.kind = forms::ControlKind::TextView;
-  text.left = 1;
-  text.width = kViewWidth;
-  text.height = design.height - kChrome;
-  text.tabIndex = 0;
-
-  forms::ControlTemplate close;
-  close.name = std::string(kCloseHelp.control);
-  close.kind = forms::ControlKind::CommandButton;
-  close.caption = "Close";
-  close.left = (kWidth - 2 - 9) / 2;
-  close.top = design.height - kChrome;
-  close.width = 9;
-  close.tabIndex = 1;
-  close.defaultButton = true;
-  close.cancelButton = true;
-  design.controls = {text, close};
-  return design;
+  // clang-format off
+  return {
+      .name = std::string(kHelpWindow),
+      .caption = " Help ",
+      .left = (80 - kWidth) / 2,
+      .width = kWidth,
+      .height = kHeight,
+      .borderStyle = forms::kBorderDouble,
+      .controls = {
+          {.name = forms::NameOf(kHelpText), .kind = forms::ControlKind::TextView, .left = 1, .width = kViewWidth, .height = kHeight - kChrome, .tabIndex = 0},
+          {.name = forms::NameOf(kCloseHelp), .kind = forms::ControlKind::CommandButton, .caption = "Close", .left = (kWidth - 2 - 9) / 2, .top = kHeight - kChrome, .width = 9, .tabIndex = 1, .defaultButton = true, .cancelButton = true},
+      }};
+  // clang-format on
 }
 
 }  // namespace

@@ -2,44 +2,26 @@
 
 namespace brix::waiting {
 
-using forms::Alignment;
 using forms::ControlKind;
-using forms::ControlTemplate;
 
+// Two lines of text on the notice's own colours.
 const forms::WindowTemplate& WaitingTemplate() {
-  static const forms::WindowTemplate kTemplate = [] {
-    forms::WindowTemplate w;
-    w.name = kWaiting;
-    w.caption = "Working...";
-    w.left = 21;
-    w.top = 19;
-    w.width = 39;
-    w.height = 6;
-    w.borderStyle = forms::kBorderSingle;
-    w.hasMenuBar = false;
-    w.backColor = 3;
-    w.foreColor = 0;
-    auto label = [](const forms::ControlRef& ref, const char* caption, int left, int top, int width,
-                    int tab) {
-      ControlTemplate c;
-      c.name = ref.control;
-      c.kind = ControlKind::Label;
-      c.caption = caption;
-      c.left = left;
-      c.top = top;
-      c.width = width;
-      c.height = 1;
-      c.tabIndex = tab;
-      c.tabStop = false;
-      c.backColor = 3;
-      c.foreColor = 0;
-      c.alignment = Alignment::Left;
-      return c;
-    };
-    w.controls = {label(kFirstLine, "Please wait while your request", 3, 1, 31, 0),
-                  label(kSecondLine, "is being processed.", 9, 2, 20, 1)};
-    return w;
-  }();
+  // clang-format off
+  static const forms::WindowTemplate kTemplate{
+      .name = std::string(kWaiting),
+      .caption = "Working...",
+      .left = 21,
+      .top = 19,
+      .width = 39,
+      .height = 6,
+      .borderStyle = forms::kBorderSingle,
+      .backColor = 3,
+      .foreColor = 0,
+      .controls = {
+          {.name = forms::NameOf(kFirstLine), .kind = ControlKind::Label, .caption = "Please wait while your request", .left = 3, .top = 1, .width = 31, .height = 1, .tabIndex = 0, .backColor = 3, .foreColor = 0},
+          {.name = forms::NameOf(kSecondLine), .kind = ControlKind::Label, .caption = "is being processed.", .left = 9, .top = 2, .width = 20, .height = 1, .tabIndex = 1, .backColor = 3, .foreColor = 0},
+      }};
+  // clang-format on
   return kTemplate;
 }
 
