@@ -140,6 +140,8 @@ class Application : private ControlHost {
 
   void RaiseWindowLoad(Window& window);
   void DispatchKey(const InputEvent& event);
+  // To the focused control as one edit when it takes pastes, else as the keys of the text.
+  void DispatchPaste(const std::string& text);
   // Whether Esc means something where a key goes now (a window that did not choose the Esc
   // prefix, an open drop-down list), so that it must pass at once instead of waiting.
   bool EscAnswered();

@@ -21,6 +21,7 @@ struct Cell {
   // to show: a backend with colours does not swap them again for `reverse`.
   bool reverse = false;
   bool dim = false;
+  bool underline = false;
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 

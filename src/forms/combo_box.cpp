@@ -55,13 +55,10 @@ void ComboBox::Draw(Canvas& canvas, bool focused) const {
   const int cols = EditWidth();
   if (focused) editor_.CaretCell(cols, 1);
   Canvas edit = canvas.Sub(0, 0, cols, 1);
-  Cell selected = plain;
-  selected.fg = plain.bg;
-  selected.bg = plain.fg;
-  selected.reverse = true;
-  editor_.Draw(edit, cols, 1, plain, selected);
+  editor_.Draw(edit, cols, 1, plain, SelectedStyle(true));
   if (Width() > 1) {
-    Cell arrow = PlainStyle(7, 0, Enabled());
+    // The arrow wears the focus's style: the focus shows whether or not text is selected.
+    Cell arrow = focused ? SelectedStyle(true) : PlainStyle(7, 0, Enabled());
     arrow.ch = kArrow;
     canvas.Put(Width() - 1, 0, arrow);
   }

@@ -103,6 +103,9 @@ class Control {
 
   // A key for the focused control; returns whether it used it.
   virtual bool HandleKey(const InputEvent& /*event*/) { return false; }
+  // Pasted text for the focused control, as one edit; false: it takes a paste as the keys of
+  // its characters.
+  virtual bool HandlePaste(const std::string& /*text*/) { return false; }
   // A click, double click or wheel at (x, y) relative to the control's top-left cell.
   virtual void HandleMouse(const InputEvent& /*event*/, int /*x*/, int /*y*/) {}
   // A click at a screen cell while this control's overlay is open; false = outside it.

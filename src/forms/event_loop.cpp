@@ -71,11 +71,29 @@ void Application::Dispatch(const InputEvent& received) {
     case InputEvent::Kind::Resize:
       HandleResize();
       break;
+    case InputEvent::Kind::Paste:
+      statusMessage_.clear();
+      DispatchPaste(event.text);
+      break;
     case InputEvent::Kind::Closed:
       closed_ = true;
       return;
   }
   DrawUnlessInputWaits();
+}
+
+void Application::DispatchPaste(const std::string& text) {
+  Window* window = ActiveWindow();
+  if (window == nullptr || window->Cleared()) return;
+  Control* control = window->Focused();
+  if (control != nullptr && !control->OverlayOpen() && control->HandlePaste(text)) return;
+  // Elsewhere a paste is what typing it would be; a line break is one Enter.
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && i > 0 && text[i - 1] == '\r') continue;
+    const auto ch = static_cast<std::uint8_t>(text[i] == '\n' ? kKeyEnter : text[i]);
+    DispatchKey(InputEvent::Char(ch));
+    if (ActiveWindow() != window) return;  // a key closed the window or opened another
+  }
 }
 
 // Input that has already arrived replaces this frame at once (a paste arrives as a run of
@@ -289,6 +307,8 @@ std::size_t Application::MessageBox(std::string_view message, const MessageBoxCh
         if (event.mouse == MouseAction::Click || event.mouse == MouseAction::DoubleClick) {
           answer = view.HandleClick(event.x, event.y, screen_.Width(), screen_.Height());
         }
+        break;
+      case InputEvent::Kind::Paste:  // a message box has nothing to paste into
         break;
     }
     if (!answer) Redraw();

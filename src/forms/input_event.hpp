@@ -2,6 +2,7 @@
 // Input as the forms layer sees it, independent of any terminal library.
 
 #include <cstdint>
+#include <string>
 
 namespace brix::forms {
 
@@ -39,6 +40,7 @@ struct InputEvent {
     Mouse,
     Resize,  // the terminal changed size; the backend reports the new size through Display
     Closed,  // the terminal went away or the input ended: the program must end
+    Paste,   // text pasted into the terminal in one piece: `text`, code page 437 bytes
   };
   Kind kind = Kind::Key;
   Key key = Key::None;
@@ -49,6 +51,8 @@ struct InputEvent {
   MouseAction mouse = MouseAction::Click;
   int x = 0;  // screen cell of a mouse event
   int y = 0;
+  // Kind::Paste: the text, code page 437 bytes; line breaks as they came (CR, LF or both).
+  std::string text;
 
   static InputEvent Char(std::uint8_t c, bool alt = false) {
     InputEvent e;
@@ -74,6 +78,12 @@ struct InputEvent {
   static InputEvent Resized() {
     InputEvent e;
     e.kind = Kind::Resize;
+    return e;
+  }
+  static InputEvent Pasted(std::string text) {
+    InputEvent e;
+    e.kind = Kind::Paste;
+    e.text = std::move(text);
     return e;
   }
   static InputEvent EndOfInput() {

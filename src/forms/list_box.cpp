@@ -59,7 +59,7 @@ void ListBox::Draw(Canvas& canvas, bool focused) const {
     Cell style = plain;
     if (index == items_.Index()) {
       style = Enabled() ? SelectedStyle(focused) : plain;
-      style.reverse = true;
+      style.underline = !focused || !Enabled();
       inner.Fill(0, row, area.w, 1, style);
     }
     inner.Text(0, row, items_.At(index), style);

@@ -16,10 +16,13 @@ inline Cell PlainStyle(Color back, Color fore, bool enabled) {
   return cell;
 }
 
-// The selected item of a list, or selected text: stronger while the control has the focus.
+// The selected item of a list, or selected text. With the focus it is the focus's own style,
+// which nothing unfocused wears (white on blue, reversed without colours); the selection of a
+// list without the focus is white on dark grey, underlined without colours.
 inline Cell SelectedStyle(bool focused) {
   Cell cell{' ', 15, static_cast<Color>(focused ? 1 : 8)};
-  cell.reverse = true;
+  cell.reverse = focused;
+  cell.underline = !focused;
   return cell;
 }
 

@@ -21,7 +21,8 @@ void TextBox::Draw(Canvas& canvas, bool focused) const {
   const Cell plain = Plain();
   canvas.Fill(0, 0, Width(), Height(), plain);
   if (BorderStyle() != kBorderNone) {
-    const Cell frame = BoxFrameStyle(BackColor(), Enabled());
+    // The frame wears the focus's style: the focus shows whether or not text is selected.
+    const Cell frame = focused ? SelectedStyle(true) : BoxFrameStyle(BackColor(), Enabled());
     if (Height() >= 3) {
       canvas.Frame(0, 0, Width(), Height(), kSingleFrame, frame);
     } else {
@@ -35,11 +36,7 @@ void TextBox::Draw(Canvas& canvas, bool focused) const {
   if (area.w <= 0 || area.h <= 0) return;
   if (focused) editor_.CaretCell(area.w, area.h);
   Canvas inner = canvas.Sub(area.x, area.y, area.w, area.h);
-  Cell selected = plain;
-  selected.fg = plain.bg;
-  selected.bg = plain.fg;
-  selected.reverse = true;
-  editor_.Draw(inner, area.w, area.h, plain, selected);
+  editor_.Draw(inner, area.w, area.h, plain, SelectedStyle(true));
 }
 
 std::optional<CursorPos> TextBox::Caret() const {
@@ -49,23 +46,70 @@ std::optional<CursorPos> TextBox::Caret() const {
   return CursorPos{area.x + cell.x, area.y + cell.y};
 }
 
+void TextBox::SetFilter(std::function<bool(std::string_view)> accepts,
+                        std::function<void()> refused) {
+  accepts_ = std::move(accepts);
+  refused_ = std::move(refused);
+}
+
+bool TextBox::Filtered(const std::function<void(TextEditor&)>& edit) {
+  TextEditor trial = editor_;
+  edit(trial);
+  if (accepts_ && trial.Text() != editor_.Text() && !accepts_(trial.Text())) {
+    if (refused_) refused_();
+    return false;
+  }
+  editor_ = std::move(trial);
+  return true;
+}
+
 bool TextBox::HandleKey(const InputEvent& event) {
   const Rect area = TextArea();
   bool changed = false;
-  return editor_.HandleKey(event, area.w, area.h, changed);
+  const bool typed = event.key == Key::Char && !event.alt && !event.ctrl && event.ch >= 0x20;
+  if (!typed || !accepts_) return editor_.HandleKey(event, area.w, area.h, changed);
+  Filtered([&](TextEditor& e) { e.HandleKey(event, area.w, area.h, changed); });
+  return true;
+}
+
+bool TextBox::HandlePaste(const std::string& text) {
+  // A single line takes the first line of the paste; many lines take line breaks as CR LF.
+  std::string bytes;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      if (!multiLine_) break;
+      if (c == '\n' && i > 0 && text[i - 1] == '\r') continue;
+      bytes += "\r\n";
+    } else if (static_cast<unsigned char>(c) >= 0x20) {
+      bytes += c;
+    }
+  }
+  const Rect area = TextArea();
+  Filtered([&](TextEditor& e) { e.InsertText(bytes, area.w, area.h); });
+  return true;
 }
 
 void TextBox::HandleMouse(const InputEvent& event, int x, int y) {
   if (event.mouse != MouseAction::Click && event.mouse != MouseAction::DoubleClick) return;
+  if (selectedByClick_) {
+    selectedByClick_ = false;
+    return;
+  }
   const Rect area = TextArea();
   editor_.Click(x - area.x, y - area.y, area.w, area.h);
 }
 
 void TextBox::OnFocusEnter(FocusReason reason) {
-  if (reason == FocusReason::Tab || reason == FocusReason::BackTab) editor_.SelectAll();
+  const bool tab = reason == FocusReason::Tab || reason == FocusReason::BackTab;
+  const bool click = reason == FocusReason::Mouse && clickSelectsAll_ && !hasFocus_;
+  if (tab || click) editor_.SelectAll();
+  selectedByClick_ = click;  // the click that focused the box leaves the caret where it is
+  hasFocus_ = true;
 }
 
 void TextBox::OnFocusLeave() {
+  hasFocus_ = false;
   editor_.ClearSelection();
   editor_.ResetScroll();
 }

@@ -4,6 +4,11 @@
 
 namespace brix::forms {
 
+namespace {
+constexpr std::uint8_t kMoreRight = 0x10;  // ►
+constexpr std::uint8_t kMoreLeft = 0x11;   // ◄
+}  // namespace
+
 void TextEditor::SetText(std::string text) {
   text_ = std::move(text);
   breaks_.clear();
@@ -175,6 +180,11 @@ bool TextEditor::HandleKey(const InputEvent& event, int cols, int rows, bool& ch
   return true;
 }
 
+void TextEditor::InsertText(std::string_view bytes, int cols, int rows) {
+  Insert(bytes);
+  ScrollIntoView(cols, rows);
+}
+
 void TextEditor::Click(int col, int row, int cols, int rows) {
   const std::size_t line =
       std::min(scrollRow_ + static_cast<std::size_t>(std::max(row, 0)), LineCount() - 1);
@@ -184,12 +194,24 @@ void TextEditor::Click(int col, int row, int cols, int rows) {
   ScrollIntoView(cols, rows);
 }
 
+std::size_t TextEditor::CaretColumn(std::size_t cols) const {
+  const LinePos pos = PosOf(caret_);
+  const std::size_t length = LineEnd(pos.line) - LineStart(pos.line);
+  // After the last character of a line that exactly fills the view the caret stands on the
+  // view's last cell, instead of scrolling the line's first character out of sight.
+  if (pos.column == length && length == cols) return cols - 1;
+  return pos.column;
+}
+
 void TextEditor::ScrollIntoView(int cols, int rows) const {
   const LinePos pos = PosOf(caret_);
   const auto c = static_cast<std::size_t>(std::max(cols, 1));
   const auto r = static_cast<std::size_t>(std::max(rows, 1));
-  if (pos.column < scrollCol_) scrollCol_ = pos.column;
-  if (pos.column >= scrollCol_ + c) scrollCol_ = pos.column - c + 1;
+  const std::size_t column = CaretColumn(c);
+  if (column < scrollCol_) scrollCol_ = column;
+  if (column >= scrollCol_ + c) scrollCol_ = column - c + 1;
+  // A line that fits the view is shown whole.
+  if (LineEnd(pos.line) - LineStart(pos.line) <= c) scrollCol_ = 0;
   if (pos.line < scrollRow_) scrollRow_ = pos.line;
   if (pos.line >= scrollRow_ + r) scrollRow_ = pos.line - r + 1;
 }
@@ -200,13 +222,25 @@ void TextEditor::Draw(Canvas& canvas, int cols, int rows, const Cell& plain,
   for (int row = 0; row < rows; ++row) {
     const std::size_t line = scrollRow_ + static_cast<std::size_t>(row);
     if (line >= LineCount()) break;
+    const std::size_t start = LineStart(line);
     const std::size_t end = LineEnd(line);
+    const auto styleAt = [&](std::size_t offset) {
+      return offset >= selStart_ && offset < selEnd_ ? selected : plain;
+    };
     for (int col = 0; col < cols; ++col) {
-      const std::size_t offset = LineStart(line) + scrollCol_ + static_cast<std::size_t>(col);
+      const std::size_t offset = start + scrollCol_ + static_cast<std::size_t>(col);
       if (offset >= end) break;
-      const bool inSelection = offset >= selStart_ && offset < selEnd_;
-      canvas.Put(col, row,
-                 Styled(static_cast<std::uint8_t>(text_[offset]), inSelection ? selected : plain));
+      canvas.Put(col, row, Styled(static_cast<std::uint8_t>(text_[offset]), styleAt(offset)));
+    }
+    // A mark at each edge where the line goes on out of sight; blanks that only fill a
+    // fixed-width field out to its end are no text to point at.
+    const std::size_t pastView = start + scrollCol_ + static_cast<std::size_t>(cols);
+    const std::size_t lastText = text_.find_last_not_of(' ', end == 0 ? 0 : end - 1);
+    if (pastView < end && lastText != std::string::npos && lastText >= pastView) {
+      canvas.Put(cols - 1, row, Styled(kMoreRight, styleAt(pastView - 1)));
+    }
+    if (scrollCol_ > 0 && end > start) {
+      canvas.Put(0, row, Styled(kMoreLeft, styleAt(start + scrollCol_)));
     }
   }
 }
@@ -214,8 +248,8 @@ void TextEditor::Draw(Canvas& canvas, int cols, int rows, const Cell& plain,
 CursorPos TextEditor::CaretCell(int cols, int rows) const {
   ScrollIntoView(cols, rows);
   const LinePos pos = PosOf(caret_);
-  return CursorPos{static_cast<int>(pos.column - scrollCol_),
-                   static_cast<int>(pos.line - scrollRow_)};
+  const std::size_t column = CaretColumn(static_cast<std::size_t>(std::max(cols, 1)));
+  return CursorPos{static_cast<int>(column - scrollCol_), static_cast<int>(pos.line - scrollRow_)};
 }
 
 }  // namespace brix::forms

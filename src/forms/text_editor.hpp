@@ -33,6 +33,8 @@ class TextEditor {
   // An editing key for a view of `cols` by `rows` cells. Returns whether it used the key;
   // `changed` tells whether the text changed.
   bool HandleKey(const InputEvent& event, int cols, int rows, bool& changed);
+  // Pasted bytes at the caret (over the selection), as one edit; line breaks already CR LF.
+  void InsertText(std::string_view bytes, int cols, int rows);
   // A click at a cell of the view places the caret.
   void Click(int col, int row, int cols, int rows);
   // Back to the text's start, as shown when the box is not being edited.
@@ -61,6 +63,8 @@ class TextEditor {
   void MoveTo(std::size_t offset);
   void MoveLines(long delta);
   void ScrollIntoView(int cols, int rows) const;
+  // The caret's column in its line as shown in a view `cols` wide.
+  std::size_t CaretColumn(std::size_t cols) const;
 
   bool multiLine_;
   std::string text_;

@@ -137,7 +137,8 @@ TEST(CursesBackend, SequencesOfOtherTerminalsAreKeysWhateverTermSays) {
       {"\x1b[[A", "Key F1"},
       {"\x1b[24~", "Key F12"},
       {"\x1b[2$", "Key Insert shift"},
-      {"\x1b[99~\x1b[?5uq", "Char 71"},  // two unknown sequences make no event
+      {"\x1b[99~\x1b[?5uq", "Char 71"},                  // two unknown sequences make no event
+      {"\x1b[200~a\xc3\xa9\x1b[201~", "Paste a\u00E9"},  // a bracketed paste, one event
   };
   Probe probe(ProbeOptions());
   ASSERT_TRUE(probe.Started());

@@ -84,14 +84,22 @@ TEST_F(FormsTest, SampleWindowScreen) {
     bool reverse;
   };
   const Probe probes[] = {
-      {"desktop", 60, 10, 7, 0, false},          {"active frame", 2, 1, 0, 7, false},
-      {"caption", 24, 1, 0, 7, false},           {"window inside", 20, 13, 0, 7, false},
-      {"menu access key", 6, 2, 4, 7, false},    {"label text", 9, 3, 0, 7, false},
-      {"label access key", 8, 3, 4, 7, false},   {"text box frame", 13, 3, 0, 7, false},
-      {"text box text", 14, 3, 0, 7, false},     {"combo edit part", 13, 5, 0, 5, false},
-      {"combo arrow", 22, 5, 0, 7, false},       {"list item", 3, 7, 0, 7, false},
-      {"selected list item", 3, 8, 15, 8, true}, {"button caption", 37, 8, 0, 7, false},
-      {"button access key", 39, 8, 4, 7, false}, {"status line", 1, 24, 0, 3, false},
+      {"desktop", 60, 10, 7, 0, false},
+      {"active frame", 2, 1, 0, 7, false},
+      {"caption", 24, 1, 0, 7, false},
+      {"window inside", 20, 13, 0, 7, false},
+      {"menu access key", 6, 2, 4, 7, false},
+      {"label text", 9, 3, 0, 7, false},
+      {"label access key", 8, 3, 4, 7, false},
+      {"focused box frame", 13, 3, 15, 1, true},
+      {"text box text", 14, 3, 0, 7, false},
+      {"combo edit part", 13, 5, 0, 5, false},
+      {"combo arrow", 22, 5, 0, 7, false},
+      {"list item", 3, 7, 0, 7, false},
+      {"selected list item", 3, 8, 15, 8, false},
+      {"button caption", 37, 8, 0, 7, false},
+      {"button access key", 39, 8, 4, 7, false},
+      {"status line", 1, 24, 0, 3, false},
   };
   for (const Probe& p : probes) {
     const Cell& cell = display.CellAt(p.x, p.y);

@@ -76,9 +76,11 @@ TEST_F(ListTest, SelectedItemIsHighlightedAndTheListScrolls) {
   EXPECT_EQ(List().TopIndex(), 2);
   EXPECT_EQ(ScreenText(3, 2, 10), "Blueberry ");
   EXPECT_EQ(ScreenText(3, 5, 10), "Elder     ");
-  // Without the focus the selection stays visible, in a quieter colour.
+  // Without the focus the selection stays visible, in a quieter colour, and underlined
+  // instead of reversed: it must not look like the focus.
   Key(Key::Tab);
-  EXPECT_TRUE(display.CellAt(3, 5).reverse);
+  EXPECT_FALSE(display.CellAt(3, 5).reverse);
+  EXPECT_TRUE(display.CellAt(3, 5).underline);
   EXPECT_EQ(display.CellAt(3, 5).bg, 8);
 }
 

@@ -160,13 +160,14 @@ TEST_F(FormsTest, LongTextScrollsToKeepTheCursorInView) {
       .name = "W", .left = 0, .top = 0, .width = 40, .height = 6, .controls = {box}});
   w["Box"].SetFocus();
   app.Redraw();
-  EXPECT_EQ(ScreenText(1, 1, 10), "│ABCDEFGH│");
+  // The side that is cut carries a mark.
+  EXPECT_EQ(ScreenText(1, 1, 10), "│ABCDEFG►│");
   Key(Key::End);
-  EXPECT_EQ(ScreenText(1, 1, 10), "│FGHIJKL │");
+  EXPECT_EQ(ScreenText(1, 1, 10), "│◄GHIJKL │");
   ASSERT_TRUE(display.LastCursor().has_value());
   EXPECT_EQ(*display.LastCursor(), (CursorPos{9, 1}));
   Key(Key::Home);
-  EXPECT_EQ(ScreenText(1, 1, 10), "│ABCDEFGH│");
+  EXPECT_EQ(ScreenText(1, 1, 10), "│ABCDEFG►│");
   EXPECT_EQ(*display.LastCursor(), (CursorPos{2, 1}));
 }
 
@@ -180,7 +181,7 @@ TEST_F(FormsTest, BoxLeftScrolledShowsItsStartAgain) {
   w["Box"].SetFocus();
   Key(Key::End);
   Key(Key::Tab);
-  EXPECT_EQ(ScreenText(1, 1, 10), "│ABCDEFGH│");
+  EXPECT_EQ(ScreenText(1, 1, 10), "│ABCDEFG►│");
 }
 
 TEST_F(FormsTest, MultiLineBoxMovesBetweenCrLfLines) {
@@ -352,10 +353,146 @@ TEST_F(FormsTest, MultiLineBoxScrollsSidewaysToALongLine) {
   box.SetFocus();
   Key(Key::Down);
   Key(Key::End);
-  // 18 text columns: the caret after "END" is in the last one, every row scrolled alike.
-  EXPECT_EQ(ScreenText(4, 8, 18), std::string(14, 'x') + "END ");
-  EXPECT_EQ(ScreenText(4, 7, 18), std::string(18, ' '));
+  // 18 text columns: the caret after "END" is in the last one, every row scrolled alike, and
+  // each row cut on the left says so.
+  EXPECT_EQ(ScreenText(4, 8, 18), "◄" + std::string(13, 'x') + "END ");
+  EXPECT_EQ(ScreenText(4, 7, 18), "◄" + std::string(17, ' '));
   EXPECT_EQ(*display.LastCursor(), (CursorPos{4 + 17, 8}));
+}
+
+// Text2 shows 8 cells, screen columns 4 to 11 of row 4, between its frame cells.
+TEST_F(FormsTest, ATextThatFillsItsBoxIsShownWholeWithTheCaretOnTheLastCell) {
+  Window& w = ShowWindow(EditWindow());
+  w["Text2"].SetFocus();
+  Type("ABCDEFGH");
+  EXPECT_EQ(ScreenText(3, 4, 10), "│ABCDEFGH│") << "the first character scrolled away";
+  EXPECT_EQ(*display.LastCursor(), (CursorPos{11, 4}));
+  Type("I");  // one more than fits: the view moves on, and says what it cut
+  EXPECT_EQ(ScreenText(3, 4, 10), "│◄DEFGHI │");
+  EXPECT_EQ(*display.LastCursor(), (CursorPos{11, 4}));
+  Key(Key::Backspace);
+  EXPECT_EQ(ScreenText(3, 4, 10), "│ABCDEFGH│");
+  EXPECT_EQ(*display.LastCursor(), (CursorPos{11, 4}));
+  Key(Key::Left);  // inside the text the caret is where it is
+  EXPECT_EQ(*display.LastCursor(), (CursorPos{11, 4}));
+  Key(Key::Home);
+  EXPECT_EQ(*display.LastCursor(), (CursorPos{4, 4}));
+}
+
+// A mark at the edge where text goes on out of sight, as stored or as typed; the blanks that
+// fill a fixed-width field out to its end are no text.
+TEST_F(FormsTest, ACutTextShowsAMarkAtTheCutEdge) {
+  struct Case {
+    const char* label;
+    std::string text;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"fits", "ABC", "│ABC     │"},
+      {"fills exactly", "ABCDEFGH", "│ABCDEFGH│"},
+      {"longer", "ABCDEFGHIJ", "│ABCDEFG►│"},
+      {"trailing blanks of a fixed field", "ABCDEFGH  ", "│ABCDEFGH│"},
+      {"a 32-byte path", "C:\\FILES" + std::string(24, ' '), "│C:\\FILES│"},
+      {"text after a blank", "ABCDEFGH x", "│ABCDEFG►│"},
+      {"a number wider than its box", "123456789", "│1234567►│"},
+  };
+  Window& w = ShowWindow(EditWindow());
+  for (const Case& c : cases) {
+    w["Text2"].SetText(c.text);
+    app.Redraw();
+    EXPECT_EQ(ScreenText(3, 4, 10), c.shown) << c.label;
+  }
+  // Scrolled to the end, the other side is cut.
+  w["Text2"].SetText("123456789");
+  w["Text2"].SetFocus();
+  Key(Key::End);
+  EXPECT_EQ(ScreenText(3, 4, 10), "│◄456789 │");
+}
+
+// A filter that takes digits only, as a number box's would take the start of a number.
+class FilteredBoxTest : public FormsTest {
+ protected:
+  void SetUp() override {
+    window = &ShowWindow(EditWindow());
+    Box().SetFilter(
+        [](std::string_view text) {
+          return text.find_first_not_of("0123456789") == std::string_view::npos;
+        },
+        [this] { ++refusals; });
+    Box().SetText("10");
+  }
+  TextBox& Box() { return static_cast<TextBox&>((*window)["Text2"]); }
+  void Paste(std::string text) { app.Dispatch(InputEvent::Pasted(std::move(text))); }
+  Window* window = nullptr;
+  int refusals = 0;
+};
+
+TEST_F(FilteredBoxTest, RefusedCharactersAndPastesLeaveTheTextAsItWas) {
+  Box().SetFocus();
+  Key(Key::End);
+  Type("5a6");
+  EXPECT_EQ(Box().Text(), "1056");
+  EXPECT_EQ(refusals, 1);
+  Paste("7x8");
+  EXPECT_EQ(Box().Text(), "1056") << "a paste is refused whole";
+  EXPECT_EQ(refusals, 2);
+  Paste("78");
+  EXPECT_EQ(Box().Text(), "105678");
+  Key(Key::Backspace);  // deleting is never refused
+  EXPECT_EQ(Box().Text(), "10567");
+  Key(Key::Tab, true);
+  Key(Key::Tab);  // back in by Tab: the whole text selected, a paste replaces it
+  Paste("42\r\n99");
+  EXPECT_EQ(Box().Text(), "42") << "a single line takes the paste's first line";
+  EXPECT_EQ(refusals, 2);
+}
+
+TEST_F(FormsTest, APasteIsOneEditAndElsewhereTheKeysOfItsText) {
+  Window& w = ShowWindow(EditWindow());
+  w["Text3"].SetFocus();
+  app.Dispatch(InputEvent::Pasted("one\r\ntwo\nthree\rfour"));
+  EXPECT_EQ(w["Text3"].Text(), "one\r\ntwo\r\nthree\r\nfour");
+  // A control that takes no paste gets the keys: here Enter presses the default button.
+  ControlTemplate ok{.name = "Ok", .kind = kButton, .caption = "OK", .width = 6, .height = 1};
+  ok.defaultButton = true;
+  ControlTemplate list{
+      .name = "L", .kind = kListBox, .top = 2, .width = 10, .height = 3, .tabIndex = 1};
+  Window& d = ShowWindow(
+      WindowTemplate{.name = "D", .left = 40, .width = 30, .height = 8, .controls = {ok, list}});
+  for (const char* item : {"Apple", "Cherry"}) d["L"].AddItem(item);
+  int pressed = 0;
+  app.On("D", "Ok", Event::Click, [&] { ++pressed; });
+  d["L"].SetFocus();
+  app.Dispatch(InputEvent::Pasted("c\n"));
+  EXPECT_EQ(d["L"].ListIndex(), 1);
+  EXPECT_EQ(pressed, 1);
+}
+
+// A click into a box that selects all on a click: typing replaces the value, as after Tab;
+// a second click places the caret.
+TEST_F(FormsTest, AClickCanSelectTheWholeText) {
+  struct Case {
+    const char* label;
+    bool selectsAll;
+    int clicks;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"plain box: the caret at the click", false, 1, "1150"},
+      {"selects all: typing replaces", true, 1, "15"},
+      {"selects all, clicked again: the caret", true, 2, "1150"},
+  };
+  for (const Case& c : cases) {
+    Window& w = ShowWindow(EditWindow());
+    auto& box = static_cast<TextBox&>(w["Text2"]);
+    box.SetClickSelectsAll(c.selectsAll);
+    box.SetText("10");
+    w["Text1"].SetFocus();
+    for (int i = 0; i < c.clicks; ++i) Click(5, 4);  // between 1 and 0
+    Type("15");
+    EXPECT_EQ(box.Text(), c.text) << c.label;
+    app.Unload("W");
+  }
 }
 
 }  // namespace

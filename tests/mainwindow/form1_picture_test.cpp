@@ -92,7 +92,7 @@ TEST_F(Form1PictureTest, OpenedOn25Rows) {
                                      {"desktop", 2, 12, 7, 0, false},
                                      {"window frame", 6, 12, 0, 7, false},
                                      {"window inside", 64, 12, 0, 7, false},
-                                     {"group box text, focused and selected", 9, 4, 7, 15, false},
+                                     {"group box text, focused and selected", 9, 4, 15, 1, false},
                                      {"first base selected", 9, 5, 15, 8, false},
                                      {"base list", 9, 6, 0, 7, false},
                                      {"Quit caption", 56, 5, 0, 7, false},

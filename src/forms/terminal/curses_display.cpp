@@ -27,6 +27,9 @@ constexpr short kCursesColor[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COL
 
 CursesDisplay* g_open = nullptr;
 
+constexpr const char* kPasteModeOn = "\x1b[?2004h";
+constexpr const char* kPasteModeOff = "\x1b[?2004l";
+
 // The convention of NO_COLOR: set and not empty, whatever its value.
 bool ColoursRefused() {
   const char* noColor = std::getenv("NO_COLOR");
@@ -141,14 +144,17 @@ CursesDisplay::CursesDisplay(screen* s, bool utf8, int inFd, bool wantMouse)
   const mmask_t wanted = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED;
   const bool mouse = wantMouse && mousemask(wanted, nullptr) != 0;
 
+  // Pasted text arrives between marks, so that a paste is one edit.
+  putp(kPasteModeOn);
   std::string restore = "\x18";  // CAN: ends an escape sequence cut off by the signal
+  restore += kPasteModeOff;
   AppendCapability(restore, "sgr0");
   AppendCapability(restore, "cnorm");
   AppendCapability(restore, "rmkx");
   AppendCapability(restore, "rmcup");
   if (mouse) restore += "\x1b[?1006l\x1b[?1000l";
   // Back from a stop: the modes that the restore bytes undid, in the order curses sets them.
-  std::string resume;
+  std::string resume = kPasteModeOn;
   AppendCapability(resume, "smcup");
   AppendCapability(resume, "smkx");
   if (mouse) resume += "\x1b[?1000h\x1b[?1006h";
@@ -168,6 +174,7 @@ void CursesDisplay::Close() {
   DisarmTerminalGuard();
   resizeWatch_.reset();
   mousemask(0, nullptr);  // endwin leaves mouse reporting on
+  putp(kPasteModeOff);
   endwin();
   delscreen(screen_);
   if (g_open == this) g_open = nullptr;
@@ -217,6 +224,7 @@ void CursesDisplay::DrawCell(int x, int y, const Cell& cell) {
   } else {
     if (cell.reverse) attrs |= A_REVERSE;
     if (cell.dim) attrs |= A_DIM;
+    if (cell.underline) attrs |= A_UNDERLINE;
   }
   if (utf8_) {
     const char32_t glyph = cell.ch == 0 ? U' ' : codepage::Cp437ToUnicode(cell.ch);

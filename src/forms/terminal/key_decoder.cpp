@@ -14,7 +14,13 @@ constexpr std::size_t kLongestSequence = 64;
 struct Step {
   std::size_t used = 0;  // 0: wait for more bytes
   std::optional<DecodedInput> out;
+  bool pasteStarts = false;
 };
+
+constexpr std::string_view kPasteStart = "200";
+constexpr std::string_view kPasteEnd = "\x1b[201~";
+// A paste longer than this is handed on in pieces, so that nothing grows without end.
+constexpr std::size_t kLongestPaste = 1 << 20;
 
 Step Wait() { return {}; }
 Step Drop(std::size_t used) { return {used, std::nullopt}; }
@@ -144,6 +150,11 @@ Step ParseCsi(std::string_view b, std::size_t start, bool alt, bool final) {
   const char c = b[i];
   // A byte that cannot continue the sequence ends it unread: it is decoded afresh.
   if (c < 0x40 || c > 0x7E) return Drop(i);
+  if (c == '~' && i == paramsEnd && b.substr(start, i - start) == kPasteStart) {
+    Step step = Drop(i + 1);
+    step.pasteStarts = true;
+    return step;
+  }
   return Meaning(
       i + 1,
       MeaningOfCsi(b.substr(start, paramsEnd - start), b.substr(paramsEnd, i - paramsEnd), c), alt);
@@ -193,12 +204,72 @@ void KeyDecoder::Decode(bool final, std::vector<DecodedInput>& out) {
     if (step.used == 0) return;
     if (step.out) out.push_back(*step.out);
     held_.erase(0, step.used);
+    if (step.pasteStarts) {
+      pasting_ = true;
+      const std::string rest = std::move(held_);
+      held_.clear();
+      for (char byte : rest) AddToPaste(byte, out);
+      return;
+    }
   }
+}
+
+namespace {
+
+// The paste's text as code page 437 bytes: line breaks kept, other control codes left out.
+std::string PasteText(std::string_view bytes, bool utf8, bool& refused) {
+  std::string text;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const auto c = static_cast<unsigned char>(bytes[at]);
+    if (c < 0x80) {
+      if ((c >= 0x20 && c != 0x7F) || c == '\r' || c == '\n') text += static_cast<char>(c);
+      ++at;
+      continue;
+    }
+    const Step step = ParseCharacter(bytes, at, false, utf8, true);
+    if (step.out && step.out->kind == DecodedInput::Kind::Key) {
+      text += static_cast<char>(step.out->key.ch);
+    } else {
+      refused = true;
+    }
+    at = step.used;
+  }
+  return text;
+}
+
+}  // namespace
+
+void KeyDecoder::AddToPaste(char byte, std::vector<DecodedInput>& out) {
+  paste_ += byte;
+  const bool ended = paste_.ends_with(kPasteEnd);
+  if (!ended && paste_.size() < kLongestPaste) return;
+  if (ended) paste_.resize(paste_.size() - kPasteEnd.size());
+  // A piece must not end inside a character: its first bytes wait for the next piece.
+  // Nor inside the end mark.
+  std::size_t cut = ended ? paste_.size() : paste_.size() - (kPasteEnd.size() - 1);
+  if (!ended && utf8_) {
+    while (cut > 0 && (static_cast<unsigned char>(paste_[cut - 1]) & 0xC0) == 0x80) --cut;
+    if (cut > 0 && static_cast<unsigned char>(paste_[cut - 1]) >= 0xC0) --cut;
+  }
+  bool refused = false;
+  std::string text = PasteText(std::string_view(paste_).substr(0, cut), utf8_, refused);
+  paste_.erase(0, cut);
+  if (refused) out.push_back(Refused());
+  if (!text.empty()) {
+    DecodedInput d;
+    d.key = InputEvent::Pasted(std::move(text));
+    out.push_back(std::move(d));
+  }
+  pasting_ = !ended;
 }
 
 std::vector<DecodedInput> KeyDecoder::Feed(std::string_view bytes, Clock::time_point when) {
   std::vector<DecodedInput> out;
   for (char byte : bytes) {
+    if (pasting_) {
+      AddToPaste(byte, out);
+      continue;
+    }
     if (!held_.empty() && when - heldSince_ > window_) Decode(true, out);
     if (held_.empty()) heldSince_ = when;
     held_ += byte;

@@ -11,6 +11,8 @@
 //   window after the ESC is a key of its own, after a lone Esc.
 // - UTF-8 (or, outside a UTF-8 locale, one byte a character) becomes the character's code
 //   page 437 byte; a character it cannot hold is refused (the backend beeps).
+// - Text between the bracketed-paste marks (ESC [ 200 ~ and ESC [ 201 ~) is one paste, however
+//   it is split and timed; characters code page 437 lacks are left out of it (and refused).
 
 #include <chrono>
 #include <optional>
@@ -30,7 +32,7 @@ struct DecodedInput {
     Refused,  // a typed character code page 437 cannot hold
   };
   Kind kind = Kind::Key;
-  InputEvent key;
+  InputEvent key;  // also a paste: InputEvent::Kind::Paste
   MouseTracker::Button button = MouseTracker::Button::LeftPress;
   int x = 0;
   int y = 0;
@@ -57,11 +59,15 @@ class KeyDecoder {
   // Decodes from the start of the held bytes what is complete; with `final`, nothing more
   // will come, so what is held is decided as it stands.
   void Decode(bool final, std::vector<DecodedInput>& out);
+  // One byte of a paste; the end mark ends it.
+  void AddToPaste(char byte, std::vector<DecodedInput>& out);
 
   bool utf8_;
   std::chrono::milliseconds window_;
   std::string held_;
   Clock::time_point heldSince_{};
+  bool pasting_ = false;
+  std::string paste_;  // as it came, the end mark included while it arrives
 };
 
 }  // namespace brix::forms::terminal

@@ -50,6 +50,8 @@ std::string Describe(const InputEvent& e) {
     }
     case InputEvent::Kind::Resize:
       return "Resize";
+    case InputEvent::Kind::Paste:
+      return "Paste " + e.text;
     case InputEvent::Kind::Closed:
       return "Closed";
   }

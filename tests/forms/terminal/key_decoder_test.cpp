@@ -24,6 +24,11 @@ std::string Describe(const DecodedInput& d) {
   };
   std::ostringstream out;
   if (d.kind == DecodedInput::Kind::Refused) return "Refused";
+  if (d.key.kind == InputEvent::Kind::Paste) {
+    std::string text;
+    for (char c : d.key.text) text += c == '\r' ? "\\r" : c == '\n' ? "\\n" : std::string(1, c);
+    return "Paste \"" + text + "\"";
+  }
   if (d.kind == DecodedInput::Kind::Mouse) {
     static const char* const kButtons[] = {"Press",       "Release", "Click",
                                            "DoubleClick", "WheelUp", "WheelDown"};
@@ -146,7 +151,7 @@ TEST(KeyDecoder, UnknownCompleteSequencesAreDroppedWhole) {
   // clang-format off
   const Case cases[] = {
       {"unknown tilde code", {{"\x1b[99~a", 0}}, "Char 61"},
-      {"bracketed paste marks", {{"\x1b[200~x\x1b[201~", 0}}, "Char 78"},
+      {"a paste's end mark alone", {{"\x1b[201~x", 0}}, "Char 78"},
       {"focus in and out", {{"\x1b[I\x1b[O", 0}}, ""},
       {"kitty CSI u", {{"\x1b[97;5u", 0}}, ""},
       {"private reply", {{"\x1b[?1;2c", 0}}, ""},
@@ -185,6 +190,23 @@ TEST(KeyDecoder, TimeTellsASequenceFromEscTypedByHand) {
       {"Alt+Tab", {{"\x1b\t", 0}}, "Alt+Tab"},
       {"Alt+e acute", {{"\x1b\xc3\xa9", 0}}, "Alt+Char 82"},
       {"Esc, Esc then a letter", {{"\x1b\x1bx", 0}}, "Char 1B | Alt+Char 78"},
+  };
+  // clang-format on
+  for (const Case& c : cases) EXPECT_EQ(Decode(c.arrivals), c.keys) << c.name;
+}
+
+TEST(KeyDecoder, ABracketedPasteIsOneEvent) {
+  // clang-format off
+  const Case cases[] = {
+      {"in one read", {{"\x1b[200~12a4\x1b[201~", 0}}, "Paste \"12a4\""},
+      {"split and slow", {{"\x1b[200~12", 0}, {"a", 500}, {"4\x1b[2", 900}, {"01~x", 1000}},
+       "Paste \"12a4\" | Char 78"},
+      {"line breaks kept, controls left out", {{"\x1b[200~a\r\nb\tc\x1b[201~", 0}},
+       "Paste \"a\\r\\nbc\""},
+      {"an escape inside is text", {{"\x1b[200~\x1b[Ax\x1b[201~", 0}}, "Paste \"[Ax\""},
+      {"UTF-8 to code page", {{"\x1b[200~\xc3\xa9\xe2\x82\xac!\x1b[201~", 0}},
+       "Refused | Paste \"\x82!\""},
+      {"empty", {{"\x1b[200~\x1b[201~", 0}}, ""},
   };
   // clang-format on
   for (const Case& c : cases) EXPECT_EQ(Decode(c.arrivals), c.keys) << c.name;
