@@ -112,5 +112,51 @@ TEST_F(EditsE2e, QuitWithoutEditsEndsAtOnce) {
   EXPECT_EQ(Files(board), before);
 }
 
+// A rename saved: the list shows the new name at once, and the index standing before Quit is
+// byte for byte the one a fresh start on the board writes.
+TEST_F(EditsE2e, ARenameSavedIsListedAndIndexedAsAFreshStartWould) {
+  std::string indexBeforeQuit;
+  {
+    VtermSession s(Options());
+    ASSERT_TRUE(s.WaitForText("General Chat")) << s.ScreenText();
+    s.SendKeys("{Tab}{Enter}");
+    ASSERT_TRUE(s.WaitForText("FIDONET 1:234/5")) << s.ScreenText();
+    // From the list: QWK Number, Save, Quit, File Name, then Long Name (Path is disabled).
+    s.SendKeys("{Tab}{Tab}{Tab}{Tab}{Tab}General Talk");
+    ASSERT_TRUE(s.WaitForText("Long Name:│General Talk")) << s.ScreenText();
+    s.Alt('v');
+    ASSERT_TRUE(s.WaitForText("Database updated.")) << s.ScreenText();
+    s.Press(TermKey::Enter);
+    ASSERT_TRUE(Gone(s, "Database updated.")) << s.ScreenText();
+    ASSERT_TRUE(s.WaitFor([&] { return s.Row(5).find("General Talk") != std::string::npos; }))
+        << s.ScreenText();
+    EXPECT_NE(s.Row(6).find("Sysop Corner"), std::string::npos) << s.ScreenText();
+    indexBeforeQuit = board.Read("nettemp.dat");
+    s.Alt('q');
+    EXPECT_EQ(s.WaitExit(), 0);
+  }
+  EXPECT_NE(indexBeforeQuit.find("General Talk"), std::string::npos);
+  {
+    VtermSession s(Options());
+    ASSERT_TRUE(s.WaitForText("General Talk")) << s.ScreenText();
+    EXPECT_EQ(Visible(board.Read("nettemp.dat")), Visible(indexBeforeQuit));
+    s.Alt('q');
+    EXPECT_EQ(s.WaitExit(), 0);
+  }
+  std::map<std::string, std::string> expected = before;
+  expected["database.cfg"].replace(
+      0, 131, Changed(before["database.cfg"].substr(0, 131), [](records::MessageBaseRecord& r) {
+        r.SetText(records::BaseField::LongName, "General Talk");
+        r.SetText(records::BaseField::Path, "");
+        r.SetNumber(records::BaseField::Freq, 0);
+      }));
+  const std::map<std::string, std::string> after = Files(board);
+  EXPECT_EQ(after.size(), expected.size());
+  for (const auto& [name, bytes] : expected) {
+    ASSERT_TRUE(after.contains(name)) << name;
+    EXPECT_EQ(Visible(after.at(name)), Visible(bytes)) << name;
+  }
+}
+
 }  // namespace
 }  // namespace brix::e2e
