@@ -19,10 +19,6 @@ namespace {
 
 constexpr int kDirectoryFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // A part missing or no directory is a path not found; other failures map as any file's do.
 [[noreturn]] void Unreachable(int error, std::string_view boardName, std::string refusal = "") {
   const bool missing = error == ENOENT || error == ENOTDIR;
@@ -57,7 +53,7 @@ int OpenPart(int dirFd, const std::string& part, std::string_view boardName) {
   struct stat after {};
   const bool same = ::fstat(fd, &target) == 0 &&
                     ::fstatat(dirFd, part.c_str(), &after, AT_SYMLINK_NOFOLLOW) == 0 &&
-                    S_ISLNK(after.st_mode) && SameFile(before, after);
+                    S_ISLNK(after.st_mode) && host::SameFile(before, after);
   if (!same || !MayFollowLink(before, target)) {
     host::CloseQuietly(fd);
     Unreachable(ENOENT, boardName, std::string(kDirectoryLinkToAnotherAccount));
@@ -74,14 +70,14 @@ bool LiesWithin(int dirFd, const struct stat& ancestor) {
     struct stat here {
     }, up{};
     if (::fstat(current, &here) != 0) break;
-    if (SameFile(here, ancestor)) {
+    if (host::SameFile(here, ancestor)) {
       within = true;
       break;
     }
     const int parent = OpenAt(current, "..", kDirectoryFlags);
     host::CloseQuietly(current);
     current = parent;
-    if (current < 0 || ::fstat(current, &up) != 0 || SameFile(up, here)) break;  // the root
+    if (current < 0 || ::fstat(current, &up) != 0 || host::SameFile(up, here)) break;  // the root
   }
   host::CloseQuietly(current);
   return within;
@@ -91,12 +87,6 @@ std::optional<struct stat> StatOf(const std::string& hostPath) {
   struct stat info {};
   if (::stat(hostPath.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
   return info;
-}
-
-bool HasDriveLetter(std::string_view boardName) {
-  return boardName.size() >= 2 && boardName[1] == ':' &&
-         ((boardName[0] >= 'A' && boardName[0] <= 'Z') ||
-          (boardName[0] >= 'a' && boardName[0] <= 'z'));
 }
 
 }  // namespace
@@ -134,7 +124,7 @@ HostDirectory HostDirectory::OpenInsideBoard(const std::string& hostPath,
   HostDirectory dir = Open(hostPath, boardName);
   const std::optional<struct stat> board = StatOf(".");
   if (board && (LiesWithin(dir.Fd(), *board) || dir.Info().st_uid == board->st_uid)) return dir;
-  if (HasDriveLetter(boardName)) {
+  if (boardName.size() >= 2 && boardName[1] == ':') {
     const std::optional<std::string> driveDir = BoardNames().DriveDir(boardName[0]);
     const std::optional<struct stat> drive = driveDir ? StatOf(*driveDir) : std::nullopt;
     if (drive && LiesWithin(dir.Fd(), *drive)) return dir;

@@ -1,6 +1,8 @@
 #pragma once
 // Small POSIX helpers shared by the file types of this layer; not for use above it.
 
+#include <sys/stat.h>
+
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,11 @@ int OpenRegularAt(int dirFd, const std::string& entry, int flags, std::string_vi
                   const std::string& hostPath, bool missingOk = false);
 
 void CloseQuietly(int fd) noexcept;
+
+// Two stat results of one file (device and inode).
+inline bool SameFile(const struct stat& a, const struct stat& b) noexcept {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 // fdatasync(2) retried on EINTR; returns 0 or the errno value.
 int FlushToDisk(int fd) noexcept;

@@ -44,10 +44,6 @@ void RequireRegular(int fd, const struct stat& info, std::string_view boardName)
   ThrowErrno(error, boardName, dir.PathOf(entry));
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // `entry` is a symbolic link. What it leads to is held to the link rule before it is opened, so
 // that a file of another account is never even opened for writing, and again on the opened
 // descriptor with the link as it is after the open: a link or a file swapped meanwhile is
@@ -72,9 +68,9 @@ int OpenThroughLink(const HostDirectory& dir, const std::string& entry, int flag
   struct stat target {};
   struct stat after {};
   if (::fstat(fd, &target) != 0) Failed(errno, fd, dir, entry, boardName);
-  const bool same = SameFile(target, ahead) &&
+  const bool same = host::SameFile(target, ahead) &&
                     ::fstatat(dir.Fd(), entry.c_str(), &after, AT_SYMLINK_NOFOLLOW) == 0 &&
-                    S_ISLNK(after.st_mode) && SameFile(after, link);
+                    S_ISLNK(after.st_mode) && host::SameFile(after, link);
   if (!same || !MayFollowLink(link, target)) Refuse(fd, boardName, kLinkToAnotherAccount);
   RequireRegular(fd, target, boardName);
   return fd;

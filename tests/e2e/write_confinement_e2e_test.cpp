@@ -182,6 +182,13 @@ TEST(WriteConfinementE2e, AListDirectoryOutsideTheBoardIsSaidAfterShowAndNotClea
     ASSERT_TRUE(s.WaitForText("General Chat")) << s.ScreenText();
     s.SendKeys("{Tab}{Enter}");
     ASSERT_TRUE(s.WaitForText(c.said)) << s.ScreenText();
+    // The File Name help says it too (wrapped in the help window).
+    s.SendKeys("{Tab}{Tab}{Tab}{Tab}");  // QWK Number, Save, Quit, File Name
+    s.Press(TermKey::F1);
+    EXPECT_TRUE(
+        s.WaitForText(std::string("File Name: network lists are in ") + c.listDir + ", which"))
+        << s.ScreenText();
+    s.Press(TermKey::Esc);
     s.Alt('q');
     EXPECT_EQ(s.WaitExit(), 0);
     EXPECT_EQ(board.Root().Read("sys/.brix-new-Abc123"), "root's");
