@@ -45,14 +45,18 @@ BoardFiles ReadBoardFiles() {
   return board;
 }
 
-NetworkListRead ReadNetworkList(const records::SystemPaths& paths,
-                                const records::MessageBaseRecord& base) {
+NetworkLists::NetworkLists(const records::SystemPaths& paths) {
+  problem_ = fileio::Attempt([&] { dir_.emplace(paths.NetworkListDir()); });
+}
+
+NetworkListRead NetworkLists::Read(const records::MessageBaseRecord& base) const {
   NetworkListRead list;
-  list.problem = fileio::Attempt([&] {
-    list.text = records::NetworkListFile(paths.NetworkListDir(),
-                                         fileio::Trim(base.Text(records::BaseField::FileName)))
-                    .Read();
-  });
+  if (!dir_) {
+    list.problem = problem_;
+    return list;
+  }
+  list.problem = fileio::Attempt(
+      [&] { list.text = dir_->Read(fileio::Trim(base.Text(records::BaseField::FileName))); });
   return list;
 }
 

@@ -10,6 +10,7 @@
 #include "fileio/error_code.hpp"
 #include "records/group_record.hpp"
 #include "records/message_base_record.hpp"
+#include "records/network_list_file.hpp"
 #include "records/system_paths.hpp"
 
 namespace brix::batch {
@@ -28,14 +29,25 @@ bool HoldsBoardElseSay(std::ostream& err);
 // as empty; any other failure throws FileError.
 BoardFiles ReadBoardFiles();
 
-// The base's network list as Show reads it (file name trimmed on both sides), or nothing when
-// it has none, its directory cannot be reached or it cannot be read; then `problem` says why.
+// A base's network list as Show reads it (file name trimmed on both sides), or nothing when it
+// has none, its directory cannot be reached or it cannot be read; for the last two `problem`
+// says why.
 struct NetworkListRead {
   std::optional<std::string> text;
   std::optional<fileio::FileError> problem;
 };
-NetworkListRead ReadNetworkList(const records::SystemPaths& paths,
-                                const records::MessageBaseRecord& base);
+
+// The network lists of the board, for reading those of many bases: the list directory is
+// opened and listed once, not once a base.
+class NetworkLists {
+ public:
+  explicit NetworkLists(const records::SystemPaths& paths);
+  NetworkListRead Read(const records::MessageBaseRecord& base) const;
+
+ private:
+  std::optional<records::NetworkListDirectory> dir_;
+  std::optional<fileio::FileError> problem_;  // why the directory is out of reach
+};
 
 // The network list directory on the host, or the error that keeps it out of reach.
 struct ListDirectory {

@@ -26,15 +26,15 @@ ReportJson KindName(records::BaseKind kind) {
 // The list as Show reads it, each byte as its glyph like every other text, CR LF between
 // lines; null when the base has none or it cannot be reached. A list too large to read is
 // null too, and said on `err`: null alone would read as a base without one.
-ReportJson NetworksOf(const BoardFiles& board, std::int32_t recordNumber,
-                      const records::MessageBaseRecord& base, std::ostream& err) {
-  const NetworkListRead read = ReadNetworkList(board.paths, base);
+std::optional<std::string> NetworksOf(const NetworkLists& lists, std::int32_t recordNumber,
+                                      const records::MessageBaseRecord& base, std::ostream& err) {
+  const NetworkListRead read = lists.Read(base);
   if (read.problem && read.problem->Code() == fileio::ErrorCode::OutOfMemory) {
     err << "brixdbm: " << RecordLabel(recordNumber, base)
         << ": network list not read: " << FileErrorText(*read.problem) << '\n';
   }
   const std::optional<std::string>& list = read.text;
-  if (!list) return nullptr;
+  if (!list) return std::nullopt;
   std::string shown;
   std::size_t start = 0;
   for (;;) {
@@ -45,6 +45,113 @@ ReportJson NetworksOf(const BoardFiles& board, std::int32_t recordNumber,
     start = end + 2;
   }
   return shown;
+}
+
+// The report as it is made, in the bytes of the whole document dumped with an indent of two
+// and then escaped (DEL and the C1 controls too, so that a report shown on a terminal cannot
+// drive it), without ever holding the whole document: a board of 146,000 bases is written
+// in pieces of a megabyte.
+class ReportWriter {
+ public:
+  explicit ReportWriter(std::ostream& out) : out_(out) {}
+  ReportWriter(const ReportWriter&) = delete;
+  ReportWriter& operator=(const ReportWriter&) = delete;
+  ~ReportWriter() { Flush(); }
+
+  // The members of one element of an array of objects, which is opened before its first.
+  void BeginElement(bool first) {
+    text_ += first ? "\n    {" : ",\n    {";
+    firstMember_ = true;
+  }
+  // A full piece goes out after the element that filled it.
+  void EndElement() {
+    text_ += "\n    }";
+    if (text_.size() >= kPiece) Flush();
+  }
+  void Number(std::string_view key, long long value) { Key(key) += std::to_string(value); }
+  void Text(std::string_view key, std::string_view utf8) { Key(key) += Quoted(utf8); }
+  void Null(std::string_view key) { Key(key) += "null"; }
+  // A member of the top object that is an array of objects, the first opening the document.
+  void BeginArray(std::string_view key, bool first) {
+    text_ += first ? "{\n  \"" : ",\n  \"";
+    text_.append(key);
+    text_ += "\": [";
+  }
+  void EndArray(std::size_t count) { text_ += count == 0 ? "]" : "\n  ]"; }
+  void EndDocument() { text_ += "\n}\n"; }
+
+  void Flush() {
+    out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    text_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kPiece = 1 << 20;
+
+  std::string& Key(std::string_view key) {
+    text_ += firstMember_ ? "\n      \"" : ",\n      \"";
+    firstMember_ = false;
+    text_.append(key);
+    text_ += "\": ";
+    return text_;
+  }
+
+  std::ostream& out_;
+  std::string text_;
+  bool firstMember_ = true;
+};
+
+void WriteGroups(const BoardFiles& board, ReportWriter& writer) {
+  writer.BeginArray("groups", true);
+  for (std::size_t i = 0; i < board.groups.size(); ++i) {
+    const records::GroupRecord& group = board.groups[i];
+    writer.BeginElement(i == 0);
+    writer.Number("record", static_cast<long long>(i + 1));
+    writer.Number("code", group.Code());
+    writer.Text("baseType", ShownByte(group.BaseType()));
+    writer.Text("name", ShownText(group.Name()));
+    if (group.Kind() == records::BaseKind::None) {
+      writer.Null("type");
+    } else {
+      writer.Text("type", records::BaseKindName(group.Kind()));
+    }
+    writer.EndElement();
+  }
+  writer.EndArray(board.groups.size());
+}
+
+void WriteBases(const BoardFiles& board, ReportWriter& writer, std::ostream& err) {
+  const NetworkLists lists(board.paths);
+  writer.BeginArray("bases", false);
+  for (std::size_t i = 0; i < board.bases.size(); ++i) {
+    const records::MessageBaseRecord& base = board.bases[i];
+    writer.BeginElement(i == 0);
+    writer.Number("record", static_cast<long long>(i + 1));
+    for (std::size_t row = 0; row < records::kMessageBaseFields.size(); ++row) {
+      const records::RecordField& field = records::kMessageBaseFields[row];
+      const records::BaseField id = records::BaseFieldAt(row);
+      switch (field.kind) {
+        case records::FieldKind::Text:
+          writer.Text(field.json, ShownText(base.Text(id)));
+          break;
+        case records::FieldKind::Int16:
+        case records::FieldKind::Byte:
+          writer.Number(field.json, base.Number(id));
+          break;
+        case records::FieldKind::Reserved:
+          break;
+      }
+    }
+    const std::optional<std::string> networks =
+        NetworksOf(lists, static_cast<std::int32_t>(i + 1), base, err);
+    if (networks) {
+      writer.Text("networks", *networks);
+    } else {
+      writer.Null("networks");
+    }
+    writer.EndElement();
+  }
+  writer.EndArray(board.bases.size());
 }
 
 }  // namespace
@@ -62,48 +169,21 @@ ReportJson GroupsReport(const BoardFiles& board) {
   return groups;
 }
 
-ReportJson BasesReport(const BoardFiles& board, std::ostream& err) {
-  ReportJson bases = ReportJson::array();
-  for (std::size_t i = 0; i < board.bases.size(); ++i) {
-    const records::MessageBaseRecord& base = board.bases[i];
-    ReportJson entry = {{"record", i + 1}};
-    for (std::size_t row = 0; row < records::kMessageBaseFields.size(); ++row) {
-      const records::RecordField& field = records::kMessageBaseFields[row];
-      const records::BaseField id = records::BaseFieldAt(row);
-      switch (field.kind) {
-        case records::FieldKind::Text:
-          entry[field.json] = ShownText(base.Text(id));
-          break;
-        case records::FieldKind::Int16:
-        case records::FieldKind::Byte:
-          entry[field.json] = base.Number(id);
-          break;
-        case records::FieldKind::Reserved:
-          break;
-      }
-    }
-    entry["networks"] = NetworksOf(board, static_cast<std::int32_t>(i + 1), base, err);
-    bases.push_back(std::move(entry));
-  }
-  return bases;
-}
-
 int DumpBoard(std::ostream& out, std::ostream& err) {
   if (!HoldsBoardElseSay(err)) return kRefused;
-  ReportJson report;
+  BoardFiles board;
   try {
-    const BoardFiles board = ReadBoardFiles();
-    report["groups"] = GroupsReport(board);
-    report["bases"] = BasesReport(board, err);
+    board = ReadBoardFiles();
   } catch (const fileio::FileError& error) {
     err << "brixdbm: cannot read " << FileErrorText(error) << '\n';
     return kFileFailed;
   }
-  // The writer escapes what JSON requires; DEL and the C1 controls are escaped as well, so
-  // that a report shown on a terminal cannot drive it.
-  out << codepage::EscapedText(report.dump(2), codepage::TextOrigin::Host,
-                               codepage::TextForm::JsonDocument)
-      << '\n';
+  {
+    ReportWriter writer(out);
+    WriteGroups(board, writer);
+    WriteBases(board, writer, err);
+    writer.EndDocument();
+  }
   return AfterReport(out, err, kDone);
 }
 

@@ -13,11 +13,11 @@ namespace brix::batch {
 // Members keep the order of the record layouts.
 using ReportJson = nlohmann::ordered_json;
 
+// The groups as the report shows them.
 ReportJson GroupsReport(const BoardFiles& board);
-// A network list too large to read is null, and said on `err`.
-ReportJson BasesReport(const BoardFiles& board, std::ostream& err);
 
-// Returns kDone, kRefused after a message on `err` when the directory holds no board, or
+// Writes the report on `out` as it is made, a network list too large to read as null and said
+// on `err`. Returns kDone, kRefused after a message on `err` when the directory holds no board, or
 // kFileFailed after one when a file cannot be read. A missing file is reported as an empty
 // list.
 int DumpBoard(std::ostream& out, std::ostream& err = std::cerr);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <stdexcept>
 #include <vector>
 
@@ -52,7 +53,13 @@ std::string Join(const std::string& dir, std::string_view component) {
 
 }  // namespace
 
-std::optional<std::string> FindFoldedEntry(int dirFd, std::string_view name) {
+std::string FoldedAscii(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) c = FoldAscii(c);
+  return folded;
+}
+
+std::optional<std::vector<std::string>> ListEntries(int dirFd) {
   // The stream takes a descriptor of its own, so `dirFd` stays open and where it was.
   const int own = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (own < 0) return std::nullopt;
@@ -61,14 +68,20 @@ std::optional<std::string> FindFoldedEntry(int dirFd, std::string_view name) {
     ::close(own);
     return std::nullopt;
   }
-  std::optional<std::string> best;
-  while (const dirent* entry = ::readdir(stream)) {
-    std::string_view candidate(entry->d_name);
-    if (SameIgnoringCase(candidate, name) && (!best || candidate < *best)) {
-      best = std::string(candidate);
-    }
-  }
+  std::vector<std::string> names;
+  errno = 0;
+  while (const dirent* entry = ::readdir(stream)) names.emplace_back(entry->d_name);
+  const int error = errno;
   ::closedir(stream);
+  if (error != 0) return std::nullopt;
+  return names;
+}
+
+std::optional<std::string> FindFoldedEntry(int dirFd, std::string_view name) {
+  std::optional<std::string> best;
+  for (const std::string& candidate : ListEntries(dirFd).value_or(std::vector<std::string>())) {
+    if (SameIgnoringCase(candidate, name) && (!best || candidate < *best)) best = candidate;
+  }
   return best;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brix::fileio {
 
@@ -27,6 +28,13 @@ class DosNames {
  private:
   std::array<std::optional<std::string>, 26> drives_{};
 };
+
+// `name` with its ASCII letters in capitals: two names that fold alike are one DOS name.
+std::string FoldedAscii(std::string_view name);
+
+// Every entry of the open directory `dirFd` ("." and ".." too), in the order the system gives,
+// with one listing; nothing when the directory cannot be read.
+std::optional<std::vector<std::string>> ListEntries(int dirFd);
 
 // The entry of the open directory `dirFd` that matches `name` ignoring ASCII case, the first
 // by byte order when several do; nothing when none does or the directory cannot be read.

@@ -156,24 +156,20 @@ void RewriteInPlace(int fd, const std::string& target, std::string_view name,
   if (::close(fd) != 0 && errno != EINTR) ThrowErrno(errno, name, target);
 }
 
-// The bytes of the open file `fd` (closed here), or nothing when it is -1. At most `most`:
-// a longer file, or one that grows longer while it is read, is refused (TooLargeError).
-std::optional<std::string> ReadAll(int fd, std::string_view name, const std::string& hostPath,
-                                   std::size_t most) {
+// The bytes of the open file `fd` (closed here), or nothing when it is -1; `opened` is what
+// fstat said of it at its opening. At most `most`: a longer file, or one that grows longer
+// while it is read, is refused (TooLargeError).
+std::optional<std::string> ReadAll(int fd, const struct stat& opened, std::string_view name,
+                                   const std::string& hostPath, std::size_t most) {
   if (fd < 0) return std::nullopt;
   const struct Closer {
     int fd;
     ~Closer() { host::CloseQuietly(fd); }
   } closer{fd};
-  auto length = [&] {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) ThrowErrno(errno, name, hostPath);
-    return static_cast<std::uint64_t>(info.st_size);
-  };
   auto tooLarge = [&](std::uint64_t size) {
     return TooLargeError(name, size, std::to_string(most) + " bytes");
   };
-  const std::uint64_t claimed = length();
+  const auto claimed = static_cast<std::uint64_t>(opened.st_size);
   if (claimed > most) throw tooLarge(claimed);
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(claimed));
@@ -185,7 +181,12 @@ std::optional<std::string> ReadAll(int fd, std::string_view name, const std::str
     if (got == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(got));
     // Grown while it was read: what it holds now is at least what was read.
-    if (bytes.size() > most) throw tooLarge(std::max<std::uint64_t>(length(), bytes.size()));
+    if (bytes.size() > most) {
+      struct stat now {};
+      const std::uint64_t length =
+          ::fstat(fd, &now) == 0 ? static_cast<std::uint64_t>(now.st_size) : 0;
+      throw tooLarge(std::max<std::uint64_t>(length, bytes.size()));
+    }
   }
   return bytes;
 }
@@ -226,15 +227,19 @@ int RemoveTemporaryFiles(std::string_view boardDir) {
 
 std::optional<std::string> ReadWholeFile(std::string_view name, std::size_t most) {
   const std::string hostPath = BoardNames().Resolve(name);
-  return ReadAll(host::OpenRegular(hostPath, O_RDONLY, name, /*missingOk=*/true), name, hostPath,
-                 most);
+  struct stat opened {};
+  const int fd = host::OpenRegularAt(AT_FDCWD, hostPath, O_RDONLY, name, hostPath,
+                                     /*missingOk=*/true, &opened);
+  return ReadAll(fd, opened, name, hostPath, most);
 }
 
 std::optional<std::string> ReadWholeFile(const HostDirectory& dir, const std::string& entry,
                                          std::string_view name, std::size_t most) {
   const std::string hostPath = dir.PathOf(entry);
-  return ReadAll(host::OpenRegularAt(dir.Fd(), entry, O_RDONLY, name, hostPath, true), name,
-                 hostPath, most);
+  struct stat opened {};
+  const int fd = host::OpenRegularAt(dir.Fd(), entry, O_RDONLY, name, hostPath,
+                                     /*missingOk=*/true, &opened);
+  return ReadAll(fd, opened, name, hostPath, most);
 }
 
 void DeleteFile(std::string_view name) {

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "fileio/dos_names.hpp"
 #include "fileio/error_code.hpp"
@@ -170,6 +171,24 @@ std::string HostDirectory::EntryNamed(std::string_view name) const {
   struct stat info {};
   if (::fstatat(fd_, given.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return given;
   return FindFoldedEntry(fd_, name).value_or(given);
+}
+
+DirectoryListing::DirectoryListing(const HostDirectory& dir, std::string_view boardName) {
+  std::optional<std::vector<std::string>> names = ListEntries(dir.Fd());
+  if (!names) throw FileError(ErrorCode::PathFileAccessError, std::string(boardName));
+  for (std::string& name : *names) {
+    auto [it, fresh] = folded_.try_emplace(FoldedAscii(name), name);
+    if (!fresh && name < it->second) it->second = name;
+    names_.insert(std::move(name));
+  }
+}
+
+std::optional<std::string> DirectoryListing::EntryNamed(std::string_view name) const {
+  std::string given(name);
+  if (names_.count(given) != 0) return given;
+  const auto it = folded_.find(FoldedAscii(name));
+  if (it == folded_.end()) return std::nullopt;
+  return it->second;
 }
 
 }  // namespace brix::fileio

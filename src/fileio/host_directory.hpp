@@ -5,8 +5,11 @@
 
 #include <sys/stat.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace brix::fileio {
 
@@ -51,6 +54,22 @@ class HostDirectory {
   int fd_ = -1;
   std::string hostPath_;
   struct stat info_ {};
+};
+
+// The names of a directory read with one listing, so that many names are looked up in it
+// without a call each (on a network share, a round trip each).
+class DirectoryListing {
+ public:
+  // Throws FileError 75 naming `boardName` when the directory cannot be listed.
+  DirectoryListing(const HostDirectory& dir, std::string_view boardName);
+
+  // The entry that HostDirectory::EntryNamed finds in the directory as it was listed; nothing
+  // where that would give back the name as given because no entry has it.
+  std::optional<std::string> EntryNamed(std::string_view name) const;
+
+ private:
+  std::unordered_set<std::string> names_;
+  std::unordered_map<std::string, std::string> folded_;  // folded name -> first by byte order
 };
 
 }  // namespace brix::fileio

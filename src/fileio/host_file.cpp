@@ -16,7 +16,7 @@ int OpenRegular(const std::string& hostPath, int flags, std::string_view boardNa
 }
 
 int OpenRegularAt(int dirFd, const std::string& entry, int flags, std::string_view boardName,
-                  const std::string& hostPath, bool missingOk) {
+                  const std::string& hostPath, bool missingOk, struct stat* info) {
   int fd;
   do {
     fd = ::openat(dirFd, entry.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
@@ -27,18 +27,19 @@ int OpenRegularAt(int dirFd, const std::string& entry, int flags, std::string_vi
       return -1;
     ThrowErrno(error, boardName, hostPath);
   }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) {
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0) {
     int error = errno;
     CloseQuietly(fd);
     ThrowErrno(error, boardName, hostPath);
   }
-  if (!S_ISREG(info.st_mode)) {
+  if (!S_ISREG(opened.st_mode)) {
     CloseQuietly(fd);
     throw FileError(ErrorCode::PathFileAccessError, std::string(boardName));
   }
-  int status = ::fcntl(fd, F_GETFL);
-  if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+  // O_NONBLOCK kept a FIFO from blocking the open; on a regular file it has no effect, so it
+  // stays set rather than cost two more calls for every file read.
+  if (info != nullptr) *info = opened;
   return fd;
 }
 

@@ -89,4 +89,23 @@ void NetworkListFile::CheckFitsSizeLimit(std::string_view text) const {
   fileio::CheckFileSizeLimit(ListBytes(text).size(), name_);
 }
 
+NetworkListDirectory::NetworkListDirectory(std::string_view networkListDir)
+    : networkListDir_(networkListDir),
+      dir_(NetworkListFile::OpenDirectory(networkListDir)),
+      listing_(dir_, fileio::Trim(networkListDir) + '\\') {}
+
+std::optional<std::string> NetworkListDirectory::Read(std::string_view fileName) const {
+  const NetworkListFile list(networkListDir_, fileName);
+  // A zero byte fails the name as resolving it would.
+  if (list.Name().find('\0') != std::string::npos) {
+    throw fileio::FileError(fileio::ErrorCode::BadFileName, list.Name());
+  }
+  const std::optional<std::string> entry = listing_.EntryNamed(std::string(fileName) + ".NET");
+  if (!entry) return std::nullopt;
+  const std::optional<std::string> bytes =
+      fileio::ReadWholeFile(dir_, *entry, list.Name(), NetworkListFile::kMostBytes);
+  if (!bytes) return std::nullopt;
+  return fileio::JoinedTextLines(*bytes);
+}
+
 }  // namespace brix::records

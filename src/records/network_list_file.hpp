@@ -63,4 +63,23 @@ class NetworkListFile {
   std::string name_;
 };
 
+// The lists of one network list directory, for reading many of them: the directory opened as
+// OpenDirectory opens it and listed once, so that a base without a list costs no call at all
+// and one with a list the calls of reading that file alone.
+class NetworkListDirectory {
+ public:
+  // Throws as OpenDirectory does, and 75 when the directory cannot be listed.
+  explicit NetworkListDirectory(std::string_view networkListDir);
+
+  // What NetworkListFile(networkListDir, fileName).Read() gives, the entry found in the
+  // directory as it was listed; nothing where that throws 53 (no entry has the name). Other
+  // failures throw as it does.
+  std::optional<std::string> Read(std::string_view fileName) const;
+
+ private:
+  std::string networkListDir_;
+  fileio::HostDirectory dir_;
+  fileio::DirectoryListing listing_;
+};
+
 }  // namespace brix::records

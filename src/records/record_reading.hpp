@@ -23,7 +23,9 @@ std::uint32_t CountRecords(const fileio::RecordFile& file) {
 // Every whole record of `file`, record n at n - 1, as CountRecords counts them.
 template <typename Record>
 std::vector<Record> ReadEveryRecord(const fileio::RecordFile& file) {
-  constexpr std::size_t kBlockRecords = 512;
+  // A megabyte a transfer: few enough calls for a network share (at 20,000 bases, three),
+  // little enough memory beside the records themselves.
+  constexpr std::size_t kBlockRecords = std::max<std::size_t>(1, (1 << 20) / Record::kSize);
   const std::uint32_t count = CountRecords<Record>(file);
   std::vector<Record> records;
   std::vector<std::uint8_t> block(std::min<std::size_t>(count, kBlockRecords) * Record::kSize);

@@ -9,6 +9,7 @@
 
 #include "batch/batch_support.hpp"
 #include "batch/report.hpp"
+#include "codepage/escaped_text.hpp"
 #include "test_support/board_records.hpp"
 #include "test_support/temp_board.hpp"
 
@@ -256,6 +257,53 @@ TEST(DumpTest, TheDemoBoardIsReportedAndLeftAsItWas) {
     if (std::filesystem::is_regular_file(board.Dir() / name)) after.push_back(board.Read(name));
   }
   EXPECT_EQ(after, contents);
+}
+
+// The report is written as it is made; its bytes are those of the whole document dumped by the
+// JSON library with an indent of two and then escaped, whatever bytes the board holds.
+TEST(DumpTest, WrittenInTheBytesOfTheLibrarysIndentedDocument) {
+  using Ordered = nlohmann::ordered_json;
+  auto asTheLibraryWrites = [](const std::string& out) {
+    return codepage::EscapedText(Ordered::parse(out).dump(2), codepage::TextOrigin::Host,
+                                 codepage::TextForm::JsonDocument) +
+           '\n';
+  };
+  std::string every;  // every byte but the blank, which a field's end trims
+  for (int b = 0; b < 256; ++b) {
+    if (b != ' ') every.push_back(static_cast<char>(b));
+  }
+  struct Case {
+    const char* what;
+    int groups;
+    int bases;
+  };
+  for (const Case c : {Case{"no groups, no bases", 0, 0}, Case{"groups only", 3, 0},
+                       Case{"bases only", 0, 2}, Case{"every byte in every text", 9, 9}}) {
+    TempBoard board;
+    board.Write("syspaths.cfg", testing::SysPathsWith("NETS"));
+    board.MakeDir("NETS");
+    std::vector<records::GroupRecord> groups;
+    std::vector<records::MessageBaseRecord> bases;
+    for (int i = 0; i < c.groups; ++i) {
+      groups.push_back(MakeGroup(static_cast<std::uint8_t>(i * 29), static_cast<std::uint8_t>(i),
+                                 every.substr(static_cast<std::size_t>(i) * 30, 30)));
+    }
+    for (int i = 0; i < c.bases; ++i) {
+      const std::string part = every.substr(static_cast<std::size_t>(i) * 32 % every.size(), 32);
+      const std::string fileName = "B" + std::to_string(i);
+      bases.push_back(testing::FullBase({{records::BaseField::FileName, fileName},
+                                         {records::BaseField::LongName, part},
+                                         {records::BaseField::Path, part.substr(0, 20)},
+                                         {records::BaseField::ReadSL, -i * 1000},
+                                         {records::BaseField::Group, 255 - i}}));
+      if (i % 2 == 0) board.Write("NETS/" + fileName + ".NET", every + "\r\n" + part);
+    }
+    board.Write("DBGROUP.CFG", RecordBytes(groups));
+    board.Write("database.cfg", RecordBytes(bases));
+    const testing::Run result = RunDump();
+    ASSERT_EQ(result.status, 0) << c.what << ": " << result.err;
+    EXPECT_EQ(result.out, asTheLibraryWrites(result.out)) << c.what;
+  }
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "fileio/error_code.hpp"
 #include "test_support/temp_board.hpp"
@@ -121,6 +124,47 @@ TEST(NetworkListFileTest, FailedWriteLeavesTheOldListWhole) {
   EXPECT_EQ(CodeOf([] { NetworkListFile("NOWHERE", "GENERAL").Write("X"); }),
             fileio::ErrorCode::PathNotFound);
   EXPECT_EQ(board.Read("NETS/GENERAL.NET"), "A\r\nB\r\n");
+}
+
+// The directory listed once finds, for every name, what reading that one list alone finds:
+// the same text, the same error, and nothing where that reading says 53.
+TEST(NetworkListDirectoryTest, ReadsWhatEachListReadAloneReads) {
+  TempBoard board;
+  board.Write("NETS/GENERAL.NET", "A\r\nB\r\n");
+  board.Write("NETS/chat.net", "C\r\n");
+  board.Write("NETS/Mixed.NET", "first by byte order\r\n");
+  board.Write("NETS/mixed.net", "second\r\n");
+  board.Write("NETS/.NET", "blank name\r\n");
+  board.Write("NETS/HUGE.NET", std::string(NetworkListFile::kMostBytes + 1, 'x'));
+  std::filesystem::create_directory(board.Dir() / "NETS" / "FOLDER.NET");
+  const NetworkListDirectory lists("NETS");
+  for (const std::string& name : std::vector<std::string>{
+           "GENERAL", "general", "CHAT", "chat", "MIXED", "mixed", "Mixed", "", "MISSING", "HUGE",
+           "FOLDER", "../NETS/GENERAL", "A\\B", std::string("GEN\0ERAL", 8)}) {
+    std::optional<std::string> alone;
+    std::optional<fileio::ErrorCode> aloneError;
+    try {
+      alone = NetworkListFile("NETS", name).Read();
+    } catch (const fileio::FileError& error) {
+      if (error.Code() != fileio::ErrorCode::FileNotFound) aloneError = error.Code();
+    }
+    std::optional<std::string> listed;
+    std::optional<fileio::ErrorCode> listedError;
+    try {
+      listed = lists.Read(name);
+    } catch (const fileio::FileError& error) {
+      listedError = error.Code();
+    }
+    EXPECT_EQ(listed, alone) << Visible(name);
+    EXPECT_EQ(listedError, aloneError) << Visible(name);
+  }
+}
+
+TEST(NetworkListDirectoryTest, AnUnreachableDirectoryFailsAsEachListWould) {
+  TempBoard board;
+  board.Write("NETS/GENERAL.NET", "A\r\n");
+  EXPECT_EQ(CodeOf([] { NetworkListDirectory lists("NOWHERE"); }),
+            CodeOf([] { (void)NetworkListFile("NOWHERE", "GENERAL").Read(); }));
 }
 
 }  // namespace
