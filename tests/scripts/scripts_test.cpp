@@ -3,6 +3,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "batch/batch_support.hpp"
@@ -81,6 +86,69 @@ TEST(LayerCheckTest, NamesEachIncludeAgainstTheTable) {
       EXPECT_EQ(run.out, place + c.offence + "\n1 include(s) against the layer table\n") << where;
     }
   }
+}
+
+// What each layer may use, as a set of names: the layers the script's table gives it (as
+// "src/LAYER/") and the libraries its lists grant it ("curses", "JSON", "POSIX").
+using LayerUses = std::map<std::string, std::set<std::string>>;
+
+std::set<std::string> Words(const std::string& list) {
+  std::set<std::string> words;
+  std::istringstream in(list);
+  for (std::string word; in >> word;) words.insert(word);
+  return words;
+}
+
+LayerUses ScriptLayerTable() {
+  const std::string script = testing::Slurp(kScripts / "check-layers.sh");
+  LayerUses uses;
+  const std::regex row(R"re(^\s*\[([a-z/]+)\]="([^"]*)"$)re");
+  const std::regex list(R"re(^(curses|json|posix)_users="([^"]*)"$)re");
+  const std::map<std::string, std::string> library = {
+      {"curses", "curses"}, {"json", "JSON"}, {"posix", "POSIX"}};
+  std::istringstream in(script);
+  for (std::string line; std::getline(in, line);) {
+    std::smatch m;
+    if (std::regex_match(line, m, row)) {
+      std::set<std::string>& used = uses[m[1]];
+      for (const std::string& layer : Words(m[2])) used.insert("src/" + layer + "/");
+    } else if (std::regex_match(line, m, list)) {
+      for (const std::string& layer : Words(m[2])) uses[layer].insert(library.at(m[1]));
+    }
+  }
+  return uses;
+}
+
+// The README's Layout rows of src/ folders, each as its "may use" column split at the commas;
+// "the C++ library", which every layer may use, counts for nothing.
+LayerUses ReadmeLayerTable() {
+  std::ifstream in(std::string(BRIX_SOURCE_DIR) + "/README.md");
+  std::string line;
+  while (std::getline(in, line) && line != "## Layout") {
+  }
+  LayerUses uses;
+  const std::regex row(R"re(^\| `src/([a-z/]+)/` \|.*\| ([^|]*) \|$)re");
+  while (std::getline(in, line) && line.rfind("## ", 0) != 0) {
+    std::smatch m;
+    if (!std::regex_match(line, m, row)) continue;
+    std::set<std::string>& used = uses[m[1]];
+    std::string cell = m[2];
+    for (std::size_t at; (at = cell.find('`')) != std::string::npos;) cell.erase(at, 1);
+    std::istringstream items(cell);
+    for (std::string item; std::getline(items, item, ',');) {
+      item.erase(0, item.find_first_not_of(' '));
+      if (item != "the C++ library") used.insert(item);
+    }
+  }
+  return uses;
+}
+
+// The layer table in the README is the one the layer check enforces, row for row, so that
+// a reader without the design notes sees the rules that hold.
+TEST(LayerCheckTest, ReadmeLayoutTableIsTheScriptsTable) {
+  const LayerUses script = ScriptLayerTable();
+  ASSERT_GE(script.size(), 9u) << "the script's table was not read";
+  EXPECT_EQ(ReadmeLayerTable(), script);
 }
 
 // The package list of each set as the script itself defines it, read by bash from the
