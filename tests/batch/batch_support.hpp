@@ -1,6 +1,7 @@
 #pragma once
 // Running the real binary on a scratch board, and snapshots of every file of a board.
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,17 +43,35 @@ inline std::string Slurp(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Runs `command` under /bin/sh in `dir`; the text BRIX stands for the binary. Standard input
+// The binary for a child dropped to another account (unprivileged.hpp). A checkout in a
+// directory only root may enter (as mktemp -d makes it) keeps that account from the build
+// tree, so the binary is opened before the drop and run through its descriptor, which the
+// child inherits.
+class BinaryForEveryAccount {
+ public:
+  BinaryForEveryAccount() : fd_(::open(BRIX_BINARY, O_RDONLY)) {}
+  ~BinaryForEveryAccount() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  BinaryForEveryAccount(const BinaryForEveryAccount&) = delete;
+  BinaryForEveryAccount& operator=(const BinaryForEveryAccount&) = delete;
+  std::string Path() const { return "/proc/self/fd/" + std::to_string(fd_); }
+
+ private:
+  int fd_;
+};
+
+// Runs `command` under /bin/sh in `dir`; the text BRIX stands for `binary`. Standard input
 // is `input`.
 inline Run RunShell(const std::filesystem::path& dir, std::string command,
-                    const std::string& input = "") {
+                    const std::string& input = "", const std::string& binary = BRIX_BINARY) {
   const test::TempDir io;
   {
     std::ofstream in(io.Path() / "in", std::ios::binary);
     in << input;
   }
   for (std::size_t at; (at = command.find("BRIX")) != std::string::npos;) {
-    command.replace(at, 4, BRIX_BINARY);
+    command.replace(at, 4, binary);
   }
   const std::string line = "cd '" + dir.string() + "' && (" + command + ") <'" + io / "in" +
                            "' >'" + io / "out" + "' 2>'" + io / "err" + "'";

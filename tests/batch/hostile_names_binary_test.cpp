@@ -60,8 +60,10 @@ TEST(HostileNamesBinaryTest, AlreadyOpenRefusal) {
 TEST(HostileNamesBinaryTest, CannotLockRefusal) {
   const HostileBoard board(true);
   std::filesystem::permissions(board.dir, std::filesystem::perms(0555));
+  const testing::BinaryForEveryAccount brix;
   const int result = test::RunUnprivileged([&] {
-    const testing::Run shown = testing::RunShell(board.dir, "BRIX --apply -", R"({"bases": []})");
+    const testing::Run shown =
+        testing::RunShell(board.dir, "BRIX --apply -", R"({"bases": []})", brix.Path());
     if (shown.status != 1 ||
         shown.err.find("for the board lock and the journal: Permission denied") ==
             std::string::npos) {

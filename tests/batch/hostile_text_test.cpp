@@ -117,12 +117,15 @@ TEST(HostileTextTest, TheRefusalsNameTheDirectoryEscaped) {
     // The lock file root made there is not another account's to lock.
     std::filesystem::permissions(dir, std::filesystem::perms(0311));
     const int result = test::RunUnprivileged([&] {
-      const InDirectory here(dir);
+      // The child ends with the action: no way back to the test's own directory is needed,
+      // and none may exist for this account (a checkout only root may enter).
+      if (::chdir(dir.c_str()) != 0) return 3;
       const testing::Run run = testing::Captured(Apply("{}", false));
       if (run.err.find("cannot lock the board in ") == std::string::npos) return 1;
       return FirstControl(run.err).empty() && FirstControl(run.out).empty() ? 0 : 2;
     });
-    EXPECT_EQ(result, 0) << "1: not refused so, 2: a control got out; " << Visible(name);
+    EXPECT_EQ(result, 0) << "1: not refused so, 2: a control got out, 3: cannot enter; "
+                         << Visible(name);
   }
 }
 
