@@ -10,6 +10,7 @@
 #include "fileio/error_code.hpp"
 #include "fileio/host_file.hpp"
 #include "fileio/posix_error.hpp"
+#include "fileio/write_rule.hpp"
 
 namespace brix::fileio {
 
@@ -118,15 +119,16 @@ std::variant<OwnFile, int> OwnDirectory::TryOpenFile(std::string_view name) cons
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return errno == ELOOP ? EACCES : errno;
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  struct stat directory {};
+  // The write rule's hard links: another account's file linked in here is never written.
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fstat(fd_, &directory) != 0 ||
+      IsForeignHardLink(info, directory)) {
     host::CloseQuietly(fd);
     return EACCES;
   }
   const int status = ::fcntl(fd, F_GETFL);
   if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
-  struct stat directory {};
-  if (made && ::fstat(fd_, &directory) == 0)
-    TakeBoardsOwner(fd, directory, directory.st_mode & 0666);
+  if (made) TakeBoardsOwner(fd, directory, directory.st_mode & 0666);
   return OwnFile(fd, OwnName(name));
 }
 

@@ -82,16 +82,17 @@ bool MayFollowLink(const struct stat& link, const struct stat& target) {
   return link.st_uid == ::geteuid() || link.st_uid == target.st_uid;
 }
 
+bool IsForeignHardLink(const struct stat& file, const struct stat& dir) {
+  return S_ISREG(file.st_mode) && file.st_nlink > 1 && file.st_uid != dir.st_uid;
+}
+
 int OpenToWrite(const HostDirectory& dir, const std::string& entry, int flags,
                 std::string_view boardName, bool missingOk) {
   // Another account's hard-linked file: refused on its name before it is opened, and on the
   // descriptor after, whatever was swapped in between.
-  auto sharedWithAnother = [&](const struct stat& info) {
-    return S_ISREG(info.st_mode) && info.st_nlink > 1 && info.st_uid != dir.Info().st_uid;
-  };
   struct stat named {};
   if (::fstatat(dir.Fd(), entry.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-      sharedWithAnother(named)) {
+      IsForeignHardLink(named, dir.Info())) {
     Refuse(-1, boardName, kHardLinkOfAnotherAccount);
   }
   const int fd = OpenAt(dir.Fd(), entry, flags | O_NOFOLLOW | O_NONBLOCK);
@@ -102,7 +103,7 @@ int OpenToWrite(const HostDirectory& dir, const std::string& entry, int flags,
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0) Failed(errno, fd, dir, entry, boardName);
-  if (sharedWithAnother(info)) Refuse(fd, boardName, kHardLinkOfAnotherAccount);
+  if (IsForeignHardLink(info, dir.Info())) Refuse(fd, boardName, kHardLinkOfAnotherAccount);
   RequireRegular(fd, info, boardName);
   return fd;
 }

@@ -34,6 +34,10 @@ inline constexpr std::string_view kOutsideTheBoard = "is outside the board and a
 // Whether a symbolic link described by `link` (its lstat) may be followed to `target`.
 bool MayFollowLink(const struct stat& link, const struct stat& target);
 
+// Whether `file`, named in the directory `dir`, is a file with more than one hard link that
+// the directory's owner does not own: one not to be written in place.
+bool IsForeignHardLink(const struct stat& file, const struct stat& dir);
+
 // Opens the existing regular file `entry` of `dir` with `flags` (O_WRONLY or O_RDWR, never
 // O_TRUNC: nothing may change before the checks) under the rule. Throws FileError naming
 // `boardName`: 75 with the refusal's words for a file the rule refuses, the mapped error

@@ -242,6 +242,22 @@ TEST(WriteConfinementTest, TheBoardsOwnListDirectoriesStillWork) {
   }
 }
 
+// The program's own directory keeps to the rule too: a file of root's hard-linked in as the
+// board lock is neither locked nor written over.
+TEST(WriteConfinementTest, TheProgramsOwnFilesAreNoWayIntoAnotherAccountsFile) {
+  SKIP_UNLESS_ROOT();
+  ForeignBoard board;
+  board.Root().MakeDir("bbs/board/.brixdbm", 0700);
+  board.GiveAway("bbs/board/.brixdbm");
+  fs::create_hard_link(board.Root() / "sys/secret", board / ".brixdbm/lock");
+  const testing::BoardState before = StateOf(board.Root().Path());
+  const testing::Run run = RunShell(board.Board(), "BRIX --apply -", kApply);
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.err.find("cannot lock the board"), std::string::npos) << run.err;
+  EXPECT_EQ(board.Root().Read("sys/secret"), testing::kRootSecret);
+  EXPECT_EQ(StateOf(board.Root().Path()), before);
+}
+
 TEST(WriteConfinementTest, AListMadeAsRootIsTheBoardAccounts) {
   SKIP_UNLESS_ROOT();
   ForeignBoard board;
