@@ -80,7 +80,7 @@ while IFS= read -r file; do
       curses.h | ncurses.h | ncursesw/* | term.h | panel.h)
         in_list "$layer" "$curses_users" ||
           offend "$file:$line" "$text  (curses belongs to forms/terminal only)" ;;
-      nlohmann/*)
+      nlohmann/* | simdjson.h)
         in_list "$layer" "$json_users" ||
           offend "$file:$line" "$text  (JSON belongs to batch and startup only)" ;;
       *.h)

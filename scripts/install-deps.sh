@@ -7,7 +7,7 @@
 # Without root and without sudo it prints the command to run as root and exits 1.
 set -euo pipefail
 set_name=${1:-test}
-build=(build-essential cmake ninja-build pkg-config libncurses-dev nlohmann-json3-dev)
+build=(build-essential cmake ninja-build pkg-config libncurses-dev nlohmann-json3-dev libsimdjson-dev)
 test=("${build[@]}" libgtest-dev libbenchmark-dev libvterm-dev clang-format groff-base)
 ci=("${test[@]}" file jq man-db lintian)
 case $set_name in

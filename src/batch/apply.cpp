@@ -48,13 +48,20 @@ std::string Plural(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// The whole of `in`. A read that fails (a directory given as the file) throws from inside the
-// stream buffer rather than setting a state bit, so both are caught.
+// The whole of `in`, read a block at a time with room left beyond its end for the quick
+// reading of the input (kInputPadding). A read that fails (a directory given as the file)
+// throws from inside the stream buffer rather than setting a state bit, so both are caught.
 std::optional<std::string> ReadAll(std::istream& in, const std::string& what, std::string& why) {
+  constexpr std::size_t kBlock = 1 << 20;
   std::string text;
   try {
     errno = 0;
-    text.assign(std::istreambuf_iterator<char>(in), {});
+    while (in) {
+      const std::size_t had = text.size();
+      text.resize(had + kBlock + kInputPadding);
+      in.read(text.data() + had, static_cast<std::streamsize>(kBlock));
+      text.resize(had + static_cast<std::size_t>(in.gcount()));
+    }
   } catch (const std::ios_base::failure&) {
     in.setstate(std::ios::badbit);
   }
@@ -113,14 +120,7 @@ std::vector<BaseChange> PlanChanges(const ApplyInput& input, const BoardFiles& b
     const records::MessageBaseRecord& stored = board.bases[std::size_t(given.record - 1)];
     BaseChange change;
     change.record = given.record;
-    change.updated = stored;
-    for (const GivenField& field : given.fields) {
-      if (records::FieldOf(field.field).kind == records::FieldKind::Text) {
-        change.updated.SetText(field.field, field.text);
-      } else {
-        change.updated.SetNumber(field.field, field.number);
-      }
-    }
+    change.updated = given.updated;
     const std::string label = RecordLabel(given.record, stored);
     for (std::size_t row = 0; row < records::kMessageBaseFields.size(); ++row) {
       const records::BaseField id = records::BaseFieldAt(row);

@@ -23,6 +23,13 @@ namespace {
 
 using json = nlohmann::json;
 
+// One field given for a base, already in the record's terms.
+struct GivenField {
+  records::BaseField field;
+  std::string text;  // Text fields: the code page bytes
+  long number = 0;   // number fields
+};
+
 // What a value of the input is called in a fault.
 std::string Shown(const json& value) {
   return codepage::EscapedText(value.dump(-1, ' ', false, json::error_handler_t::replace),
@@ -124,7 +131,7 @@ class Reader {
       return;
     }
 
-    records::MessageBaseRecord updated = stored;
+    given.updated = stored;
     const json* networks = nullptr;
     const std::size_t before = result_.faults.size();
     for (const auto& [key, value] : element.items()) {
@@ -140,15 +147,16 @@ class Reader {
       }
       if (std::optional<GivenField> read = Field(label + ": " + key, *field, value)) {
         if (records::FieldOf(*field).kind == records::FieldKind::Text) {
-          updated.SetText(*field, read->text);
+          given.updated.SetText(*field, read->text);
         } else {
-          updated.SetNumber(*field, read->number);
+          given.updated.SetNumber(*field, read->number);
         }
-        given.fields.push_back(std::move(*read));
       }
     }
-    if (networks != nullptr) given.networks = Networks(label + ": networks", *networks, updated);
-    if (given.networks) SharedListFile(label, *given.networks, updated);
+    if (networks != nullptr) {
+      given.networks = Networks(label + ": networks", *networks, given.updated);
+    }
+    if (given.networks) SharedListFile(label, *given.networks, given.updated);
     if (result_.faults.size() == before) result_.bases.push_back(std::move(given));
   }
 
@@ -201,32 +209,12 @@ class Reader {
       Fault(where + ": " + Shown(value) + " is not a text or null");
       return std::nullopt;
     }
-    const std::u32string chars = codepage::DecodeUtf8(value.get<std::string>());
-    std::string text;
-    for (std::size_t i = 0; i < chars.size(); ++i) {
-      const char32_t c = chars[i];
-      if (c == U'\r' && i + 1 < chars.size() && chars[i + 1] == U'\n') continue;
-      if (c == U'\n') {
-        text += "\r\n";
-        continue;
-      }
-      const std::optional<std::uint8_t> byte = codepage::UnicodeToCp437(c);
-      if (!byte) {
-        Fault(where + ": " + CharacterText(c, i) + " has no code page 437 byte");
-        return std::nullopt;
-      }
-      // The line rules drop zero bytes, end a line at byte 13 (the glyph ♪) and the file at
-      // byte 26: such a list would not read back as it was given.
-      if (const char* why = *byte == 0    ? " is a zero byte, which reading a list drops"
-                            : *byte == 13 ? " is byte 13, which ends a line of a list"
-                            : *byte == 26 ? " is byte 26, which ends a list file"
-                                          : nullptr) {
-        Fault(where + ": " + CharacterText(c, i) + why);
-        return std::nullopt;
-      }
-      text.push_back(static_cast<char>(*byte));
+    const GivenListText list = ListTextOf(codepage::DecodeUtf8(value.get<std::string>()));
+    if (list.refusal != nullptr) {
+      Fault(where + ": " + CharacterText(list.refused, list.refusedAt) + list.refusal);
+      return std::nullopt;
     }
-    const ListDirectory dir = FindListDirectory(board_.paths);
+    const ListDirectory& dir = ListDir();
     if (dir.problem) {
       Fault(where + ": the network list directory " + Quoted(ShownText(dir.boardName)) +
             " cannot be reached: " + ErrorText(*dir.problem));
@@ -245,7 +233,13 @@ class Reader {
             ErrorText(error));
       return std::nullopt;
     }
-    return text;
+    return list.text;
+  }
+
+  // The list directory, looked for once a reading: it does not move while the input is read.
+  const ListDirectory& ListDir() {
+    if (!listDir_) listDir_ = FindListDirectory(board_.paths);
+    return *listDir_;
   }
 
   struct GivenList {
@@ -269,43 +263,119 @@ class Reader {
   ApplyInput& result_;
   std::map<std::int32_t, std::size_t> seen_;  // record -> element that named it
   std::map<std::string, GivenList> lists_;    // folded list file name -> its text
+  std::optional<ListDirectory> listDir_;
+};
+
+// The document as the JSON library's own parser builds it, every event handed to the library's
+// document builder; this one watches the keys, so that a member given twice, which would
+// silently count only once, is a fault of its own. A duplicate in an element of a member's
+// array of the top object ("bases") names that element.
+class WatchedDocument {
+ public:
+  WatchedDocument(json& root, std::vector<std::string>& faults) : builder_(root), faults_(faults) {}
+
+  bool null() { return Value() && builder_.null(); }
+  bool boolean(bool v) { return Value() && builder_.boolean(v); }
+  bool number_integer(json::number_integer_t v) { return Value() && builder_.number_integer(v); }
+  bool number_unsigned(json::number_unsigned_t v) { return Value() && builder_.number_unsigned(v); }
+  bool number_float(json::number_float_t v, const json::string_t& text) {
+    return Value() && builder_.number_float(v, text);
+  }
+  bool string(json::string_t& v) { return Value() && builder_.string(v); }
+  bool binary(json::binary_t& v) { return Value() && builder_.binary(v); }
+  bool start_object(std::size_t n) {
+    Open();
+    members_.emplace_back();
+    return builder_.start_object(n);
+  }
+  bool key(json::string_t& key) {
+    Key(key);
+    return builder_.key(key);
+  }
+  bool end_object() {
+    --depth_;
+    members_.pop_back();
+    return builder_.end_object();
+  }
+  bool start_array(std::size_t n) {
+    Open();
+    return builder_.start_array(n);
+  }
+  bool end_array() {
+    --depth_;
+    return builder_.end_array();
+  }
+  template <typename Exception>
+  bool parse_error(std::size_t at, const std::string& token, const Exception& error) {
+    return builder_.parse_error(at, token, error);
+  }
+
+ private:
+  // A value at depth 2 is the next element of a member of the top object.
+  bool Value() {
+    if (depth_ == 2) ++element_;
+    return true;
+  }
+  void Open() {
+    Value();
+    ++depth_;
+  }
+  void Key(const std::string& key) {
+    if (depth_ == 1) {
+      topMember_ = key;
+      element_ = -1;
+    }
+    if (members_.back().insert(key).second) return;
+    const std::string where = depth_ >= 3
+                                  ? codepage::EscapedText(topMember_, codepage::TextOrigin::Host) +
+                                        "[" + std::to_string(element_) + "]"
+                                  : std::string("input");
+    faults_.push_back(where + ": member " + Quoted(key) + " given twice");
+  }
+
+  nlohmann::detail::json_sax_dom_parser<json> builder_;
+  std::vector<std::string>& faults_;
+  std::vector<std::set<std::string>> members_;  // the members of each object being read
+  int depth_ = 0;                               // objects and arrays open
+  std::string topMember_;                       // the member of the top object being read
+  long element_ = -1;                           // its element being read
 };
 
 }  // namespace
 
-ApplyInput ReadApplyInput(std::string_view text, const BoardFiles& board) {
+GivenListText ListTextOf(const std::u32string& chars) {
+  GivenListText list;
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const char32_t c = chars[i];
+    if (c == U'\r' && i + 1 < chars.size() && chars[i + 1] == U'\n') continue;
+    if (c == U'\n') {
+      list.text += "\r\n";
+      continue;
+    }
+    const std::optional<std::uint8_t> byte = codepage::UnicodeToCp437(c);
+    // The line rules drop zero bytes, end a line at byte 13 (the glyph ♪) and the file at
+    // byte 26: such a list would not read back as it was given.
+    list.refusal = !byte         ? " has no code page 437 byte"
+                   : *byte == 0  ? " is a zero byte, which reading a list drops"
+                   : *byte == 13 ? " is byte 13, which ends a line of a list"
+                   : *byte == 26 ? " is byte 26, which ends a list file"
+                                 : nullptr;
+    if (list.refusal != nullptr) {
+      list.refused = c;
+      list.refusedAt = i;
+      return list;
+    }
+    list.text.push_back(static_cast<char>(*byte));
+  }
+  return list;
+}
+
+ApplyInput ReadApplyInputExactly(std::string_view text, const BoardFiles& board) {
   ApplyInput result;
   json document;
-  // A member given twice would silently count only once: each one is a fault of its own.
-  std::vector<std::set<std::string>> open;  // the members of each object being read
-  std::string topMember;
-  long element = -1;  // the element of the top-level array being read
-  const json::parser_callback_t seen = [&](int depth, json::parse_event_t event, json& parsed) {
-    using Event = json::parse_event_t;
-    if (depth == 2 &&
-        (event == Event::object_start || event == Event::array_start || event == Event::value)) {
-      ++element;
-    }
-    if (event == Event::object_start) open.emplace_back();
-    if (event == Event::object_end && !open.empty()) open.pop_back();
-    if (event == Event::key && !open.empty()) {
-      const std::string key = parsed.get<std::string>();
-      if (depth == 1) {
-        topMember = key;
-        element = -1;
-      }
-      if (!open.back().insert(key).second) {
-        const std::string where =
-            depth >= 3 ? codepage::EscapedText(topMember, codepage::TextOrigin::Host) + "[" +
-                             std::to_string(element) + "]"
-                       : std::string("input");
-        result.faults.push_back(where + ": member " + Quoted(key) + " given twice");
-      }
-    }
-    return true;
-  };
   try {
-    document = json::parse(text, seen);
+    WatchedDocument watched(document, result.faults);
+    json::sax_parse(text, &watched);
   } catch (const json::exception& error) {
     // A syntax error, or a number beyond what a double holds (1e400), which is valid JSON
     // but cannot be read as a number at all.
@@ -318,6 +388,11 @@ ApplyInput ReadApplyInput(std::string_view text, const BoardFiles& board) {
   }
   Reader(board, result).Document(document);
   return result;
+}
+
+ApplyInput ReadApplyInput(const std::string& text, const BoardFiles& board) {
+  if (std::optional<ApplyInput> valid = ReadValidApplyInput(text, board)) return std::move(*valid);
+  return ReadApplyInputExactly(text, board);
 }
 
 }  // namespace brix::batch
