@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Prints each #include under src/ that breaks the layer table of the design (dependencies point
-# down only) as FILE:LINE, and exits 1 when there is one. A folder of src/ that the table does
-# not name is an offence too, so that a new layer is placed before it is used.
+# Prints each #include under src/ and fuzz/ that breaks the layer table of the design
+# (dependencies point down only) as FILE:LINE, and exits 1 when there is one. A folder of src/
+# that the table does not name is an offence too, so that a new layer is placed before it is
+# used. The fuzz targets stand above every layer and use only what the layers' headers offer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,18 +18,20 @@ declare -A may_use=(
   [mainwindow]="forms journal records fileio"
   [batch]="journal records fileio codepage"
   [startup]="codepage fileio records journal forms forms/terminal waiting mainwindow batch"
+  [fuzz]="codepage fileio records journal forms forms/terminal waiting mainwindow batch startup"
 )
 # Libraries outside the C and C++ standard libraries, and the layers that may include them.
 curses_users="forms/terminal"
 json_users="batch startup"
-posix_users="fileio forms/terminal startup"
+posix_users="fileio forms/terminal startup fuzz"
 c_library=" assert.h ctype.h errno.h float.h inttypes.h limits.h locale.h math.h setjmp.h
   signal.h stdarg.h stddef.h stdint.h stdio.h stdlib.h string.h time.h uchar.h wchar.h wctype.h "
 
 # The layer of a path relative to src/: the longest folder of the table that holds it.
-# src/main.cpp belongs to the start-up.
+# src/main.cpp belongs to the start-up, and ../fuzz/ (the fuzz targets) to the fuzz layer.
 layer_of() {
   local dir best=""
+  [[ "$1" == ../fuzz/* ]] && { echo fuzz; return; }
   dir=$(dirname "$1")
   [ "$dir" = "." ] && { echo startup; return; }
   for layer in "${!may_use[@]}"; do
@@ -48,7 +51,7 @@ offend() {
 }
 
 while IFS= read -r file; do
-  rel=${file#src/}
+  rel=$(realpath -m --relative-to=src "$file")
   layer=$(layer_of "$rel")
   if [ -z "$layer" ]; then
     offend "$file" "folder $(dirname "$rel")/ is in no layer of the table"
@@ -60,6 +63,7 @@ while IFS= read -r file; do
     name=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^">]*)[">].*/\1/' <<<"$text")
     here=$(dirname "$rel")
     # Our own header, found the way the compiler finds it: beside the file, then under src/.
+    # One that is neither (a test's header, say) is in no layer.
     target=""
     if [[ "$text" == *'"'* ]] && [ -f "src/$here/$name" ]; then
       target=$(realpath -m --relative-to=src "src/$here/$name")
@@ -88,7 +92,7 @@ while IFS= read -r file; do
           offend "$file:$line" "$text  ($layer may use the C++ library only, not POSIX)" ;;
     esac
   done < <(grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "$file" || true)
-done < <(find src -type f \( -name '*.cpp' -o -name '*.hpp' -o -name '*.h' \) | sort)
+done < <(find src fuzz -type f \( -name '*.cpp' -o -name '*.hpp' -o -name '*.h' \) 2>/dev/null | sort)
 
 if [ "$offences" -gt 0 ]; then
   echo "$offences include(s) against the layer table"

@@ -3,19 +3,24 @@
 #   build  compile and run brixdbm (what scripts/run-demo.sh needs)
 #   test   build, plus what scripts/test.sh needs: the test and benchmark libraries, the
 #          terminal emulator library of the end-to-end tests, clang-format and groff
-#   ci     test, plus what .ci/run needs to build the .deb and look into what it installs
+#   fuzz   build, plus clang and its sanitizer and fuzzer runtime (scripts/fuzz.sh); the
+#          runtime is only a recommendation of clang's, so it is named here
+#   ci     test and fuzz, plus what .ci/run needs to build the .deb and look into what it
+#          installs
 # Without root and without sudo it prints the command to run as root and exits 1.
 set -euo pipefail
 set_name=${1:-test}
 build=(build-essential cmake ninja-build pkg-config libncurses-dev nlohmann-json3-dev libsimdjson-dev)
 test=("${build[@]}" libgtest-dev libbenchmark-dev libvterm-dev clang-format groff-base)
-ci=("${test[@]}" file jq man-db lintian)
+fuzz=("${build[@]}" clang libclang-rt-14-dev)
+ci=("${test[@]}" clang libclang-rt-14-dev file jq man-db lintian)
 case $set_name in
   build) packages=("${build[@]}") ;;
   test) packages=("${test[@]}") ;;
+  fuzz) packages=("${fuzz[@]}") ;;
   ci) packages=("${ci[@]}") ;;
   *)
-    echo "install-deps.sh: unknown set '$set_name' (build, test or ci)" >&2
+    echo "install-deps.sh: unknown set '$set_name' (build, test, fuzz or ci)" >&2
     exit 2
     ;;
 esac

@@ -63,6 +63,15 @@ TEST(LayerCheckTest, NamesEachIncludeAgainstTheTable) {
       {"records/a.cpp", "#include <stdint.h>", ""},
       {"records/a.cpp", "  #  include <vector>", ""},
       {"extra/a.cpp", "#include <vector>", "folder extra/ is in no layer of the table"},
+      // The fuzz targets, beside src/: above every layer, never below one.
+      {"../fuzz/a.cpp", "#include \"startup/s.hpp\"", ""},
+      {"../fuzz/a.cpp", "#include \"forms/terminal/t.hpp\"", ""},
+      {"../fuzz/a.cpp", "#include \"h.hpp\"", ""},
+      {"../fuzz/a.cpp", "#include <unistd.h>", ""},
+      {"../fuzz/a.cpp", "#include <curses.h>", "(curses belongs to forms/terminal only)"},
+      {"../fuzz/a.cpp", "#include \"../tests/t.hpp\"",
+       "(includes ../tests/t.hpp, in no layer of the table)"},
+      {"records/a.cpp", "#include \"../../fuzz/h.hpp\"", "(records may not use fuzz)"},
   };
   for (const Case& c : cases) {
     const test::TempDir tree;
@@ -72,7 +81,10 @@ TEST(LayerCheckTest, NamesEachIncludeAgainstTheTable) {
           "forms/w.hpp", "forms/terminal/t.hpp", "batch/b.hpp", "startup/s.hpp"}) {
       tree.Write(std::string("src/") + header, "#pragma once\n");
     }
-    tree.Write("src/" + c.file, "// a file\n" + c.include + "\n");
+    tree.Write("fuzz/h.hpp", "#pragma once\n");
+    tree.Write("tests/t.hpp", "#pragma once\n");
+    const std::string file = c.file.starts_with("../") ? c.file.substr(3) : "src/" + c.file;
+    tree.Write(file, "// a file\n" + c.include + "\n");
     const auto run = RunShell(tree.Path(), "bash scripts/check-layers.sh");
     const std::string where = c.file + ": " + c.include;
     if (c.offence.empty()) {
@@ -80,9 +92,8 @@ TEST(LayerCheckTest, NamesEachIncludeAgainstTheTable) {
       EXPECT_EQ(run.out, "") << where;
     } else {
       EXPECT_EQ(run.status, 1) << where;
-      const std::string place = c.offence.front() == '('
-                                    ? "src/" + c.file + ":2: " + c.include + "  "
-                                    : "src/" + c.file + ": ";
+      const std::string place =
+          c.offence.front() == '(' ? file + ":2: " + c.include + "  " : file + ": ";
       EXPECT_EQ(run.out, place + c.offence + "\n1 include(s) against the layer table\n") << where;
     }
   }
@@ -156,7 +167,7 @@ TEST(LayerCheckTest, ReadmeLayoutTableIsTheScriptsTable) {
 std::string PackagesOf(const std::string& set) {
   const test::TempDir dir;
   dir.Write("lists.sh",
-            "eval \"$(grep -E '^(build|test|ci)=' \"$1\")\"\necho \"${" + set + "[*]}\"\n");
+            "eval \"$(grep -E '^(build|test|fuzz|ci)=' \"$1\")\"\necho \"${" + set + "[*]}\"\n");
   const auto run =
       RunShell(dir.Path(), "bash lists.sh '" + (kScripts / "install-deps.sh").string() + "'");
   EXPECT_EQ(run.status, 0) << run.err;
@@ -181,16 +192,20 @@ TEST(SetupScriptTest, WithoutRootOrSudoPrintsTheCommandToRun) {
   };
   const std::string build = PackagesOf("build");
   const std::string test = PackagesOf("test");
+  const std::string fuzz = PackagesOf("fuzz");
   const std::string ci = PackagesOf("ci");
-  // Each set holds the one before it, and more.
+  // Each set holds the one before it, and more; CI runs the fuzz targets too.
   ASSERT_FALSE(build.empty());
   EXPECT_EQ(test.rfind(build + " ", 0), 0u) << test;
+  EXPECT_EQ(fuzz.rfind(build + " ", 0), 0u) << fuzz;
   EXPECT_EQ(ci.rfind(test + " ", 0), 0u) << ci;
+  EXPECT_NE(ci.find(fuzz.substr(build.size())), std::string::npos) << ci;
   const Case cases[] = {
       {"build", 1, missing(build)},
       {"test", 1, missing(test)},
+      {"fuzz", 1, missing(fuzz)},
       {"ci", 1, missing(ci)},
-      {"everything", 2, "install-deps.sh: unknown set 'everything' (build, test or ci)\n"},
+      {"everything", 2, "install-deps.sh: unknown set 'everything' (build, test, fuzz or ci)\n"},
   };
   for (const Case& c : cases) {
     const test::TempDir dir;
