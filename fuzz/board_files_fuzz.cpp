@@ -45,8 +45,10 @@ void CheckIndexAgainstRecords() {
     const auto record = static_cast<std::size_t>(entry.recordNumber);
     Expect(record >= 1 && record <= board.bases.size(), "an index entry names no base");
     const records::MessageBaseRecord& base = board.bases[record - 1];
-    Expect(entry.longName == base.LongName(), "an index entry's long name is not its base's");
-    Expect(entry.code.size() == 1 && static_cast<std::uint8_t>(entry.code[0]) == base.Group(),
+    Expect(entry.longName == base.Text(records::BaseField::LongName),
+           "an index entry's long name is not its base's");
+    Expect(entry.code.size() == 1 &&
+               static_cast<std::uint8_t>(entry.code[0]) == base.Number(records::BaseField::Group),
            "an index entry's code is not its base's group");
   }
 }
