@@ -130,19 +130,20 @@ LayerUses ScriptLayerTable() {
   return uses;
 }
 
-// The README's Layout rows of src/ folders, each as its "may use" column split at the commas;
-// "the C++ library", which every layer may use, counts for nothing.
+// The README's Layout rows of src/ folders and of fuzz/, each as its "may use" column split at
+// the commas; "the C++ library", which every layer may use, counts for nothing.
 LayerUses ReadmeLayerTable() {
   std::ifstream in(std::string(BRIX_SOURCE_DIR) + "/README.md");
   std::string line;
   while (std::getline(in, line) && line != "## Layout") {
   }
   LayerUses uses;
-  const std::regex row(R"re(^\| `src/([a-z/]+)/` \|.*\| ([^|]*) \|$)re");
+  const std::regex row(R"re(^\| `(src/[a-z/]+|fuzz)/` \|.*\| ([^|]*) \|$)re");
   while (std::getline(in, line) && line.rfind("## ", 0) != 0) {
     std::smatch m;
     if (!std::regex_match(line, m, row)) continue;
-    std::set<std::string>& used = uses[m[1]];
+    const std::string folder = m[1];
+    std::set<std::string>& used = uses[folder.rfind("src/", 0) == 0 ? folder.substr(4) : folder];
     std::string cell = m[2];
     for (std::size_t at; (at = cell.find('`')) != std::string::npos;) cell.erase(at, 1);
     std::istringstream items(cell);
