@@ -62,7 +62,7 @@ void ScratchBoard::Write(const std::string& name, std::string_view bytes) const 
 void ScratchBoard::Remove(const std::string& name) const { fs::remove(dir_ / name); }
 
 void ScratchBoard::Restore() const {
-  // The directory itself stays: it is the current directory.
+  // The directory itself stays: an input may be running in it.
   for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
   for (const auto& [name, bytes] : files_) Write(name, bytes);
 }

@@ -10,13 +10,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 wanted=${1:-all}
 seconds=${2:-300}
+every=()
+for source in fuzz/*_fuzz.cpp; do every+=("$(basename "$source" _fuzz.cpp)"); done
 targets=()
-for source in fuzz/*_fuzz.cpp; do
-  name=$(basename "$source" _fuzz.cpp)
+for name in "${every[@]}"; do
   [ "$wanted" = all ] || [ "$wanted" = "$name" ] && targets+=("$name")
 done
 if [ ${#targets[@]} -eq 0 ]; then
-  echo "fuzz.sh: no target '$wanted'; the targets: $(cd fuzz && ls ./*_fuzz.cpp | sed 's|./||; s|_fuzz.cpp||' | tr '\n' ' ')" >&2
+  echo "fuzz.sh: no target '$wanted' (all, ${every[*]})" >&2
   exit 2
 fi
 [[ "$seconds" =~ ^[0-9]+$ ]] && [ "$seconds" -gt 0 ] || {

@@ -226,5 +226,25 @@ TEST(SetupScriptTest, WithoutRootOrSudoPrintsTheCommandToRun) {
   }
 }
 
+// A target or a time the fuzz script cannot run is refused before anything is installed or
+// built; an unknown target's refusal names the targets there are, from "all" and "apply" on.
+TEST(FuzzScriptTest, RefusesAnUnknownTargetOrTimeBeforeBuilding) {
+  struct Case {
+    std::string arguments;
+    std::string errStart;
+  };
+  const Case cases[] = {
+      {"nosuch", "fuzz.sh: no target 'nosuch' (all, apply "},
+      {"apply 0", "fuzz.sh: SECONDS must be a whole number above 0, not '0'\n"},
+      {"all 20s", "fuzz.sh: SECONDS must be a whole number above 0, not '20s'\n"},
+  };
+  for (const Case& c : cases) {
+    const auto run = RunShell(BRIX_SOURCE_DIR, "bash scripts/fuzz.sh " + c.arguments);
+    EXPECT_EQ(run.status, 2) << c.arguments;
+    EXPECT_EQ(run.out, "") << c.arguments;
+    EXPECT_EQ(run.err.rfind(c.errStart, 0), 0u) << c.arguments << ": " << run.err;
+  }
+}
+
 }  // namespace
 }  // namespace brix::scripts
