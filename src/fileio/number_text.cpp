@@ -109,6 +109,44 @@ double TextToNumber(std::string_view text) {
   return DecimalNumber(s);
 }
 
+bool IsNumberStart(std::string_view text) {
+  std::string s;
+  for (char c : text) {
+    if (!IsIgnored(c)) s += c;
+  }
+  std::size_t i = 0;
+  if (!s.empty() && s.front() == '&') {
+    int radix = 8;
+    if (s.size() > 1 && (s[1] == 'H' || s[1] == 'h')) radix = 16;
+    i = radix == 16 || (s.size() > 1 && (s[1] == 'O' || s[1] == 'o')) ? 2 : 1;
+    for (; i < s.size(); ++i) {
+      if (DigitValue(s[i]) >= radix) return false;
+    }
+    return true;
+  }
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  bool digits = false;
+  bool point = false;
+  for (; i < s.size(); ++i) {
+    if (IsDigit(s[i])) {
+      digits = true;
+    } else if (s[i] == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (i == s.size()) return true;
+  const char e = s[i];
+  if (!digits || (e != 'E' && e != 'e' && e != 'D' && e != 'd')) return false;
+  ++i;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  for (; i < s.size(); ++i) {
+    if (!IsDigit(s[i])) return false;
+  }
+  return true;
+}
+
 double RoundHalfEven(double value) {
   if (!std::isfinite(value) || std::fabs(value) >= 4503599627370496.0) return value;
   const double below = std::floor(value);

@@ -17,6 +17,12 @@ std::string IntegerToText(long value);
 // character that cannot continue; no number gives 0.
 double TextToNumber(std::string_view text);
 
+// Whether `text` begins a number by TextToNumber's rule, so that typing on could complete it
+// (an empty text does): blanks, tabs and line feeds anywhere; an optional sign, digits, one
+// decimal point, then an E or D exponent after a digit, with its own sign and digits; or &,
+// then H and hexadecimal digits, or O (or nothing) and octal digits.
+bool IsNumberStart(std::string_view text);
+
 // Nearest integer, halves to the even neighbour.
 double RoundHalfEven(double value);
 

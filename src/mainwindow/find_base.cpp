@@ -58,7 +58,8 @@ bool MainWindow::FindInIndex(const SearchOptions& options) {
   if (selected >= 0 && selected < static_cast<int>(listedRecords_.size())) {
     from = PositionOfItem(entries, listedCode_, selected);
   }
-  const std::optional<SearchHit> hit = FindBase(entries, FileNamesOf(entries), from, options);
+  const std::vector<std::string> fileNames = FileNamesOf(entries);
+  const std::optional<SearchHit> hit = FindBase(entries, fileNames, from, options);
   if (!hit) return false;
 
   // Which group holds the hit: the index lists each group's bases in group order, so among the
@@ -86,7 +87,12 @@ bool MainWindow::FindInIndex(const SearchOptions& options) {
   form[kGroups].SetListIndex(group);
   if (rank < form[kBases].ListCount()) form[kBases].SetListIndex(rank);
   form[kBases].SetFocus();
-  app_.SetStatusMessage("Found in group " +
+  // The base by its names, as the operator searched for either.
+  std::string found = "Found " + fileio::Trim(entries[hit->entry].longName);
+  if (const std::string fileName = fileio::Trim(fileNames[hit->entry]); !fileName.empty()) {
+    found += " (" + fileName + ")";
+  }
+  app_.SetStatusMessage(found + " in group " +
                         fileio::TrimRight(groups_[static_cast<std::size_t>(group)].Name()) +
                         (hit->wrapped ? " (search wrapped)" : ""));
   return true;

@@ -7,6 +7,7 @@
 #include "mainwindow/field_bindings.hpp"
 #include "mainwindow/form1_template.hpp"
 #include "mainwindow/layout.hpp"
+#include "mainwindow/number_boxes.hpp"
 #include "mainwindow/status_help.hpp"
 #include "records/group_record.hpp"
 #include "records/message_base_record.hpp"
@@ -81,6 +82,7 @@ void MainWindow::Open() {
   if (form[kGroups].ListCount() > 0) form[kGroups].SetListIndex(0);
 
   AddChoices(form);
+  GuardNumberBoxes(app_, form);
 
   LayOut();
   AttachFieldHelp(form);
@@ -105,6 +107,7 @@ void MainWindow::ListGroup() {
   });
   for (std::string& name : names) list.AddItem(std::move(name));
   listedRecords_ = std::move(recordNumbers);
+  MarkShownBase();
   // The first base stands ready, so that Enter in the list opens it; nothing is shown yet.
   if (list.ListCount() > 0) list.SetListIndex(0);
 }

@@ -52,6 +52,8 @@ class MainWindow {
   void ShowBase();   // List1's double click, or Enter in it
   // Fills the window from the base of `wanted` as it is on disk now.
   void ShowEntry(const records::IndexEntry& wanted);
+  // The list's mark on the base shown, when the list holds it.
+  void MarkShownBase();
   void Revert();  // F5
   void Help();    // F1
   // Moves the group box and the base list to the next base that matches; false: none does.

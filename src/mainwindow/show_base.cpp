@@ -1,8 +1,10 @@
 // Showing the base chosen in the base list.
 
+#include <algorithm>
 #include <optional>
 
 #include "forms/application.hpp"
+#include "forms/list_box.hpp"
 #include "forms/window.hpp"
 #include "mainwindow/field_bindings.hpp"
 #include "mainwindow/form1_template.hpp"
@@ -40,6 +42,7 @@ void MainWindow::ShowEntry(const records::IndexEntry& wanted) {
     form[kNetworksLabel].SetEnabled(false);
   };
   const ShowRead read = shown_.Read(wanted);
+  MarkShownBase();
   if (read.outcome == ShowOutcome::IndexMissing) noNetworkList();
   if (read.outcome != ShowOutcome::Shown) return;
 
@@ -56,6 +59,17 @@ void MainWindow::ShowEntry(const records::IndexEntry& wanted) {
   }
   DescribeNetworkList(form, shown_.ListName(), read.listText.has_value(), notShown);
   RememberFields();
+}
+
+void MainWindow::MarkShownBase() {
+  auto& list = static_cast<forms::ListBox&>(Form()[kBases]);
+  const std::optional<records::IndexEntry>& shown = shown_.Entry();
+  int index = -1;
+  if (shown && shown->code == listedCode_) {
+    const auto at = std::ranges::find(listedRecords_, shown->recordNumber);
+    if (at != listedRecords_.end()) index = static_cast<int>(at - listedRecords_.begin());
+  }
+  list.SetShownIndex(index);
 }
 
 }  // namespace brix::mainwindow

@@ -326,6 +326,66 @@ TEST(BrixdbmE2e, APasteIntoTheNetworksBoxIsDrawnWhenItEndsAndSavedAsPasted) {
   EXPECT_EQ(f.board.Read("NETS/GENERAL.NET"), fixture::kGeneralList);
 }
 
+// A letter typed into Write SL is refused with a word on the status line, and 150 typed into
+// the three cells of Read SL is shown whole and saved as 150.
+TEST(BrixdbmE2e, NumberBoxesTakeNumbersAndShowThemWhole) {
+  FixtureBoard f;
+  VtermSession s(Brixdbm(f));
+  ASSERT_TRUE(s.WaitForText("General Chat"));
+  s.SendKeys("{Down}");
+  ASSERT_TRUE(s.WaitForText("F - File Areas"));
+  s.SendKeys("{Tab}{Enter}");
+  ASSERT_TRUE(s.WaitForText("OLD2")) << s.ScreenText();
+  // From the list: Save, Quit, File Name, Path, Long Name, dbres, Group, Read SL.
+  s.SendKeys("{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}150");
+  ASSERT_TRUE(s.WaitForText("Read SL:\u2502150\u2502")) << s.ScreenText();
+  s.SendKeys("{Tab}w");
+  ASSERT_TRUE(s.WaitForText("Write SL takes a number from -32768 to 32767")) << s.ScreenText();
+  EXPECT_TRUE(s.WaitForText("Write SL:\u250230 \u2502")) << s.ScreenText();
+  s.Alt('v');
+  ASSERT_TRUE(s.WaitForText("Database updated.")) << s.ScreenText();
+  s.Press(TermKey::Enter);
+  ASSERT_TRUE(
+      s.WaitFor([&] { return s.ScreenText().find("Database updated.") == std::string::npos; }));
+  s.Alt('q');
+  EXPECT_EQ(s.WaitExit(), 0);
+  const std::string expected =
+      Changed(f.OriginalRecord(fixture::kUploads),
+              [](records::MessageBaseRecord& r) { r.SetNumber(records::BaseField::ReadSL, 150); });
+  EXPECT_EQ(Visible(f.Record(fixture::kUploads)), Visible(expected));
+  EXPECT_EQ(f.Record(fixture::kUploads).substr(79, 2), std::string("\x1e\x00", 2))
+      << "Write SL stays 30";
+}
+
+// TERM says xterm-256color, but the keys come as another terminal sends them (vt220, rxvt):
+// they act as keys, and a sequence no key sends types nothing into the field.
+TEST(BrixdbmE2e, KeysOfAnotherTerminalTypeNothingIntoAField) {
+  FixtureBoard f;
+  VtermSession s(Brixdbm(f));
+  ASSERT_TRUE(s.WaitForText("General Chat"));
+  s.SendKeys("{Down}");
+  ASSERT_TRUE(s.WaitForText("F - File Areas"));
+  s.SendKeys("{Tab}{Enter}");
+  ASSERT_TRUE(s.WaitForText("OLD2")) << s.ScreenText();
+  s.SendKeys("{Tab}{Tab}{Tab}{Tab}{Tab}");  // Long Name, "Uploads" selected
+  ASSERT_TRUE(s.WaitForText("Long Name: the name callers see")) << s.ScreenText();
+  // rxvt's Home, xterm's End, vt220's Home, two unknown sequences, rxvt's End, then a
+  // Home and a Delete of vt220.
+  s.SendBytes("\x1b[7~\x1b[F\x1b[1~\x1b[99~\x1b[?5u\x1b[8~\x1b[1~\x1b[3~X");
+  ASSERT_TRUE(s.WaitForText("\u2502Xploads ")) << s.ScreenText();
+  s.Alt('v');
+  ASSERT_TRUE(s.WaitForText("Database updated.")) << s.ScreenText();
+  s.Press(TermKey::Enter);
+  ASSERT_TRUE(
+      s.WaitFor([&] { return s.ScreenText().find("Database updated.") == std::string::npos; }));
+  s.Alt('q');
+  EXPECT_EQ(s.WaitExit(), 0);
+  const std::string expected = Changed(
+      f.OriginalRecord(fixture::kUploads),
+      [](records::MessageBaseRecord& r) { r.SetText(records::BaseField::LongName, "Xploads"); });
+  EXPECT_EQ(Visible(f.Record(fixture::kUploads)), Visible(expected));
+}
+
 TEST(BrixdbmE2e, AResizedTerminalIsLaidOutAgainKeepingTheBaseShown) {
   FixtureBoard f;
   VtermSession s(Brixdbm(f, 25));

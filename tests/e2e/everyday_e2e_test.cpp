@@ -37,7 +37,7 @@ TEST(EverydayE2e, FindABaseInAnotherGroupShowItReadTheHelpAndRevert) {
   ASSERT_TRUE(s.WaitForText("fidonet")) << s.ScreenText();
   s.Press(TermKey::Enter);
   ASSERT_TRUE(Gone(s, "Find what:")) << s.ScreenText();
-  ASSERT_TRUE(s.WaitForText("Found in group Passthru")) << s.ScreenText();
+  ASSERT_TRUE(s.WaitForText(" in group Passthru")) << s.ScreenText();
   EXPECT_NE(s.Row(4).find("Passthru"), std::string::npos) << s.Row(4);
   EXPECT_NE(s.Row(5).find("Fidonet Echoes"), std::string::npos) << s.Row(5);
   // Nothing is shown yet; Enter in the list shows the base found.

@@ -145,5 +145,20 @@ TEST(LittleEndianTest, ReadsAndWritesExplicitByteOrder) {
   EXPECT_THROW(ReadInt16LE(record, static_cast<std::size_t>(-1)), std::out_of_range);
 }
 
+// The start of a number by the reading rule: every prefix of a text that reads whole as a
+// number is one, and a text with a character reading would stop at is not.
+TEST(IsNumberStartTest, TakesEveryBeginningOfANumberAndNothingElse) {
+  const std::pair<const char*, bool> cases[] = {
+      {"", true},       {"  ", true},     {"-", true},    {"+12", true},  {"12.5", true},
+      {".5", true},     {"-.", true},     {"1e", true},   {"1E+", true},  {"1.5D-3", true},
+      {" 1 2 ", true},  {"1\t2\n", true}, {"&", true},    {"&H", true},   {"&h1f", true},
+      {"&O17", true},   {"&17", true},    {"x", false},   {"12a", false}, {"1.2.3", false},
+      {"--1", false},   {"1-", false},    {"e5", false},  {".e5", false}, {"1e5.", false},
+      {"1e+-5", false}, {"&HG", false},   {"&O8", false}, {"&8", false},  {"&H1&", false},
+      {"7abc", false},  {"1,000", false},
+  };
+  for (const auto& [text, start] : cases) EXPECT_EQ(IsNumberStart(text), start) << text;
+}
+
 }  // namespace
 }  // namespace brix::fileio

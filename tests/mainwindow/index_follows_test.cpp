@@ -73,7 +73,9 @@ TEST_F(IndexFollowsTest, ARenamedBaseIsListedAndFoundByItsNewName) {
   find.push_back(Enter());
   Run(CtrlF(), find);
   EXPECT_EQ(f.Ctl(kBases).ListIndex(), 0);
-  EXPECT_NE(StatusRow().find("Found in group Alpha Messages"), std::string::npos) << StatusRow();
+  EXPECT_NE(StatusRow().find("Found General Talk (GENERAL) in group Alpha Messages"),
+            std::string::npos)
+      << StatusRow();
   // The base shown is the renamed entry: F5 reads it again.
   f.Key(Key::F5);
   EXPECT_NE(StatusRow().find("Reloaded from disk"), std::string::npos) << StatusRow();
