@@ -292,10 +292,7 @@ void ReplaceFile(const HostDirectory& dir, const std::string& entry, std::string
   if (!exists) {
     GiveToOwnerOf(temporary.Fd(), dir);
   } else if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-    if (::fchown(temporary.Fd(), old.st_uid, old.st_gid) != 0) {
-      // Only the group may be ours to give; the owner is ours already (see above).
-      (void)::fchown(temporary.Fd(), static_cast<uid_t>(-1), old.st_gid);
-    }
+    host::GiveOwner(temporary.Fd(), old.st_uid, old.st_gid);
   }
   const mode_t mode = exists ? (old.st_mode & 07777) : NewFileMode();
   if (::fchmod(temporary.Fd(), mode) != 0) ThrowErrno(errno, name, temporary.Path());

@@ -47,6 +47,11 @@ void CloseQuietly(int fd) noexcept {
   if (fd >= 0) ::close(fd);
 }
 
+void GiveOwner(int fd, uid_t uid, gid_t gid) noexcept {
+  if (::fchown(fd, uid, gid) == 0) return;
+  [[maybe_unused]] const int groupOnly = ::fchown(fd, static_cast<uid_t>(-1), gid);
+}
+
 int FlushToDisk(int fd) noexcept {
   int result;
   do {

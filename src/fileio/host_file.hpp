@@ -25,6 +25,11 @@ inline bool SameFile(const struct stat& a, const struct stat& b) noexcept {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Gives the file `fd` the owner `uid` and group `gid` where this process may (root may give
+// both), else the group alone (an account may give a group it belongs to). Best effort: a file
+// system without owners keeps what it has.
+void GiveOwner(int fd, uid_t uid, gid_t gid) noexcept;
+
 // fdatasync(2) retried on EINTR; returns 0 or the errno value.
 int FlushToDisk(int fd) noexcept;
 

@@ -31,12 +31,8 @@ int OpenDirectoryAt(int at, const char* name, int extraFlags = O_NOFOLLOW) {
 // (`mode` already without the bits it must not have). The owner is only root's to give; the
 // group is given when this account is one of its members.
 void TakeBoardsOwner(int fd, const struct stat& board, mode_t mode) {
-  (void)::fchmod(fd, mode);
-  if (::geteuid() == 0) {
-    (void)::fchown(fd, board.st_uid, board.st_gid);
-  } else {
-    (void)::fchown(fd, static_cast<uid_t>(-1), board.st_gid);
-  }
+  [[maybe_unused]] const int modeSet = ::fchmod(fd, mode);
+  host::GiveOwner(fd, board.st_uid, board.st_gid);
 }
 
 std::string OwnName(std::string_view name) {

@@ -122,7 +122,7 @@ void GiveToOwnerOf(int fd, const HostDirectory& dir) noexcept {
   struct stat info {};
   if (::fstat(fd, &info) != 0) return;
   if (info.st_uid == dir.Info().st_uid && info.st_gid == dir.Info().st_gid) return;
-  (void)::fchown(fd, dir.Info().st_uid, dir.Info().st_gid);
+  host::GiveOwner(fd, dir.Info().st_uid, dir.Info().st_gid);
 }
 
 }  // namespace brix::fileio
