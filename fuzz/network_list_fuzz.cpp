@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const brix::mainwindow::ShowRead read = shown.Read(board.entry);
   if (read.outcome != brix::mainwindow::ShowOutcome::Shown) Fail("Show did not show the base");
   if (!read.listText) Fail("Show read no list from a file that is there");
-  const auto dumped = brix::batch::ReadNetworkList(board.paths, shown.Record());
+  const auto dumped = brix::batch::NetworkLists(board.paths).Read(shown.Record());
   if (dumped.text != read.listText) Fail("the dump and Show read the list apart");
   ShowInBox(*read.listText);
   return 0;
