@@ -53,6 +53,26 @@ bool ShowsRows(VtermSession& s, const std::vector<std::pair<int, std::string>>& 
   });
 }
 
+// The File Areas group chosen and its first base, Uploads, shown from the list.
+[[nodiscard]] bool ShowUploads(VtermSession& s) {
+  if (!s.WaitForText("General Chat")) return false;
+  s.SendKeys("{Down}");
+  if (!s.WaitForText("F - File Areas")) return false;
+  s.SendKeys("{Tab}{Enter}");
+  return s.WaitForText("OLD2");
+}
+
+// Alt+V, its confirmation closed with Enter, then Quit: the program ends with status 0.
+void SaveConfirmAndQuit(VtermSession& s) {
+  s.Alt('v');
+  ASSERT_TRUE(s.WaitForText("Database updated.")) << s.ScreenText();
+  s.Press(TermKey::Enter);
+  ASSERT_TRUE(
+      s.WaitFor([&] { return s.ScreenText().find("Database updated.") == std::string::npos; }));
+  s.Alt('q');
+  EXPECT_EQ(s.WaitExit(), 0);
+}
+
 TEST(BrixdbmE2e, OpensTheBoardAtEveryHeightChoosesAGroupAndQuits) {
   for (int rows : {23, 25, 43, 50}) {
     FixtureBoard f;
@@ -114,13 +134,7 @@ TEST(BrixdbmE2e, FileBaseEditedSavedAndConfirmed) {
   s.SendKeys("{Tab}{Tab}{Tab}NEWFILE{Tab}D:\\NEW{Tab}{Tab}{Tab}{Tab}33{Tab}{Tab}{Tab}");
   s.SendKeys("NET1{Enter}NET2{Tab}250{Tab}{Tab}{Up}");  // Max No, Tag, then HD/CD: CD -> HD
   ASSERT_TRUE(s.WaitForText("NET2"));
-  s.Alt('v');
-  ASSERT_TRUE(s.WaitForText("Database updated.")) << s.ScreenText();
-  s.Press(TermKey::Enter);
-  ASSERT_TRUE(
-      s.WaitFor([&] { return s.ScreenText().find("Database updated.") == std::string::npos; }));
-  s.Alt('q');
-  EXPECT_EQ(s.WaitExit(), 0);
+  SaveConfirmAndQuit(s);
 
   const std::string expected =
       Changed(f.OriginalRecord(fixture::kUploads), [](records::MessageBaseRecord& r) {
@@ -285,11 +299,7 @@ TEST(BrixdbmE2e, WithoutTheMouseTheTerminalKeepsItAndTheKeysWork) {
 TEST(BrixdbmE2e, APasteIntoTheNetworksBoxIsDrawnWhenItEndsAndSavedAsPasted) {
   FixtureBoard f;
   VtermSession s(Brixdbm(f));
-  ASSERT_TRUE(s.WaitForText("General Chat"));
-  s.SendKeys("{Down}");
-  ASSERT_TRUE(s.WaitForText("F - File Areas"));
-  s.SendKeys("{Tab}{Enter}");
-  ASSERT_TRUE(s.WaitForText("OLD2"));
+  ASSERT_TRUE(ShowUploads(s)) << s.ScreenText();
   s.SendKeys("{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}");  // Networks, selected
   ASSERT_TRUE(s.WaitForText("Networks: one entry per line")) << s.ScreenText();
 
@@ -315,13 +325,7 @@ TEST(BrixdbmE2e, APasteIntoTheNetworksBoxIsDrawnWhenItEndsAndSavedAsPasted) {
   })) << s.ScreenText();
   EXPECT_EQ(s.Row(lastY - 1).find("│FIDONET "), s.Row(lastY).find("│LAST LINE")) << s.ScreenText();
 
-  s.Alt('v');
-  ASSERT_TRUE(s.WaitForText("Database updated.")) << s.ScreenText();
-  s.Press(TermKey::Enter);
-  ASSERT_TRUE(
-      s.WaitFor([&] { return s.ScreenText().find("Database updated.") == std::string::npos; }));
-  s.Alt('q');
-  EXPECT_EQ(s.WaitExit(), 0);
+  SaveConfirmAndQuit(s);
   EXPECT_EQ(Visible(f.board.Read("NETS/UPLOADS.NET")), Visible(saved));
   EXPECT_EQ(f.board.Read("NETS/GENERAL.NET"), fixture::kGeneralList);
 }
@@ -331,24 +335,14 @@ TEST(BrixdbmE2e, APasteIntoTheNetworksBoxIsDrawnWhenItEndsAndSavedAsPasted) {
 TEST(BrixdbmE2e, NumberBoxesTakeNumbersAndShowThemWhole) {
   FixtureBoard f;
   VtermSession s(Brixdbm(f));
-  ASSERT_TRUE(s.WaitForText("General Chat"));
-  s.SendKeys("{Down}");
-  ASSERT_TRUE(s.WaitForText("F - File Areas"));
-  s.SendKeys("{Tab}{Enter}");
-  ASSERT_TRUE(s.WaitForText("OLD2")) << s.ScreenText();
+  ASSERT_TRUE(ShowUploads(s)) << s.ScreenText();
   // From the list: Save, Quit, File Name, Path, Long Name, dbres, Group, Read SL.
   s.SendKeys("{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}150");
   ASSERT_TRUE(s.WaitForText("Read SL:\u2502150\u2502")) << s.ScreenText();
   s.SendKeys("{Tab}w");
   ASSERT_TRUE(s.WaitForText("Write SL takes a number from -32768 to 32767")) << s.ScreenText();
   EXPECT_TRUE(s.WaitForText("Write SL:\u250230 \u2502")) << s.ScreenText();
-  s.Alt('v');
-  ASSERT_TRUE(s.WaitForText("Database updated.")) << s.ScreenText();
-  s.Press(TermKey::Enter);
-  ASSERT_TRUE(
-      s.WaitFor([&] { return s.ScreenText().find("Database updated.") == std::string::npos; }));
-  s.Alt('q');
-  EXPECT_EQ(s.WaitExit(), 0);
+  SaveConfirmAndQuit(s);
   const std::string expected =
       Changed(f.OriginalRecord(fixture::kUploads),
               [](records::MessageBaseRecord& r) { r.SetNumber(records::BaseField::ReadSL, 150); });
@@ -362,24 +356,14 @@ TEST(BrixdbmE2e, NumberBoxesTakeNumbersAndShowThemWhole) {
 TEST(BrixdbmE2e, KeysOfAnotherTerminalTypeNothingIntoAField) {
   FixtureBoard f;
   VtermSession s(Brixdbm(f));
-  ASSERT_TRUE(s.WaitForText("General Chat"));
-  s.SendKeys("{Down}");
-  ASSERT_TRUE(s.WaitForText("F - File Areas"));
-  s.SendKeys("{Tab}{Enter}");
-  ASSERT_TRUE(s.WaitForText("OLD2")) << s.ScreenText();
+  ASSERT_TRUE(ShowUploads(s)) << s.ScreenText();
   s.SendKeys("{Tab}{Tab}{Tab}{Tab}{Tab}");  // Long Name, "Uploads" selected
   ASSERT_TRUE(s.WaitForText("Long Name: the name callers see")) << s.ScreenText();
   // rxvt's Home, xterm's End, vt220's Home, two unknown sequences, rxvt's End, then a
   // Home and a Delete of vt220.
   s.SendBytes("\x1b[7~\x1b[F\x1b[1~\x1b[99~\x1b[?5u\x1b[8~\x1b[1~\x1b[3~X");
   ASSERT_TRUE(s.WaitForText("\u2502Xploads ")) << s.ScreenText();
-  s.Alt('v');
-  ASSERT_TRUE(s.WaitForText("Database updated.")) << s.ScreenText();
-  s.Press(TermKey::Enter);
-  ASSERT_TRUE(
-      s.WaitFor([&] { return s.ScreenText().find("Database updated.") == std::string::npos; }));
-  s.Alt('q');
-  EXPECT_EQ(s.WaitExit(), 0);
+  SaveConfirmAndQuit(s);
   const std::string expected = Changed(
       f.OriginalRecord(fixture::kUploads),
       [](records::MessageBaseRecord& r) { r.SetText(records::BaseField::LongName, "Xploads"); });

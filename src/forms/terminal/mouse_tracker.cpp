@@ -17,13 +17,6 @@ std::optional<InputEvent> MouseTracker::Feed(Button button, int x, int y, Clock:
       pressed_ = false;
       haveClick_ = false;
       return InputEvent::Mouse(MouseAction::Release, x, y);
-    case Button::LeftClick:
-      pressed_ = false;
-      return ClickAt(x, y, when);
-    case Button::LeftDoubleClick:
-      pressed_ = false;
-      haveClick_ = false;
-      return InputEvent::Mouse(MouseAction::DoubleClick, x, y);
     case Button::WheelUp:
       return InputEvent::Mouse(MouseAction::WheelUp, x, y);
     case Button::WheelDown:

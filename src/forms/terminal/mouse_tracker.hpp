@@ -8,8 +8,8 @@
 
 namespace brix::forms::terminal {
 
-// curses' own click detection delays every click by its mouse interval; the backend reads
-// raw presses and releases instead and lets this class pair them, so a click acts at once.
+// The terminal reports presses and releases; this class pairs them, so a click acts at once
+// (curses' own pairing would delay every click by its mouse interval).
 // A release on the cell of its press is a Click; the second Click on the same cell within
 // kDoubleClickTime of the first is reported as DoubleClick instead (the first one has already
 // acted, as with the text-mode forms' Click then DblClick). A release elsewhere is a Release.
@@ -18,9 +18,8 @@ class MouseTracker {
   using Clock = std::chrono::steady_clock;
   static constexpr std::chrono::milliseconds kDoubleClickTime{400};
 
-  enum class Button { LeftPress, LeftRelease, LeftClick, LeftDoubleClick, WheelUp, WheelDown };
+  enum class Button { LeftPress, LeftRelease, WheelUp, WheelDown };
 
-  // `LeftClick`/`LeftDoubleClick` are for terminals where curses pairs the events itself.
   std::optional<InputEvent> Feed(Button button, int x, int y, Clock::time_point when);
 
  private:

@@ -30,8 +30,7 @@ std::string Describe(const DecodedInput& d) {
     return "Paste \"" + text + "\"";
   }
   if (d.kind == DecodedInput::Kind::Mouse) {
-    static const char* const kButtons[] = {"Press",       "Release", "Click",
-                                           "DoubleClick", "WheelUp", "WheelDown"};
+    static const char* const kButtons[] = {"Press", "Release", "WheelUp", "WheelDown"};
     out << kButtons[static_cast<int>(d.button)] << ' ' << d.x << ',' << d.y;
     return out.str();
   }

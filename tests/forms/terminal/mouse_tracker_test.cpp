@@ -73,9 +73,6 @@ TEST(MouseTracker, PairsPressesAndReleases) {
         {B::LeftPress, 3, 4, 90},
         {B::LeftRelease, 3, 4, 100}},
        {"Press 3,4", "Click 3,4", "Press 3,4", "Release 5,4", "Press 3,4", "Click 3,4"}},
-      {"curses-paired click then double",
-       {{B::LeftClick, 2, 2, 0}, {B::LeftDoubleClick, 2, 2, 300}},
-       {"Click 2,2", "DoubleClick 2,2"}},
       {"wheel", {{B::WheelUp, 5, 6, 0}, {B::WheelDown, 5, 6, 1}}, {"WheelUp 5,6", "WheelDown 5,6"}},
   };
   for (const Case& c : cases) {
