@@ -10,6 +10,7 @@
 #include <sstream>
 #include <variant>
 
+#include "batch/apply_write.hpp"
 #include "batch/exit_status.hpp"
 #include "batch/shown_text.hpp"
 #include "codepage/escaped_text.hpp"
@@ -84,34 +85,6 @@ std::optional<std::string> ReadInput(const std::string& name, std::istream& in, 
   return ReadAll(file, name, why);
 }
 
-// Writes one base: the list first, then the record, both under one hold of the termination
-// signals, as Save does. The record is read again just before and only the changed fields are
-// replaced, so that whatever the board software wrote meanwhile elsewhere in it stays.
-void WriteChange(const BaseChange& change, const records::SystemPaths& paths,
-                 fileio::RecordFile& bases, std::ostream& out) {
-  const fileio::TerminationHold hold;
-  if (change.listText) {
-    records::NetworkListFile(paths.NetworkListDir(),
-                             fileio::Trim(change.updated.Text(records::BaseField::FileName)))
-        .Write(*change.listText);
-    out << change.listLine << '\n' << std::flush;
-  }
-  if (change.changedFields.empty()) return;
-  if (static_cast<std::uint32_t>(change.record) > bases.RecordCount()) {
-    throw fileio::FileError(fileio::ErrorCode::BadRecordNumber, bases.Name());
-  }
-  records::MessageBaseRecord fresh;
-  bases.Read(change.record, fresh.Raw());
-  for (records::BaseField field : change.changedFields) {
-    const records::RecordField& row = records::FieldOf(field);
-    std::copy_n(change.updated.Raw().begin() + static_cast<std::ptrdiff_t>(row.offset), row.width,
-                fresh.Raw().begin() + static_cast<std::ptrdiff_t>(row.offset));
-  }
-  bases.Write(change.record, fresh.Raw());
-  for (const std::string& line : change.fieldLines) out << line << '\n';
-  out << std::flush;
-}
-
 }  // namespace
 
 std::vector<BaseChange> PlanChanges(const ApplyInput& input, const BoardFiles& board) {
@@ -173,6 +146,7 @@ int ApplyToBoard(const std::string& inputName, bool dryRun, std::istream& in, st
   // Claimed before anything else, held to the end. A dry run writes nothing and, like the
   // reports, may look at a board an editor has open.
   std::optional<records::ClaimedBoard> claimed;
+  std::optional<journal::Journal> journal;
   if (dryRun) {
     if (!HoldsBoardElseSay(err)) return kRefused;
   } else {
@@ -184,6 +158,8 @@ int ApplyToBoard(const std::string& inputName, bool dryRun, std::istream& in, st
       return refusal->ownFileFailed ? kFileFailed : kRefused;
     }
     claimed.emplace(std::move(std::get<records::ClaimedBoard>(claim)));
+    journal = OpenJournal(claimed->directory, err);
+    if (!journal) return kFileFailed;
   }
 
   std::string why;
@@ -219,24 +195,11 @@ int ApplyToBoard(const std::string& inputName, bool dryRun, std::istream& in, st
     return AfterReport(out, err, kDone);
   }
 
-  if (!changes.empty()) {
-    // A reader of the report that goes away (a pipe into `head`) must not end the program
-    // between a list and its record: the lines are lost, the writes go on.
-    std::signal(SIGPIPE, SIG_IGN);
-    try {
-      fileio::RecordFile bases = fileio::RecordFile::Open(
-          records::kBasesFileName, records::MessageBaseRecord::kSize, fileio::Access::ReadWrite);
-      for (const BaseChange& change : changes) WriteChange(change, board.paths, bases, out);
-      bases.Close();
-    } catch (const fileio::FileError& error) {
-      out << std::flush;
-      err << "brixdbm: cannot write " << FileErrorText(error)
-          << "; stopped there: what is listed above was written, nothing after it\n";
-      return kFileFailed;
-    }
+  if (changes.empty()) {
+    out << ChangeSummary(changes) << '\n' << std::flush;
+    return kDone;
   }
-  out << ChangeSummary(changes) << '\n' << std::flush;
-  return kDone;
+  return WriteChanges(*journal, changes, board.paths, out, err);
 }
 
 }  // namespace brix::batch

@@ -88,12 +88,14 @@ std::string TemporaryName() {
 // into place.
 class TemporaryFile {
  public:
-  TemporaryFile(const HostDirectory& dir, std::string_view boardName) : dir_(dir) {
+  // Made under `name`, chosen beforehand (ReplacePlan): a name already taken fails.
+  TemporaryFile(const HostDirectory& dir, const std::string& name, std::string_view boardName)
+      : dir_(dir) {
     for (int tries = 0; fd_ < 0; ++tries) {
-      name_ = TemporaryName();
+      name_ = name;
       fd_ = ::openat(dir.Fd(), name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                      0600);
-      if (fd_ < 0 && (errno != EEXIST || tries == 100)) {
+      if (fd_ < 0 && (errno != EINTR || tries == 100)) {
         const int error = errno;
         const std::string path = dir.PathOf(name_);
         name_.clear();
@@ -130,8 +132,9 @@ class TemporaryFile {
 // may not hand it back), its other hard links, or the link that leads to it. Space for a longer
 // text is reserved first so that a full disk leaves the old bytes untouched. `fd` is the file
 // opened for writing under the write rule; it is closed here.
-void RewriteInPlace(int fd, const std::string& target, std::string_view name,
-                    std::string_view bytes) {
+// Returns the errno value of a flush that failed after every byte was written, else 0.
+int RewriteInPlace(int fd, const std::string& target, std::string_view name,
+                   std::string_view bytes) {
   auto fail = [&](int error) {
     host::CloseQuietly(fd);
     ThrowErrno(error, name, target);
@@ -152,8 +155,13 @@ void RewriteInPlace(int fd, const std::string& target, std::string_view name,
     done += static_cast<std::size_t>(put);
   }
   if (::ftruncate(fd, size) != 0) fail(errno);
-  if (int error = host::FlushToDisk(fd)) fail(error);
-  if (::close(fd) != 0 && errno != EINTR) ThrowErrno(errno, name, target);
+  if (int error = host::FlushToDisk(fd)) {
+    host::CloseQuietly(fd);
+    return error;
+  }
+  // After a flush, a failing close is the one sign left of a write the server lost.
+  if (::close(fd) != 0 && errno != EINTR) return errno;
+  return 0;
 }
 
 // The bytes of the open file `fd` (closed here), or nothing when it is -1; `opened` is what
@@ -253,9 +261,7 @@ void ReplaceFile(std::string_view name, std::string_view bytes) {
   ReplaceFile(dir, entry, name, bytes);
 }
 
-void ReplaceFile(const HostDirectory& dir, const std::string& entry, std::string_view name,
-                 std::string_view bytes) {
-  CheckFileSizeLimit(bytes.size(), name);
+ReplacePlan PlanReplace(const HostDirectory& dir, const std::string& entry, std::string_view name) {
   const std::string target = dir.PathOf(entry);
   struct stat old {};
   bool exists = ::fstatat(dir.Fd(), entry.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
@@ -263,7 +269,10 @@ void ReplaceFile(const HostDirectory& dir, const std::string& entry, std::string
     // What the link leads to is rewritten in place, and the link stays, when the write rule
     // lets it be followed. A link that leads nowhere gives its place to the new file.
     const int fd = OpenToWrite(dir, entry, O_WRONLY, name, /*missingOk=*/true);
-    if (fd >= 0) return RewriteInPlace(fd, target, name, bytes);
+    if (fd >= 0) {
+      host::CloseQuietly(fd);
+      return ReplacePlan{true, ""};
+    }
     exists = false;
   }
   if (exists) {
@@ -277,11 +286,33 @@ void ReplaceFile(const HostDirectory& dir, const std::string& entry, std::string
     // write refuses it either way.
     if (::faccessat(dir.Fd(), ".", W_OK, AT_EACCESS) != 0) ThrowErrno(errno, name, target);
     if (old.st_nlink > 1 || (old.st_uid != ::geteuid() && ::geteuid() != 0)) {
-      return RewriteInPlace(OpenToWrite(dir, entry, O_WRONLY, name), target, name, bytes);
+      host::CloseQuietly(OpenToWrite(dir, entry, O_WRONLY, name));
+      return ReplacePlan{true, ""};
+    }
+  } else if (::faccessat(dir.Fd(), ".", W_OK, AT_EACCESS) != 0) {
+    ThrowErrno(errno, name, target);
+  }
+  // A free name, taken for real only when the file is made.
+  for (int tries = 0;; ++tries) {
+    std::string temporary = TemporaryName();
+    struct stat taken {};
+    if (::fstatat(dir.Fd(), temporary.c_str(), &taken, AT_SYMLINK_NOFOLLOW) != 0 || tries == 100) {
+      return ReplacePlan{false, std::move(temporary)};
     }
   }
+}
 
-  TemporaryFile temporary(dir, name);
+int ReplaceFile(const HostDirectory& dir, const std::string& entry, std::string_view name,
+                std::string_view bytes, const ReplacePlan& plan) {
+  CheckFileSizeLimit(bytes.size(), name);
+  const std::string target = dir.PathOf(entry);
+  if (plan.inPlace) {
+    return RewriteInPlace(OpenToWrite(dir, entry, O_WRONLY, name), target, name, bytes);
+  }
+  struct stat old {};
+  const bool exists =
+      ::fstatat(dir.Fd(), entry.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode);
+  TemporaryFile temporary(dir, plan.temporary, name);
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t put = ::write(temporary.Fd(), bytes.data() + done, bytes.size() - done);
@@ -302,8 +333,21 @@ void ReplaceFile(const HostDirectory& dir, const std::string& entry, std::string
     ThrowErrno(errno, name, target);
   }
   temporary.Keep();
-  // The rename is done; making the directory entry durable is best effort.
-  (void)::fsync(dir.Fd());
+  // The new file is in place; only the directory's flush makes the rename itself durable.
+  return ::fsync(dir.Fd()) == 0 ? 0 : errno;
+}
+
+void ReplaceFile(const HostDirectory& dir, const std::string& entry, std::string_view name,
+                 std::string_view bytes) {
+  CheckFileSizeLimit(bytes.size(), name);
+  const ReplacePlan plan = PlanReplace(dir, entry, name);
+  const int unflushed = ReplaceFile(dir, entry, name, bytes, plan);
+  // In place the flush is the write's own; the directory's after a rename is best effort here.
+  if (unflushed != 0 && plan.inPlace) ThrowErrno(unflushed, name, dir.PathOf(entry));
+}
+
+bool RemoveTemporaryFile(const HostDirectory& dir, const std::string& entry) {
+  return IsTemporaryName(entry) && RemoveIfLeftOver(dir.Fd(), entry.c_str());
 }
 
 }  // namespace brix::fileio

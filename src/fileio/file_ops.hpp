@@ -51,4 +51,22 @@ void ReplaceFile(const HostDirectory& dir, const std::string& entry, std::string
 // The same for the board name `name`, in its directory opened as HostDirectory::Open does.
 void ReplaceFile(std::string_view name, std::string_view bytes);
 
+// How ReplaceFile writes an entry: in place, or through a temporary file of the directory whose
+// name is chosen beforehand, so that a journal can record it before anything is written.
+struct ReplacePlan {
+  bool inPlace = false;
+  std::string temporary;  // an entry of the directory; empty in place
+};
+// Makes every check ReplaceFile makes and chooses its way, writing nothing; throws as it does.
+ReplacePlan PlanReplace(const HostDirectory& dir, const std::string& entry, std::string_view name);
+// ReplaceFile the planned way. Returns the errno value of a flush that failed once the new bytes
+// were in place (the file's own in place, the directory's after the rename): written, but not
+// confirmed on disk; 0 otherwise. Any failure before that throws, in place possibly with the
+// file partly written.
+int ReplaceFile(const HostDirectory& dir, const std::string& entry, std::string_view name,
+                std::string_view bytes, const ReplacePlan& plan);
+// Removes `entry` of `dir` when it is a temporary file of ReplaceFile's naming, a regular file
+// no process holds; anything else stays. Returns whether it removed it.
+bool RemoveTemporaryFile(const HostDirectory& dir, const std::string& entry);
+
 }  // namespace brix::fileio

@@ -158,21 +158,33 @@ void RecordFile::ReadAt(std::int32_t recordNumber, std::span<std::uint8_t> buffe
 }
 
 void RecordFile::Write(std::int32_t recordNumber, std::span<const std::uint8_t> bytes) {
+  WriteBytes(recordNumber, bytes);
+  if (int error = Flush()) ThrowErrno(error, name_, hostPath_);
+}
+
+void RecordFile::WriteBytes(std::int32_t recordNumber, std::span<const std::uint8_t> bytes) {
   CheckTransfer(recordNumber, bytes.size());
   if (access_ != Access::ReadWrite) throw FileError(ErrorCode::PathFileAccessError, name_);
   if (bytes.empty()) return;
   const auto offset =
       static_cast<off_t>(static_cast<std::uint64_t>(recordNumber - 1) * recordLength_);
   CheckFileSizeLimit(static_cast<std::uint64_t>(offset) + bytes.size(), name_);
-  // One transfer, so that a reader sharing the file never sees a record written in pieces
-  // by us; a short write means the disk filled up.
-  ssize_t put;
-  do {
-    put = ::pwrite(fd_, bytes.data(), bytes.size(), offset);
-  } while (put < 0 && errno == EINTR);
-  if (put < 0) ThrowErrno(errno, name_, hostPath_);
-  if (static_cast<std::size_t>(put) != bytes.size()) throw FileError(ErrorCode::DiskFull, name_);
-  if (int error = host::FlushToDisk(fd_)) ThrowErrno(error, name_, hostPath_);
+  // One transfer, so that a reader sharing the file never sees a record written in pieces by
+  // us; one the system cuts short (a full disk, a quota) is finished when the rest fits.
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put =
+        ::pwrite(fd_, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) ThrowErrno(errno, name_, hostPath_);
+    if (put == 0) throw FileError(ErrorCode::DiskFull, name_);
+    done += static_cast<std::size_t>(put);
+  }
+}
+
+int RecordFile::Flush() {
+  if (fd_ < 0) throw FileError(ErrorCode::BadChannelNumber, name_);
+  return host::FlushToDisk(fd_);
 }
 
 }  // namespace brix::fileio

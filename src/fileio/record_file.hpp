@@ -45,6 +45,11 @@ class RecordFile {
   // Writes exactly `bytes` at the record's offset and flushes it to disk before returning.
   // Throws 75 on a file opened read only.
   void Write(std::int32_t recordNumber, std::span<const std::uint8_t> bytes);
+  // The same without the flush. A transfer the system cuts short is finished; when the rest
+  // cannot be written it throws, and the record may then be partly written.
+  void WriteBytes(std::int32_t recordNumber, std::span<const std::uint8_t> bytes);
+  // Flushes what was written to disk: the errno value when that fails, else 0.
+  int Flush();
 
   // Closing a closed file does nothing. Operations on a closed file throw 52.
   void Close();

@@ -74,15 +74,38 @@ std::optional<std::string> NetworkListFile::Bytes() const {
   return fileio::ReadWholeFile(dir, entry, name_, kMostBytes);
 }
 
-std::optional<std::string> NetworkListFile::BytesOf(std::string_view name) {
-  // A name that Name() gave, "DIR\FILE.NET", is read in its directory as every list is.
+NetworkListFile NetworkListFile::Named(std::string_view name) {
+  // A name that Name() gave, "DIR\FILE.NET", names its directory and its file as every list.
   const std::size_t cut = name.rfind('\\');
   constexpr std::string_view kExtension = ".NET";
   if (cut == std::string_view::npos || !name.ends_with(kExtension)) {
     throw fileio::FileError(fileio::ErrorCode::BadFileName, std::string(name));
   }
   const std::string_view file = name.substr(cut + 1, name.size() - cut - 1 - kExtension.size());
-  return NetworkListFile(name.substr(0, cut), file).Bytes();
+  return NetworkListFile(name.substr(0, cut), file);
+}
+
+std::optional<std::string> NetworkListFile::BytesOf(std::string_view name) {
+  return Named(name).Bytes();
+}
+
+std::string NetworkListFile::BytesOfText(std::string_view text) { return ListBytes(text); }
+
+fileio::ReplacePlan NetworkListFile::PlanWrite() const {
+  std::string entry;
+  const fileio::HostDirectory dir = Directory(entry);
+  return fileio::PlanReplace(dir, entry, name_);
+}
+
+int NetworkListFile::WriteBytes(std::string_view bytes, const fileio::ReplacePlan& plan) const {
+  std::string entry;
+  const fileio::HostDirectory dir = Directory(entry);
+  return fileio::ReplaceFile(dir, entry, name_, bytes, plan);
+}
+
+bool NetworkListFile::RemoveTemporary(const std::string& entry) const {
+  std::string own;
+  return fileio::RemoveTemporaryFile(Directory(own), entry);
 }
 
 void NetworkListFile::CheckFitsSizeLimit(std::string_view text) const {

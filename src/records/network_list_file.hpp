@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "fileio/file_ops.hpp"
 #include "fileio/host_directory.hpp"
 
 namespace brix::records {
@@ -49,6 +50,20 @@ class NetworkListFile {
   // throws 7. BytesOf reads the list file of that board name the same way.
   std::optional<std::string> Bytes() const;
   static std::optional<std::string> BytesOf(std::string_view name);
+
+  // The list of the board name `name` as Name() gives it ("DIR\FILE.NET"); 64 for another.
+  static NetworkListFile Named(std::string_view name);
+  // The bytes Write(text) puts in the file.
+  static std::string BytesOfText(std::string_view text);
+
+  // Write in two steps, so that a journal can record the way before anything is written: the
+  // checks and the way (in place, or the temporary file's name), then `bytes` as they stand
+  // written that way, returning the errno value of a flush that failed after them (0: none).
+  fileio::ReplacePlan PlanWrite() const;
+  int WriteBytes(std::string_view bytes, const fileio::ReplacePlan& plan) const;
+  // Removes the temporary file `entry` of the list's directory left by an interrupted write,
+  // only when it is one of the temporary files' naming and a regular file no process holds.
+  bool RemoveTemporary(const std::string& entry) const;
 
   // Throws 61 when the file Write(text) makes would cross the process's file-size limit, so
   // that a save can refuse before it writes anything.

@@ -522,8 +522,8 @@ TEST(ApplyTest, AFileThatCannotBeUsedStopsTheApplyBeforeAnyWrite) {
        "brixdbm: cannot read NETS\\GENERAL.NET: path/file access error (error 75); nothing was "
        "written\n"},
       {"bases that cannot be written", "database.cfg", 0444,
-       "brixdbm: cannot write database.cfg: path/file access error (error 75); stopped there: "
-       "what is listed above was written, nothing after it\n"},
+       "brixdbm: cannot write database.cfg: path/file access error (error 75); nothing was "
+       "written\n"},
   };
   for (const Case& c : cases) {
     TempBoard board;
@@ -560,9 +560,9 @@ TEST(ApplyTest, AFailingFileIsNamedInGlyphs) {
   EXPECT_EQ(testing::StateOf(board.Dir()), before);
 }
 
-// A write that fails part way stops there: what was written before it is listed, nothing
-// after it is tried. The list directory is read-only for the account the binary runs as.
-TEST(ApplyTest, AFailingWriteStopsAndSaysWhatWasWritten) {
+// Every write of the run is checked before the first byte is written: a list the account may
+// not write, the third of three changes, stops the apply with nothing written at all.
+TEST(ApplyTest, AWriteThatCannotBeMadeStopsTheApplyBeforeAnyByte) {
   TempBoard board;
   fixture::Write(board);
   board.Chmod("database.cfg", 0666);
@@ -571,21 +571,15 @@ TEST(ApplyTest, AFailingWriteStopsAndSaysWhatWasWritten) {
   board.Write("changes.json", R"({"bases": [{"record": 1, "readSL": 11},
                                             {"record": 2, "networks": "NEW"},
                                             {"record": 3, "readSL": 101}]})");
-  const std::string bases = board.Read("database.cfg");
+  const testing::BoardState before = testing::StateOf(board.Dir());
   const testing::Run run =
       testing::RunShell(board.Dir(), AsUnprivileged("BRIX --apply changes.json"));
-  EXPECT_EQ(run.out, "record 1 (General Chat): readSL 10 -> 11\n");
+  EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err,
             "brixdbm: cannot write NETS\\UPLOADS.NET: path/file access error (error 75); "
-            "stopped there: what is listed above was written, nothing after it\n");
+            "nothing was written\n");
   EXPECT_EQ(run.status, 1);
-  const std::string after = board.Read("database.cfg");
-  EXPECT_EQ(RecordOf(after, 1),
-            testing::Changed(RecordOf(bases, 1), [](records::MessageBaseRecord& r) {
-              r.SetNumber(records::BaseField::ReadSL, 11);
-            }));
-  EXPECT_EQ(after.substr(131), bases.substr(131));
-  EXPECT_EQ(board.Read("NETS/UPLOADS.NET"), fixture::kUploadsList);
+  EXPECT_EQ(testing::StateOf(board.Dir()), before);
 }
 
 }  // namespace

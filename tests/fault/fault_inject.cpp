@@ -1,6 +1,6 @@
 // A preload library for the tests: fails the Nth call of a kind on the files under one path, as a
 // full disk, a failing device or a crash inside the call would. Run a program with
-//   LD_PRELOAD=libbrix_fault.so BRIX_FAULT_PATH=/board BRIX_FAULT=pwrite:2:ENOSPC,...
+//   LD_PRELOAD=libbrix_fault.so FAULT_PATH=/board FAULT_RULES=pwrite:2:ENOSPC,...
 // Each rule is KIND:N:ACTION. KIND is open (open, openat and mkostemp's own open), write, pwrite,
 // fsync, fdatasync, rename, ftruncate, fallocate or close; N counts that kind's calls on files
 // under the path from 1, and "N+" takes that call and every later one. ACTION is an errno name
@@ -106,8 +106,8 @@ State& Loaded() {
   State& state = Faults();
   if (state.ready) return state;
   state.ready = true;
-  if (const char* path = getenv("BRIX_FAULT_PATH")) state.path = path;
-  if (const char* rules = getenv("BRIX_FAULT")) {
+  if (const char* path = getenv("FAULT_PATH")) state.path = path;
+  if (const char* rules = getenv("FAULT_RULES")) {
     std::string all = rules;
     for (std::size_t at = 0; at <= all.size();) {
       std::size_t comma = all.find(',', at);

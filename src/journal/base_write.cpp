@@ -1,0 +1,155 @@
+#include "journal/base_write.hpp"
+
+#include <cstring>
+
+#include "fileio/attempt.hpp"
+#include "fileio/file_ops.hpp"
+#include "fileio/process_identity.hpp"
+#include "fileio/termination_hold.hpp"
+
+namespace brix::journal {
+
+namespace {
+
+struct Planned {
+  const BaseWrite* write = nullptr;
+  fileio::ReplacePlan plan;
+  bool recordChanged = false;
+};
+
+// Everything is checked and every before-image read before the entry is made.
+JournalEntry EntryFor(std::string_view mode, const std::vector<BaseWrite>& writes,
+                      std::vector<Planned>& planned) {
+  const fileio::ProcessIdentity who = fileio::ThisProcess();
+  JournalEntry entry{0, JournalTimeNow(), who.user, who.sudoUser, who.host, std::string(mode), {}};
+  for (const BaseWrite& write : writes) {
+    Planned step{&write, {}, write.before.Raw() != write.after.Raw()};
+    BaseImage image{write.record, write.before, write.after, std::nullopt};
+    if (step.recordChanged) {
+      fileio::CheckFileSizeLimit(
+          static_cast<std::uint64_t>(write.record) * records::MessageBaseRecord::kSize,
+          records::kBasesFileName);
+    }
+    if (write.list) {
+      write.list->CheckFitsSizeLimit(write.listText);
+      step.plan = write.list->PlanWrite();
+      image.list = ListImage{write.list->Name(), step.plan.temporary, write.list->Bytes(),
+                             records::NetworkListFile::BytesOfText(write.listText)};
+    }
+    planned.push_back(step);
+    entry.bases.push_back(std::move(image));
+  }
+  return entry;
+}
+
+std::string FlushLine(std::string_view name, int error) {
+  return std::string(name) + ": " + std::strerror(error);
+}
+
+void WriteRecord(fileio::RecordFile& bases, std::int32_t record,
+                 const records::MessageBaseRecord& bytes, std::vector<std::string>& unconfirmed) {
+  bases.WriteBytes(record, bytes.Raw());
+  if (int error = bases.Flush()) unconfirmed.push_back(FlushLine(bases.Name(), error));
+}
+
+// How far the write of one base got.
+struct Reached {
+  std::size_t base = 0;
+  bool listStarted = false;
+  bool recordStarted = false;
+};
+
+// Puts back, last first, what the write had started, from the entry's before-images. Returns
+// false when one of them could not be written back.
+bool PutBack(const JournalEntry& entry, const std::vector<Planned>& planned,
+             fileio::RecordFile& bases, const Reached& reached, WriteOutcome& outcome) {
+  bool whole = true;
+  for (std::size_t i = reached.base + 1; i-- > 0;) {
+    const bool last = i == reached.base;
+    const BaseImage& image = entry.bases[i];
+    std::vector<std::string> unflushed;
+    if (planned[i].recordChanged && (!last || reached.recordStarted)) {
+      if (fileio::Attempt([&] { WriteRecord(bases, image.record, image.before, unflushed); })) {
+        whole = false;
+      }
+    }
+    // A list renamed into place replaced the old one whole; a failed rename left it as it was.
+    const bool listTouched = image.list && (!last || reached.recordStarted ||
+                                            (reached.listStarted && planned[i].plan.inPlace));
+    if (listTouched && !image.list->before) {
+      outcome.leftInPlace.push_back(image.list->name);
+    } else if (listTouched) {
+      const records::NetworkListFile& list = *planned[i].write->list;
+      if (fileio::Attempt([&] {
+            if (int error = list.WriteBytes(*image.list->before, list.PlanWrite())) {
+              unflushed.push_back(FlushLine(list.Name(), error));
+            }
+          })) {
+        whole = false;
+      }
+    }
+    if (!unflushed.empty()) whole = false;
+  }
+  return whole;
+}
+
+WriteOutcome Failed(Journal& journal, const JournalEntry& entry,
+                    const std::vector<Planned>& planned, fileio::RecordFile& bases,
+                    const Reached& reached, const fileio::FileError& error) {
+  WriteOutcome outcome;
+  outcome.error = error;
+  if (PutBack(entry, planned, bases, reached, outcome)) {
+    outcome.result = WriteResult::RolledBack;
+    // Unmarked, the entry is undone again at the next start, which finds the old bytes.
+    (void)fileio::Attempt([&] { journal.Mark(entry.sequence, EntryState::RolledBack); });
+  } else {
+    outcome.result = WriteResult::MayBeTorn;
+    outcome.tornRecord = entry.bases[reached.base].record;
+  }
+  return outcome;
+}
+
+}  // namespace
+
+WriteOutcome WriteBases(Journal& journal, std::string_view mode, fileio::RecordFile& bases,
+                        const std::vector<BaseWrite>& writes) {
+  std::vector<Planned> planned;
+  JournalEntry entry = EntryFor(mode, writes, planned);
+  const fileio::TerminationHold hold;
+  journal.Begin(entry);
+  WriteOutcome outcome;
+  Reached reached;
+  for (; reached.base < planned.size(); ++reached.base) {
+    const Planned& step = planned[reached.base];
+    reached.listStarted = reached.recordStarted = false;
+    try {
+      if (step.write->list) {
+        reached.listStarted = true;
+        const std::string& bytes = entry.bases[reached.base].list->after;
+        if (int error = step.write->list->WriteBytes(bytes, step.plan)) {
+          outcome.unconfirmed.push_back(FlushLine(step.write->list->Name(), error));
+        }
+      }
+      if (step.recordChanged) {
+        reached.recordStarted = true;
+        WriteRecord(bases, step.write->record, step.write->after, outcome.unconfirmed);
+      }
+    } catch (const fileio::FileError& error) {
+      return Failed(journal, entry, planned, bases, reached, error);
+    }
+  }
+  std::string note;
+  for (const std::string& line : outcome.unconfirmed) note += line + "\n";
+  const EntryState state =
+      outcome.unconfirmed.empty() ? EntryState::Done : EntryState::DoneNotConfirmed;
+  if (auto error = fileio::Attempt([&] { journal.Mark(entry.sequence, state, note); })) {
+    // Unmarked, the entry would be undone at the next start: it is undone now, and said so.
+    reached = Reached{planned.empty() ? 0 : planned.size() - 1, true, true};
+    if (planned.empty()) return outcome;
+    return Failed(journal, entry, planned, bases, reached, *error);
+  }
+  outcome.result = outcome.unconfirmed.empty() ? WriteResult::Written : WriteResult::NotConfirmed;
+  return outcome;
+}
+
+}  // namespace brix::journal
