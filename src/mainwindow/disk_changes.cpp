@@ -6,6 +6,7 @@
 #include "fileio/fixed_text.hpp"
 #include "forms/window.hpp"
 #include "mainwindow/field_bindings.hpp"
+#include "mainwindow/form1_template.hpp"
 
 namespace brix::mainwindow {
 
@@ -41,37 +42,62 @@ std::pair<std::string, std::string> Values(const FieldBinding& binding,
 
 }  // namespace
 
-std::vector<std::string> ChangedFields(forms::Window& form1, const MessageBaseRecord& shown,
-                                       const MessageBaseRecord& now) {
-  std::vector<std::string> lines;
-  for (const FieldBinding& binding : FieldBindings()) {
+std::vector<DiskChange> ChangedFields(forms::Window& form1, const MessageBaseRecord& shown,
+                                      const MessageBaseRecord& now, const MessageBaseRecord& yours,
+                                      const std::vector<bool>& edited) {
+  std::vector<DiskChange> changes;
+  const std::span<const FieldBinding> rows = FieldBindings();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const FieldBinding& binding = rows[i];
     if (!binding.field || !Written(form1, binding)) continue;
-    if (std::ranges::equal(shown.BytesOf(*binding.field), now.BytesOf(*binding.field))) continue;
+    const records::BaseField field = *binding.field;
+    if (std::ranges::equal(shown.BytesOf(field), now.BytesOf(field))) continue;
     const auto [before, after] = Values(binding, shown, now);
-    lines.push_back(std::string(binding.caption) + ": " + before + " when shown, " + after +
-                    " now");
+    // An edit that comes to what the disk now holds is no conflict.
+    const bool yoursToo = i < edited.size() && edited[i] &&
+                          !std::ranges::equal(yours.BytesOf(field), now.BytesOf(field));
+    std::string line = std::string(binding.caption) + ": " + before + " when shown, " + after;
+    line += yoursToo ? " on disk, " + Values(binding, now, yours).second + " yours: yours kept"
+                     : " now: taken from disk";
+    changes.push_back({binding.caption, yoursToo, std::move(line)});
   }
-  return lines;
+  return changes;
 }
 
-std::optional<std::string> ChangedList(const ListOnDisk& shown,
-                                       const std::optional<std::string>& now) {
+std::optional<DiskChange> ChangedList(const ListOnDisk& shown,
+                                      const std::optional<std::string>& now, bool edited) {
   if (now == shown.bytes) return std::nullopt;
-  if (!now) return "Networks: " + shown.name + " was removed";
-  if (!shown.bytes) return "Networks: " + shown.name + " was made";
-  return "Networks: " + shown.name + " was changed";
+  const char* what = !now ? " was removed" : !shown.bytes ? " was made" : " was changed";
+  const std::string_view caption = BindingOf(kNetworks).caption;
+  return DiskChange{caption, edited,
+                    std::string(caption) + ": " + shown.name + what +
+                        (edited ? ": yours kept" : ": taken from disk")};
 }
 
-std::string ChangesQuestion(const std::vector<std::string>& changes) {
+std::string ChangesQuestion(const std::vector<DiskChange>& changes) {
   std::string text = "Another program changed this base on disk since it was shown:";
   const std::size_t listed =
       changes.size() > kMostLines ? kMostLines - 1 : changes.size();  // room for "and N more"
-  for (std::size_t i = 0; i < listed; ++i) text += "\r\n" + changes[i];
+  for (std::size_t i = 0; i < listed; ++i) text += "\r\n" + changes[i].line;
   if (listed < changes.size()) {
     text += "\r\nand " + std::to_string(changes.size() - listed) + " more";
   }
-  text += "\r\nSave over these changes?";
+  text +=
+      "\r\nMerge takes these into the window and keeps your edits, writing nothing; Overwrite "
+      "saves the window over them.";
   return text;
+}
+
+std::string MergedMessage(const std::vector<DiskChange>& changes) {
+  std::string both;
+  for (const DiskChange& change : changes) {
+    if (change.yoursToo) both += (both.empty() ? "" : ", ") + std::string(change.caption);
+  }
+  const std::string merged =
+      "Merged " + std::to_string(changes.size()) + (changes.size() == 1 ? " change" : " changes");
+  // The status line has room for one of the two remarks beside the count.
+  if (both.empty()) return merged + " from disk; check and save";
+  return merged + "; " + both + " changed on both sides, yours kept";
 }
 
 }  // namespace brix::mainwindow

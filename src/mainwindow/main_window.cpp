@@ -20,7 +20,7 @@ MainWindow::MainWindow(forms::Application& app, const records::SystemPaths& path
       paths_(paths),
       files_(files),
       busyNotice_(busyNotice),
-      shown_(paths),
+      shown_(paths, groups_),
       find_(app, [this](const SearchOptions& options) { return FindInIndex(options); }),
       help_(app) {}
 

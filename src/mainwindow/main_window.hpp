@@ -54,6 +54,8 @@ class MainWindow {
   void ShowEntry(const records::IndexEntry& wanted);
   // The list's mark on the base shown, when the list holds it.
   void MarkShownBase();
+  // The Networks box, its label and the File Name help for the list as Show read it.
+  void ShowList(const ShowRead& read);
   void Revert();  // F5
   void Help();    // F1
   // Moves the group box and the base list to the next base that matches; false: none does.
@@ -66,8 +68,9 @@ class MainWindow {
   void SaveBase();  // Command4's click
   // Whether the group code in the Group box is one of a group, or the operator saves anyway.
   bool GroupMayBeSaved();
-  // The index and the base list after a save that changed what they show of the base.
-  void FollowSave();
+  // The index and the base list after a save (or a merge) that changed what they show of the
+  // base; why they could not follow, or nothing.
+  std::optional<std::string> FollowSave();
   void Quit();    // Command2's click
   void LayOut();  // the window fitted to the screen's height
   // The File Name and Networks help for the list `name`; `notShown` says why a list that may

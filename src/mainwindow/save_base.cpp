@@ -41,13 +41,24 @@ void MainWindow::SaveBase() {
     return;
   }
   SaveProgress progress;
-  const auto saveOver = [this](const std::vector<std::string>& changes) {
-    return app_.MessageBox(ChangesQuestion(changes), forms::MessageBoxButtons::YesNo,
-                           " Changed on disk ") == forms::MessageBoxResult::Yes;
+  const auto ask = [this](const std::vector<DiskChange>& changes) {
+    // Merge is the default: it writes nothing and loses nothing.
+    static const forms::MessageBoxChoices kChoices{{"&Merge", "&Overwrite", "Cancel"}, 0, 2};
+    constexpr DiskAnswer kAnswers[] = {DiskAnswer::Merge, DiskAnswer::Overwrite,
+                                       DiskAnswer::Cancel};
+    return kAnswers[app_.MessageBox(ChangesQuestion(changes), kChoices, " Changed on disk ")];
   };
   try {
-    if (!shown_.Save(Form(), saveOver, progress)) {
+    const SaveResult result = shown_.Save(Form(), ask, progress);
+    if (result.outcome == SaveResult::Outcome::Cancelled) {
       app_.SetStatusMessage("Not saved: the base changed on disk");
+      return;
+    }
+    if (result.outcome == SaveResult::Outcome::Merged) {
+      if (result.list) ShowList(*result.list);
+      const std::optional<std::string> listStays = FollowSave();
+      app_.SetStatusMessage(MergedMessage(result.merged) +
+                            (listStays ? "; the list is as before: " + *listStays : ""));
       return;
     }
   } catch (const fileio::FileError& error) {
@@ -62,7 +73,10 @@ void MainWindow::SaveBase() {
     return;
   }
   RememberFields();
-  FollowSave();
+  if (const std::optional<std::string> listStays = FollowSave()) {
+    // The save itself stands; only the list still shows the base as it was.
+    app_.SetStatusMessage("Saved; the list is as before: " + *listStays);
+  }
   app_.MessageBox("Database updated.");
 }
 
@@ -80,15 +94,12 @@ bool MainWindow::GroupMayBeSaved() {
                          " No such group ") == forms::MessageBoxResult::Yes;
 }
 
-void MainWindow::FollowSave() {
+std::optional<std::string> MainWindow::FollowSave() {
   bool rewritten = false;
   if (auto error = fileio::Attempt([&] { rewritten = shown_.FollowIndex(); })) {
-    // The save itself stands; only the list still shows the base as it was.
-    app_.SetStatusMessage("Saved; the list is as before: " +
-                          std::string(fileio::ErrorMeaning(error->Code())));
-    return;
+    return std::string(fileio::ErrorMeaning(error->Code()));
   }
-  if (!rewritten) return;
+  if (!rewritten) return std::nullopt;
   forms::Control& list = Form()[kBases];
   const int was = list.ListIndex();
   ListGroup();
@@ -100,6 +111,7 @@ void MainWindow::FollowSave() {
   } else if (count > 0) {
     list.SetListIndex(std::clamp(was, 0, count - 1));
   }
+  return std::nullopt;
 }
 
 }  // namespace brix::mainwindow

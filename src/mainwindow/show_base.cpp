@@ -37,28 +37,32 @@ void MainWindow::ShowEntry(const records::IndexEntry& wanted) {
   form[kNetworksLabel].SetEnabled(true);
   form[kQwkNumber].SetVisible(true);
 
-  auto noNetworkList = [&] {
-    form[kNetworks].SetEnabled(false);
-    form[kNetworksLabel].SetEnabled(false);
-  };
   const ShowRead read = shown_.Read(wanted);
   MarkShownBase();
-  if (read.outcome == ShowOutcome::IndexMissing) noNetworkList();
+  if (read.outcome == ShowOutcome::IndexMissing) {
+    form[kNetworks].SetEnabled(false);
+    form[kNetworksLabel].SetEnabled(false);
+  }
   if (read.outcome != ShowOutcome::Shown) return;
 
   FillFields(form, shown_.Entry()->Kind(), shown_.Record());
+  ShowList(read);
+  RememberFields();
+}
+
+void MainWindow::ShowList(const ShowRead& read) {
+  forms::Window& form = Form();
+  form[kNetworks].SetEnabled(read.listText.has_value());
+  form[kNetworksLabel].SetEnabled(read.listText.has_value());
+  form[kNetworks].SetText(read.listText.value_or(""));
   std::optional<std::string> notShown;
-  if (read.listText) {
-    form[kNetworks].SetText(*read.listText);
-  } else {
-    noNetworkList();
+  if (!read.listText) {
     notShown = read.listTooLarge
                    ? "network list " + shown_.ListName() + " is too large to show; Save leaves it"
                    : UnreachableListDirectory();
     if (notShown) app_.SetStatusMessage(*notShown);
   }
   DescribeNetworkList(form, shown_.ListName(), read.listText.has_value(), notShown);
-  RememberFields();
 }
 
 void MainWindow::MarkShownBase() {

@@ -25,11 +25,20 @@ records::NetworkListFile ShownBase::NetworkListOf(const records::MessageBaseReco
                                   fileio::Trim(base.Text(records::BaseField::FileName)));
 }
 
+std::vector<bool> ShownBase::EditedRows(const std::vector<std::string>& texts) const {
+  std::vector<bool> edited(texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    edited[i] = i >= baseline_.size() || texts[i] != baseline_[i];
+  }
+  return edited;
+}
+
 std::vector<std::string_view> ShownBase::EditedFields(const std::vector<std::string>& texts) const {
   std::vector<std::string_view> captions;
   const std::span<const FieldBinding> rows = FieldBindings();
-  for (std::size_t i = 0; i < rows.size() && i < texts.size(); ++i) {
-    if (i >= baseline_.size() || texts[i] != baseline_[i]) captions.push_back(rows[i].caption);
+  const std::vector<bool> edited = EditedRows(texts);
+  for (std::size_t i = 0; i < rows.size() && i < edited.size(); ++i) {
+    if (edited[i]) captions.push_back(rows[i].caption);
   }
   return captions;
 }
@@ -106,29 +115,97 @@ BaseOnDisk ShownBase::Now(fileio::RecordFile& bases, bool withList) const {
   return now;
 }
 
-bool ShownBase::Save(forms::Window& form1, const SaveOver& saveOver, SaveProgress& progress) {
+std::vector<DiskChange> ShownBase::Changes(forms::Window& form1, const BaseOnDisk& known,
+                                           const BaseOnDisk& now,
+                                           const records::MessageBaseRecord& yours) const {
+  const std::vector<bool> edited = EditedRows(BoxTexts(form1));
+  std::vector<DiskChange> changes = ChangedFields(form1, known.record, now.record, yours, edited);
+  if (now.list) {
+    const std::size_t networks =
+        static_cast<std::size_t>(&BindingOf(kNetworks) - FieldBindings().data());
+    if (auto change = ChangedList(*known.list, now.list->bytes, edited.at(networks))) {
+      changes.push_back(std::move(*change));
+    }
+  }
+  return changes;
+}
+
+SaveResult ShownBase::Save(forms::Window& form1, const AskAboutDisk& ask, SaveProgress& progress) {
   fileio::RecordFile bases = OpenRecordFile();
   const bool withList = Written(form1, BindingOf(kNetworks));
-  // What the operator last knew of the disk: what was shown, then what a yes accepted.
+  // What the operator last knew of the disk: what was shown, then what an overwrite accepted.
   BaseOnDisk known = known_;
   records::MessageBaseRecord updated;
   for (;;) {
     const BaseOnDisk now = Now(bases, withList);
     // Every field is converted before anything is written.
     updated = FieldsToRecord(form1, now.record);
-    std::vector<std::string> changes = ChangedFields(form1, known.record, now.record);
-    if (now.list) {
-      if (auto line = ChangedList(*known.list, now.list->bytes)) changes.push_back(*line);
-    }
+    std::vector<DiskChange> changes = Changes(form1, known, now, updated);
     if (changes.empty()) break;
-    if (!saveOver(changes)) return false;
+    switch (ask(changes)) {
+      case DiskAnswer::Cancel:
+        return {SaveResult::Outcome::Cancelled, {}, std::nullopt};
+      case DiskAnswer::Merge: {
+        std::optional<ShowRead> list = Merge(form1, now);
+        return {SaveResult::Outcome::Merged, std::move(changes), std::move(list)};
+      }
+      case DiskAnswer::Overwrite:
+        break;
+    }
     // Read again: what changes while the question stands is asked about in turn.
     known.record = now.record;
     if (now.list) known.list = now.list;
   }
   Write(bases, updated,
         withList ? std::optional<std::string>(form1[kNetworks].Text()) : std::nullopt, progress);
-  return true;
+  return {};
+}
+
+records::BaseKind ShownBase::KindOf(std::uint8_t code) const {
+  if (code == records::kPassthruCode) return records::BaseKind::Passthru;
+  for (const records::GroupRecord& group : groups_) {
+    if (group.Code() == code) return group.Kind();
+  }
+  return entry_->Kind();
+}
+
+std::optional<ShowRead> ShownBase::Merge(forms::Window& form1, const BaseOnDisk& now) {
+  const std::vector<std::string> texts = BoxTexts(form1);
+  const std::vector<bool> edited = EditedRows(texts);
+  const std::span<const FieldBinding> rows = FieldBindings();
+  // The kind follows a group taken from disk; a group the operator typed changes nothing, as
+  // typing it never does.
+  const std::size_t group =
+      static_cast<std::size_t>(&BindingOf(records::BaseField::Group) - rows.data());
+  const records::BaseKind kind =
+      edited[group]
+          ? entry_->Kind()
+          : KindOf(static_cast<std::uint8_t>(now.record.Number(records::BaseField::Group)));
+  // The window as Show would fill it from the disk now, then the operator's edits over it.
+  known_.record = now.record;
+  FillFields(form1, kind, now.record);
+  const std::vector<std::string> filled = BoxTexts(form1);
+  std::optional<ShowRead> list;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    forms::Control& box = form1[rows[i].box];
+    if (rows[i].conversion == Conversion::NetworkList) {
+      if (edited[i]) {
+        if (now.list) known_.list = now.list;
+        continue;
+      }
+      // As Show reads it: the list of the file name now, there or not.
+      known_.list.reset();
+      list = ShowRead{ShowOutcome::Shown, std::nullopt};
+      ReadList(*list);
+      box.SetText(list->listText.value_or(""));
+      baseline_[i] = box.Text();
+    } else if (edited[i] && (box.Enabled() || rows[i].usedBy == UsedBy::MessageBases)) {
+      box.SetText(texts[i]);  // still an edit: its baseline stays what it was
+    } else {
+      baseline_[i] = filled[i];
+    }
+  }
+  return list;
 }
 
 bool ShownBase::FollowIndex() {

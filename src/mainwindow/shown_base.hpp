@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "mainwindow/disk_changes.hpp"
+#include "records/group_record.hpp"
 #include "records/index_entry.hpp"
 #include "records/message_base_record.hpp"
 #include "records/network_list_file.hpp"
@@ -48,6 +49,22 @@ struct ShowRead {
   bool listTooLarge = false;
 };
 
+// The operator's answer when the base changed on disk since the window knew it.
+enum class DiskAnswer {
+  Merge,      // take the disk's changes into the window, keep the edits, write nothing
+  Overwrite,  // save the window over them
+  Cancel,     // write nothing, change nothing
+};
+
+// How a save ended, when it did not fail.
+struct SaveResult {
+  enum class Outcome { Saved, Merged, Cancelled } outcome = Outcome::Saved;
+  // Merged: the changes taken or kept, and the network list as the merge read it again when
+  // the operator had not edited it (nothing: the Networks box was kept as it was).
+  std::vector<DiskChange> merged;
+  std::optional<ShowRead> list;
+};
+
 // What a save had written when it failed, to tell the operator where it left things.
 struct SaveProgress {
   bool listWritten = false;
@@ -56,7 +73,10 @@ struct SaveProgress {
 
 class ShownBase {
  public:
-  explicit ShownBase(const records::SystemPaths& paths) : paths_(paths) {}
+  // `groups` are the window's groups, which decide the kind of a base whose group a merge
+  // takes from disk.
+  ShownBase(const records::SystemPaths& paths, const std::vector<records::GroupRecord>& groups)
+      : paths_(paths), groups_(groups) {}
 
   // Forgets the base shown, then reads the base of `wanted` as it is on disk now: the entry
   // must still be in the index and its record readable.
@@ -71,16 +91,21 @@ class ShownBase {
   // The box texts as the base was shown, reverted or saved, and whether `texts` differ.
   void Remember(std::vector<std::string> texts) { baseline_ = std::move(texts); }
   bool Edited(const std::vector<std::string>& texts) const { return texts != baseline_; }
-  // The captions of the rows whose box text in `texts` (in row order) differs from it.
+  // By binding row, whether the box text in `texts` (in row order) differs from it.
+  std::vector<bool> EditedRows(const std::vector<std::string>& texts) const;
+  // The captions of those rows.
   std::vector<std::string_view> EditedFields(const std::vector<std::string>& texts) const;
 
   // Writes the window's fields over the record as it is on disk now, and its network list
-  // when the Networks box is enabled. A field Save writes, or the list, that another program
-  // changed since the window knew it is put to `saveOver`; false from it writes nothing and
-  // returns false, true reads again. A failure throws FileError, with `progress` saying what
-  // was written.
-  using SaveOver = std::function<bool(const std::vector<std::string>& changes)>;
-  bool Save(forms::Window& form1, const SaveOver& saveOver, SaveProgress& progress);
+  // when the Networks box is enabled. The fields Save writes, and the list, that another
+  // program changed since the window knew them are put to `ask`. Overwrite reads again (what
+  // changed while the question stood is asked about in turn) and writes; Cancel writes
+  // nothing; Merge writes nothing and takes the disk's values of the boxes the operator did not
+  // edit into the window (adapting it to the base's kind and list as Show does), keeps the
+  // edits, and makes the disk as it is now what the next save compares with. A failure
+  // throws FileError, with `progress` saying what was written.
+  using AskAboutDisk = std::function<DiskAnswer(const std::vector<DiskChange>& changes)>;
+  SaveResult Save(forms::Window& form1, const AskAboutDisk& ask, SaveProgress& progress);
 
   // After a save: when the working index no longer describes the base as written (its group,
   // long name or QWK number), the index is rewritten whole from the board as it is now and the
@@ -95,11 +120,19 @@ class ShownBase {
   // The shown record's list into `read`: its lines, or nothing when it cannot be read.
   void ReadList(ShowRead& read);
   fileio::RecordFile OpenRecordFile() const;
+  std::vector<DiskChange> Changes(forms::Window& form1, const BaseOnDisk& known,
+                                  const BaseOnDisk& now,
+                                  const records::MessageBaseRecord& yours) const;
+  // The kind of the base if its group were `code`: its group's among the window's groups,
+  // the kind it has when no group has that code.
+  records::BaseKind KindOf(std::uint8_t code) const;
+  std::optional<ShowRead> Merge(forms::Window& form1, const BaseOnDisk& now);
   BaseOnDisk Now(fileio::RecordFile& bases, bool withList) const;
   void Write(fileio::RecordFile& bases, const records::MessageBaseRecord& updated,
              const std::optional<std::string>& listText, SaveProgress& progress);
 
   const records::SystemPaths& paths_;
+  const std::vector<records::GroupRecord>& groups_;
   std::optional<records::IndexEntry> entry_;
   BaseOnDisk known_;
   std::string listName_;

@@ -292,7 +292,8 @@ TEST(LiveBoardE2e, StartUpRemovesTheDebrisOfAnInterruptedSave) {
 }
 
 // Another program changes the base shown and its network list while the operator edits it:
-// Save names both and asks; No keeps the other program's bytes, Yes saves the window's.
+// Save names both and asks; Cancel keeps the other program's bytes and the window as it was,
+// Merge takes them into the window, Overwrite saves the window's.
 TEST(LiveBoardE2e, AChangeOnDiskSinceShowIsAskedAboutNeverLostSilently) {
   test::TempDir board;
   testing::fixture::Write(board);
@@ -310,30 +311,53 @@ TEST(LiveBoardE2e, AChangeOnDiskSinceShowIsAskedAboutNeverLostSilently) {
   const std::string theirList = testing::fixture::kGeneralList + "THEIRNET 9:9/9\r\n";
   board.Write("NETS/GENERAL.NET", theirList);
 
+  // Cancel (Esc): nothing written, the window as it was.
   s.Alt('v');
-  ASSERT_TRUE(s.WaitForText("Save over these changes?")) << s.ScreenText();
-  EXPECT_TRUE(s.WaitForText("Read SL: 10 when shown, 30 now")) << s.ScreenText();
-  EXPECT_TRUE(s.WaitForText("Networks: NETS\\GENERAL.NET was changed")) << s.ScreenText();
-  s.Type("n");
+  ASSERT_TRUE(s.WaitForText("[ Merge ]   [ Overwrite ]   [ Cancel ]")) << s.ScreenText();
+  EXPECT_TRUE(s.WaitForText("Read SL: 10 when shown, 30 now: taken from disk")) << s.ScreenText();
+  EXPECT_TRUE(s.WaitForText("Networks: NETS\\GENERAL.NET was changed: taken from disk"))
+      << s.ScreenText();
+  s.Press(TermKey::Esc);
   ASSERT_TRUE(s.WaitForText("Not saved: the base changed on disk")) << s.ScreenText();
   EXPECT_EQ(testing::Visible(board.Read("database.cfg")), testing::Visible(theirs));
   EXPECT_EQ(board.Read("NETS/GENERAL.NET"), theirList);
   EXPECT_TRUE(s.WaitForText("Read SL:│10 │")) << "the window keeps its fields\n" << s.ScreenText();
 
+  // Merge (Enter, the default): the other program's values in the window, nothing written.
   s.Alt('v');
-  ASSERT_TRUE(s.WaitForText("Read SL: 10 when shown, 30 now")) << s.ScreenText();
-  s.Alt('y');
+  ASSERT_TRUE(s.WaitForText("[ Merge ]")) << s.ScreenText();
+  s.Press(TermKey::Enter);
+  ASSERT_TRUE(s.WaitForText("Merged 2 changes from disk; check and save")) << s.ScreenText();
+  EXPECT_TRUE(s.WaitForText("Read SL:│30 │")) << s.ScreenText();
+  EXPECT_TRUE(s.WaitForText("THEIRNET 9:9/9")) << s.ScreenText();
+  EXPECT_EQ(testing::Visible(board.Read("database.cfg")), testing::Visible(theirs));
+  EXPECT_EQ(board.Read("NETS/GENERAL.NET"), theirList);
+  // Saved now, there is nothing more to ask: their values stay.
+  s.Alt('v');
   ASSERT_TRUE(s.WaitForText("Database updated.")) << s.ScreenText();
   s.Press(TermKey::Enter);
-  const std::string ours =
+  const std::string merged =
       testing::Changed(theirs.substr(0, 131), [](records::MessageBaseRecord& r) {
-        r.SetNumber(records::BaseField::ReadSL, 10);
         r.SetText(records::BaseField::Path, "");
         r.SetNumber(records::BaseField::Freq, 0);
       });
-  EXPECT_EQ(testing::Visible(board.Read("database.cfg").substr(0, 131)), testing::Visible(ours));
+  EXPECT_EQ(testing::Visible(board.Read("database.cfg").substr(0, 131)), testing::Visible(merged));
+  EXPECT_EQ(board.Read("NETS/GENERAL.NET"), theirList);
+
+  // Overwrite (Alt+O): the window's fields over another change.
+  std::string again = board.Read("database.cfg");
+  again.replace(0, 131, testing::Changed(again.substr(0, 131), [](records::MessageBaseRecord& r) {
+                  r.SetNumber(records::BaseField::ReadSL, 50);
+                }));
+  board.Write("database.cfg", again);
+  s.Alt('v');
+  ASSERT_TRUE(s.WaitForText("Read SL: 30 when shown, 50 now")) << s.ScreenText();
+  s.Alt('o');
+  ASSERT_TRUE(s.WaitForText("Database updated.")) << s.ScreenText();
+  s.Press(TermKey::Enter);
+  EXPECT_EQ(testing::Visible(board.Read("database.cfg").substr(0, 131)), testing::Visible(merged));
   EXPECT_EQ(board.Read("database.cfg").substr(131), theirs.substr(131));
-  EXPECT_EQ(board.Read("NETS/GENERAL.NET"), testing::fixture::kGeneralList);  // the box's text
+  EXPECT_EQ(board.Read("NETS/GENERAL.NET"), theirList);  // the box's text
   s.Alt('q');
   EXPECT_EQ(s.WaitExit(), 0);
 }

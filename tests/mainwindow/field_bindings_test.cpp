@@ -222,7 +222,7 @@ TEST_F(FieldBindingsTest, AFieldChangedOnDiskIsNamedBySave) {
     if (row.conversion == Conversion::BaseKind) continue;  // never written
     SCOPED_TRACE(std::string(row.caption));
     const Base base = BaseFor(row);
-    fixture::Write(f.Board());
+    ResetBoard();
     f.ShowItem(base.group, base.item);
     if (row.conversion == Conversion::NetworkList) {
       f.Board().Write("NETS/GENERAL.NET", "OTHER\r\n");
@@ -234,7 +234,8 @@ TEST_F(FieldBindingsTest, AFieldChangedOnDiskIsNamedBySave) {
       f.Board().Write("database.cfg", file);
     }
     const std::string disk = f.Board().Read("database.cfg");
-    const std::string box = f.Save();  // Enter answers No, the default
+    // Enter presses Merge, the default, which writes nothing.
+    const std::string box = f.Save();
     EXPECT_NE(box.find("Another program changed this base on disk since it was shown:"),
               std::string::npos)
         << box;
@@ -245,7 +246,7 @@ TEST_F(FieldBindingsTest, AFieldChangedOnDiskIsNamedBySave) {
     EXPECT_NE(rest.find(row.conversion == Conversion::NetworkList ? " was changed" : " now"),
               std::string::npos)
         << rest;
-    EXPECT_EQ(f.Board().Read("database.cfg"), disk) << "No writes nothing";
+    EXPECT_EQ(f.Board().Read("database.cfg"), disk) << "Merge writes nothing";
   }
 }
 
