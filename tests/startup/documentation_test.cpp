@@ -137,7 +137,8 @@ TEST(ManualPageTest, NotesTellEverySafeguardOfASharedBoard) {
       {"shared opening", "the files are opened shared"},
       {"record read afresh", "a record is read afresh just before it is rewritten"},
       {"Save's question about a change on disk", "Save asks before it overwrites it"},
-      {"No writes nothing", "No, the default, writes nothing and keeps the edits"},
+      {"Merge writes nothing", "Merge (the default) writes nothing"},
+      {"Cancel writes nothing", "Cancel (Esc) writes nothing and keeps the edits"},
       {"one editor per board", "is refused with status 3"},
       {"signals held during a save", "are held until the save is complete"},
   };
