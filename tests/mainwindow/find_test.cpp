@@ -197,6 +197,25 @@ TEST_F(EverydayTest, AfterNoHitTheNextTextTypedIsSearchedFor) {
   }
 }
 
+// The direction is one tab stop, at its chosen button: the third Tab from the text reaches
+// Down, Up chooses the other button, and the next Tab goes on to Find Next.
+TEST_F(EverydayTest, TheDirectionIsOneTabStopAndAnArrowChoosesIt) {
+  f.Ctl(kGroups).SetListIndex(0);
+  f.Ctl(kBases).SetFocus();
+  std::vector<InputEvent> script = Typed("chat");
+  for (int i = 0; i < 3; ++i) script.push_back(Special(Key::Tab));  // Match case, Whole word, Down
+  script.push_back(Special(Key::Up));
+  script.push_back(Special(Key::Tab));
+  script.push_back(InputEvent::Char(' '));
+  Run(CtrlF(), script);
+  EXPECT_FALSE(f.App().IsLoaded(kFindDialog));
+  const SearchOptions& last = f.Editor().Main().Finder().Last();
+  EXPECT_TRUE(last.up);
+  EXPECT_FALSE(last.matchCase);
+  EXPECT_FALSE(last.wholeWord);
+  EXPECT_EQ(f.Ctl(kBases).ListIndex(), 2) << "upwards from the first base, wrapping";
+}
+
 TEST_F(EverydayTest, F3RepeatsTheLastSearchAndWraps) {
   f.Ctl(kBases).SetFocus();
   Run(CtrlF(), Fill({"chat"}));  // from General Chat: TWIN's General Chat
