@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <vector>
 
 #include "fileio/error_code.hpp"
 #include "fileio/host_file.hpp"
@@ -44,34 +47,83 @@ void RequireRegular(int fd, const struct stat& info, std::string_view boardName)
   ThrowErrno(error, boardName, dir.PathOf(entry));
 }
 
-// `entry` is a symbolic link. What it leads to is held to the link rule before it is opened, so
-// that a file of another account is never even opened for writing, and again on the opened
-// descriptor with the link as it is after the open: a link or a file swapped meanwhile is
-// refused.
+// The chain of links that `entry` of `dirFd` begins, followed one link at a time so that every
+// link of it is seen: each one's lstat goes to `links`. Returns the directory (O_PATH) that holds
+// the name at the chain's end, that name in `name`; the directories on the way are followed as
+// any path's are. -1 with errno set when a part is missing, and with ELOOP when a link changed
+// while it was read or the chain is longer than the kernel would follow.
+int FollowChain(int dirFd, const std::string& entry, std::vector<struct stat>& links,
+                std::string& name) {
+  constexpr int kMostLinks = 40;
+  int at = OpenAt(dirFd, ".", O_PATH | O_DIRECTORY);
+  name = entry;
+  while (at >= 0) {
+    struct stat link {};
+    if (::fstatat(at, name.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0) break;
+    if (!S_ISLNK(link.st_mode)) return at;
+    char text[PATH_MAX];
+    const ssize_t length = ::readlinkat(at, name.c_str(), text, sizeof text);
+    struct stat again {};
+    if (links.size() == kMostLinks || length <= 0 || length == sizeof text ||
+        ::fstatat(at, name.c_str(), &again, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !host::SameFile(again, link)) {
+      errno = ELOOP;
+      break;
+    }
+    links.push_back(link);
+    const std::string_view target(text, static_cast<std::size_t>(length));
+    const std::size_t slash = target.find_last_of('/');
+    name = target.substr(slash == std::string_view::npos ? 0 : slash + 1);
+    const std::string holder = slash == std::string_view::npos ? "."
+                               : slash == 0                    ? "/"
+                                            : std::string(target.substr(0, slash));
+    const int next = OpenAt(at, holder, O_PATH | O_DIRECTORY);
+    host::CloseQuietly(at);
+    at = next;
+  }
+  const int error = errno;
+  host::CloseQuietly(at);
+  errno = error;
+  return -1;
+}
+
+// `entry` is a symbolic link. Every link of the chain it begins is held to the link rule with
+// the file at its end before that file is opened, so that a file of another account is never
+// even opened for writing, and again on the opened descriptor: the file is opened in the
+// directory the chain ended in, by a name that must not be a link, so a link or a file swapped
+// meanwhile is refused. The file at the end keeps to the hard-link rule in its own directory.
 int OpenThroughLink(const HostDirectory& dir, const std::string& entry, int flags,
                     std::string_view boardName, bool missingOk) {
-  struct stat link {};
   struct stat ahead {};
-  if (::fstatat(dir.Fd(), entry.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0) {
-    Failed(errno, -1, dir, entry, boardName);
-  }
   if (::fstatat(dir.Fd(), entry.c_str(), &ahead, 0) != 0) {
     if (missingOk && errno == ENOENT) return -1;  // a link that leads nowhere
     Failed(errno, -1, dir, entry, boardName);
   }
-  if (!MayFollowLink(link, ahead)) Refuse(-1, boardName, kLinkToAnotherAccount);
   if (!S_ISREG(ahead.st_mode)) {
     throw FileError(ErrorCode::PathFileAccessError, std::string(boardName));
   }
-  const int fd = OpenAt(dir.Fd(), entry, flags | O_NONBLOCK);
-  if (fd < 0) Failed(errno, -1, dir, entry, boardName);
+  std::vector<struct stat> links;
+  std::string name;
+  const int at = FollowChain(dir.Fd(), entry, links, name);
+  if (at < 0 && errno == ELOOP) Refuse(-1, boardName, kLinkToAnotherAccount);
+  if (at < 0) Failed(errno, -1, dir, entry, boardName);
+  auto mayFollowAll = [&](const struct stat& file) {
+    return std::ranges::all_of(links, [&](const struct stat& l) { return MayFollowLink(l, file); });
+  };
+  struct stat holder {};
+  const bool held = ::fstat(at, &holder) == 0;
+  const int fd =
+      held && mayFollowAll(ahead) ? OpenAt(at, name, flags | O_NOFOLLOW | O_NONBLOCK) : -2;
+  const int error = errno;
+  host::CloseQuietly(at);
+  if (fd == -2 || (fd < 0 && error == ELOOP)) Refuse(-1, boardName, kLinkToAnotherAccount);
+  if (fd < 0) Failed(error, -1, dir, entry, boardName);
   struct stat target {};
-  struct stat after {};
   if (::fstat(fd, &target) != 0) Failed(errno, fd, dir, entry, boardName);
-  const bool same = host::SameFile(target, ahead) &&
-                    ::fstatat(dir.Fd(), entry.c_str(), &after, AT_SYMLINK_NOFOLLOW) == 0 &&
-                    S_ISLNK(after.st_mode) && host::SameFile(after, link);
-  if (!same || !MayFollowLink(link, target)) Refuse(fd, boardName, kLinkToAnotherAccount);
+  if (!host::SameFile(target, ahead) || !mayFollowAll(target)) {
+    Refuse(fd, boardName, kLinkToAnotherAccount);
+  }
+  if (IsForeignHardLink(target, holder)) Refuse(fd, boardName, kHardLinkOfAnotherAccount);
   RequireRegular(fd, target, boardName);
   return fd;
 }

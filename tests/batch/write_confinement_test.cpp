@@ -40,6 +40,12 @@ std::optional<std::string> BytesAt(const std::string& path) {
 
 bool IsLink(const std::string& path) { return fs::is_symlink(fs::symlink_status(path)); }
 
+// A symbolic link at the host path `link` to `target`, owned by `uid`.
+void PlantLink(const std::string& link, const std::string& target, unsigned uid) {
+  fs::create_symlink(target, link);
+  ASSERT_EQ(::lchown(link.c_str(), uid, uid), 0);
+}
+
 TEST(WriteConfinementTest, ListLinksAreFollowedOnlyToTheirOwnersFiles) {
   SKIP_UNLESS_ROOT();
   struct Case {
@@ -75,6 +81,35 @@ TEST(WriteConfinementTest, ListLinksAreFollowedOnlyToTheirOwnersFiles) {
          b.GiveAway("bbs/lists");
          b.Link("NETS/GENERAL.NET", b.Root() / "bbs/lists/general.net", ForeignBoard::kOwner);
          return b.Root() / "bbs/lists/general.net";
+       },
+       nullptr},
+      // Every link of a chain keeps to the rule: root's own link is no way through the board
+      // account's link, or its hard link, to root's file.
+      {"root's own link to the board account's link to a file of root's",
+       [](const ForeignBoard& b) {
+         b.Root().MakeDir("bbs/lists");
+         PlantLink(b.Root() / "bbs/lists/general.net", b.Root() / "sys/secret",
+                   ForeignBoard::kOwner);
+         b.Link("NETS/GENERAL.NET", b.Root() / "bbs/lists/general.net", 0);
+         return b.Root() / "sys/secret";
+       },
+       "leads to a file of another account"},
+      {"root's own link to a hard link of root's file in the board account's directory",
+       [](const ForeignBoard& b) {
+         b.Root().MakeDir("bbs/lists");
+         b.GiveAway("bbs/lists");
+         fs::create_hard_link(b.Root() / "sys/secret", b.Root() / "bbs/lists/general.net");
+         b.Link("NETS/GENERAL.NET", b.Root() / "bbs/lists/general.net", 0);
+         return b.Root() / "sys/secret";
+       },
+       "is a hard link of a file of another account"},
+      {"root's own link to the board account's link to its own file",
+       [](const ForeignBoard& b) {
+         b.Root().Write("bbs/lists/real.net", "OLD\r\n");
+         b.GiveAway("bbs/lists");
+         PlantLink(b.Root() / "bbs/lists/general.net", "real.net", ForeignBoard::kOwner);
+         b.Link("NETS/GENERAL.NET", b.Root() / "bbs/lists/general.net", 0);
+         return b.Root() / "bbs/lists/real.net";
        },
        nullptr},
       {"the board's own hard link",
