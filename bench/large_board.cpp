@@ -66,7 +66,7 @@ void WriteLargeBoard(const std::filesystem::path& dir, const BoardShape& shape) 
 
   std::string bases;
   bases.reserve(static_cast<std::size_t>(shape.bases) * MessageBaseRecord::kSize);
-  std::vector<bool> groupHasList(static_cast<std::size_t>(std::max(shape.groups, 1)), false);
+  std::vector<int> groupLists(static_cast<std::size_t>(std::max(shape.groups, 1)), 0);
   for (int j = 0; j < shape.bases; ++j) {
     MessageBaseRecord base;
     const int group = shape.groups > 0 ? GroupOf(shape, j) : 0;
@@ -81,8 +81,8 @@ void WriteLargeBoard(const std::filesystem::path& dir, const BoardShape& shape) 
     base.SetNumber(records::BaseField::QwkNumber, static_cast<std::int16_t>(j % 30000));
     base.SetNumber(records::BaseField::HdCd, 8224);
     AppendRaw(bases, base.Raw());
-    if (shape.groups > 0 && !groupHasList[static_cast<std::size_t>(group)]) {
-      groupHasList[static_cast<std::size_t>(group)] = true;
+    if (shape.groups > 0 && groupLists[static_cast<std::size_t>(group)] < shape.listsPerGroup) {
+      ++groupLists[static_cast<std::size_t>(group)];
       WriteWhole(dir / "NETS" / (std::string(fileName) + ".NET"),
                  NetworkListLine(j) + "\r\nWWIVNET @" + std::to_string(j + 1) + "\r\n");
     }

@@ -18,6 +18,7 @@ struct BoardShape {
   int groups = 255;
   int bases = 20000;
   Spread spread = Spread::Even;
+  int listsPerGroup = 1;  // the first bases of each group with a network list
 };
 
 // The group code of group i (from 0): 1, 2, ... 255, so that 255 groups use every code but
@@ -29,7 +30,8 @@ std::string BaseLongName(int base);
 std::string NetworkListLine(int base);
 
 // Writes DBGROUP.CFG, database.cfg, syspaths.cfg (its network list directory "NETS") and a
-// network list for the first base of each group into `dir`, which is created if missing.
+// network list for each of the first `listsPerGroup` bases of each group into `dir`, which is
+// created if missing.
 // Whatever the directory held of these files is replaced.
 void WriteLargeBoard(const std::filesystem::path& dir, const BoardShape& shape);
 

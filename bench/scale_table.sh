@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Prints the speed table of large boards: this tree, and beside it an older commit when one is
-# named, both built for release and measured in one interleaved run.
+# Prints the speed tables of large boards, the window's and then the batch modes': this tree,
+# and beside it an older commit when one is named, both built for release and measured in one
+# interleaved run. The batch table takes its options from BRIX_BATCH_OPTIONS (for a short run:
+# BRIX_BATCH_OPTIONS="--runs 1 --sizes 1000,20000").
 #
 #   bench/scale_table.sh [OLD-COMMIT] [bench_scale_table options...]
 set -euo pipefail
@@ -13,9 +15,12 @@ fi
 
 cmake -S "$root" -B "$root/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIX_TESTS=OFF \
   -DBRIX_BENCH=ON >/dev/null
-cmake --build "$root/build-bench" --target brixdbm bench_index_once bench_scale_table >/dev/null
+"$root/scripts/install-deps.sh" bench
+cmake --build "$root/build-bench" --target brixdbm bench_index_once bench_scale_table \
+  bench_batch_table >/dev/null
 
 old_args=()
+batch_old_args=()
 if [ -n "$old_commit" ]; then
   old=$(mktemp -d)
   trap 'rm -rf "$old"' EXIT
@@ -28,6 +33,10 @@ if [ -n "$old_commit" ]; then
   c++ -std=c++20 -O3 -DNDEBUG -I "$old/src" -o "$old/index_once" "$root/bench/index_once.cpp" \
     "$old"/src/records/*.cpp "$old"/src/fileio/*.cpp "$old"/src/codepage/*.cpp
   old_args=(--old-binary "$old/build/brixdbm" --old-index-helper "$old/index_once")
+  batch_old_args=(--old-binary "$old/build/brixdbm")
 fi
 
 "$root/build-bench/bench/bench_scale_table" "${old_args[@]}" "$@"
+echo
+read -r -a batch_options <<<"${BRIX_BATCH_OPTIONS:-}"
+"$root/build-bench/bench/bench_batch_table" "${batch_old_args[@]}" "${batch_options[@]}"

@@ -5,6 +5,7 @@
 #          terminal emulator library of the end-to-end tests, clang-format and groff
 #   fuzz   build, plus clang and its sanitizer and fuzzer runtime (scripts/fuzz.sh); the
 #          runtime is only a recommendation of clang's, so it is named here
+#   bench  test, plus what bench/scale_table.sh measures with: jq, strace and time
 #   ci     test and fuzz, plus what .ci/run needs to build the .deb and look into what it
 #          installs
 # Without root and without sudo it prints the command to run as root and exits 1.
@@ -13,14 +14,16 @@ set_name=${1:-test}
 build=(build-essential cmake ninja-build pkg-config libncurses-dev nlohmann-json3-dev libsimdjson-dev)
 test=("${build[@]}" libgtest-dev libbenchmark-dev libvterm-dev clang-format groff-base)
 fuzz=("${build[@]}" clang libclang-rt-14-dev)
+bench=("${test[@]}" jq strace time)
 ci=("${test[@]}" clang libclang-rt-14-dev file jq man-db lintian)
 case $set_name in
   build) packages=("${build[@]}") ;;
   test) packages=("${test[@]}") ;;
   fuzz) packages=("${fuzz[@]}") ;;
+  bench) packages=("${bench[@]}") ;;
   ci) packages=("${ci[@]}") ;;
   *)
-    echo "install-deps.sh: unknown set '$set_name' (build, test, fuzz or ci)" >&2
+    echo "install-deps.sh: unknown set '$set_name' (build, test, fuzz, bench or ci)" >&2
     exit 2
     ;;
 esac

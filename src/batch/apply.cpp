@@ -14,7 +14,6 @@
 #include "batch/exit_status.hpp"
 #include "batch/shown_text.hpp"
 #include "codepage/escaped_text.hpp"
-#include "fileio/attempt.hpp"
 #include "fileio/error_code.hpp"
 #include "fileio/fixed_text.hpp"
 #include "fileio/record_file.hpp"
@@ -89,6 +88,8 @@ std::optional<std::string> ReadInput(const std::string& name, std::istream& in, 
 
 std::vector<BaseChange> PlanChanges(const ApplyInput& input, const BoardFiles& board) {
   std::vector<BaseChange> changes;
+  // The list directory listed once, at the first base that gives a list, not once a base.
+  std::optional<records::NetworkListDirectory> lists;
   for (const GivenBase& given : input.bases) {
     const records::MessageBaseRecord& stored = board.bases[std::size_t(given.record - 1)];
     BaseChange change;
@@ -105,16 +106,9 @@ std::vector<BaseChange> PlanChanges(const ApplyInput& input, const BoardFiles& b
     if (given.networks) {
       // A missing list differs from every text; one that is there but cannot be read stops
       // the apply before anything is written.
-      std::optional<std::string> current;
-      if (auto error = fileio::Attempt([&] {
-            current = records::NetworkListFile(
-                          board.paths.NetworkListDir(),
-                          fileio::Trim(change.updated.Text(records::BaseField::FileName)))
-                          .Read();
-          });
-          error && error->Code() != fileio::ErrorCode::FileNotFound) {
-        throw *error;
-      }
+      if (!lists) lists.emplace(board.paths.NetworkListDir());
+      const std::optional<std::string> current =
+          lists->Read(fileio::Trim(change.updated.Text(records::BaseField::FileName)));
       if (current != given.networks) {
         change.listText = given.networks;
         change.listLine = label + ": networks rewritten";

@@ -167,8 +167,8 @@ TEST(LayerCheckTest, ReadmeLayoutTableIsTheScriptsTable) {
 // script's own array lines, so that a package added there needs no change here.
 std::string PackagesOf(const std::string& set) {
   const test::TempDir dir;
-  dir.Write("lists.sh",
-            "eval \"$(grep -E '^(build|test|fuzz|ci)=' \"$1\")\"\necho \"${" + set + "[*]}\"\n");
+  dir.Write("lists.sh", "eval \"$(grep -E '^(build|test|fuzz|bench|ci)=' \"$1\")\"\necho \"${" +
+                            set + "[*]}\"\n");
   const auto run =
       RunShell(dir.Path(), "bash lists.sh '" + (kScripts / "install-deps.sh").string() + "'");
   EXPECT_EQ(run.status, 0) << run.err;
@@ -194,19 +194,23 @@ TEST(SetupScriptTest, WithoutRootOrSudoPrintsTheCommandToRun) {
   const std::string build = PackagesOf("build");
   const std::string test = PackagesOf("test");
   const std::string fuzz = PackagesOf("fuzz");
+  const std::string bench = PackagesOf("bench");
   const std::string ci = PackagesOf("ci");
   // Each set holds the one before it, and more; CI runs the fuzz targets too.
   ASSERT_FALSE(build.empty());
   EXPECT_EQ(test.rfind(build + " ", 0), 0u) << test;
   EXPECT_EQ(fuzz.rfind(build + " ", 0), 0u) << fuzz;
+  EXPECT_EQ(bench.rfind(test + " ", 0), 0u) << bench;
   EXPECT_EQ(ci.rfind(test + " ", 0), 0u) << ci;
   EXPECT_NE(ci.find(fuzz.substr(build.size())), std::string::npos) << ci;
   const Case cases[] = {
       {"build", 1, missing(build)},
       {"test", 1, missing(test)},
       {"fuzz", 1, missing(fuzz)},
+      {"bench", 1, missing(bench)},
       {"ci", 1, missing(ci)},
-      {"everything", 2, "install-deps.sh: unknown set 'everything' (build, test, fuzz or ci)\n"},
+      {"everything", 2,
+       "install-deps.sh: unknown set 'everything' (build, test, fuzz, bench or ci)\n"},
   };
   for (const Case& c : cases) {
     const test::TempDir dir;
