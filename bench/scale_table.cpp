@@ -228,7 +228,15 @@ void MeasurePaste(const Subject& s, const fs::path& board, std::size_t length, T
            p.CursorColumn() == p.ColumnOf(at, mark) + static_cast<int>(mark.size());
   });
   table.Add(s, "paste", Seconds(Clock::now() - start));
-  QuitAndWait(p);
+  // A build that asks before it drops edits asks here; Yes ends it. One that does not ends at
+  // once, and the wait for the question ends with it.
+  Quit(p);
+  try {
+    p.WaitFor([&] { return p.ScreenHas("Unsaved changes"); }, std::chrono::seconds(10));
+    p.Send("y");
+  } catch (const std::runtime_error&) {
+  }
+  if (p.WaitExit().status != 0) throw std::runtime_error("the program ended with a failure");
 }
 
 void MeasureIndex(const Subject& s, const fs::path& board, Table& table) {

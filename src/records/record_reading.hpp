@@ -20,24 +20,29 @@ std::uint32_t CountRecords(const fileio::RecordFile& file) {
   return file.RecordCountAtMost(Record::kMostInFile);
 }
 
-// Every whole record of `file`, record n at n - 1, as CountRecords counts them.
+// Every whole record of `file`, record n at n - 1, as CountRecords counts them. The blocks
+// are all read before the records are made of them, each block let go as soon as its records
+// are made: memory follows what was read and never holds much more than the records once.
 template <typename Record>
 std::vector<Record> ReadEveryRecord(const fileio::RecordFile& file) {
-  // A megabyte a transfer: few enough calls for a network share (at 20,000 bases, three),
-  // little enough memory beside the records themselves.
+  // A megabyte a transfer: few enough calls for a network share (at 20,000 bases, three).
   constexpr std::size_t kBlockRecords = std::max<std::size_t>(1, (1 << 20) / Record::kSize);
   const std::uint32_t count = CountRecords<Record>(file);
-  std::vector<Record> records;
-  std::vector<std::uint8_t> block(std::min<std::size_t>(count, kBlockRecords) * Record::kSize);
+  std::vector<std::vector<std::uint8_t>> blocks;
   for (std::size_t first = 0; first < count; first += kBlockRecords) {
     const std::size_t n = std::min<std::size_t>(kBlockRecords, count - first);
-    const std::span<std::uint8_t> bytes(block.data(), n * Record::kSize);
-    file.ReadRecords(static_cast<std::int32_t>(first + 1), bytes);
-    for (std::size_t i = 0; i < n; ++i) {
+    std::vector<std::uint8_t>& block = blocks.emplace_back(n * Record::kSize);
+    file.ReadRecords(static_cast<std::int32_t>(first + 1), block);
+  }
+  std::vector<Record> records;
+  records.reserve(count);
+  for (std::vector<std::uint8_t>& block : blocks) {
+    for (std::size_t at = 0; at < block.size(); at += Record::kSize) {
       Record& record = records.emplace_back();
-      std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i * Record::kSize), Record::kSize,
+      std::copy_n(block.begin() + static_cast<std::ptrdiff_t>(at), Record::kSize,
                   record.Raw().begin());
     }
+    std::vector<std::uint8_t>().swap(block);
   }
   return records;
 }
