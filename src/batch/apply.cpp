@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "batch/apply_write.hpp"
+#include "batch/change_lines.hpp"
 #include "batch/exit_status.hpp"
 #include "batch/shown_text.hpp"
 #include "codepage/escaped_text.hpp"
@@ -24,25 +25,6 @@
 namespace brix::batch {
 
 namespace {
-
-bool SameBytes(const records::MessageBaseRecord& a, const records::MessageBaseRecord& b,
-               records::BaseField field) {
-  const auto x = a.BytesOf(field);
-  const auto y = b.BytesOf(field);
-  return std::equal(x.begin(), x.end(), y.begin(), y.end());
-}
-
-// "readSL 10 -> 20", "longName \"General Chat\" -> \"Chat\"".
-std::string ChangeText(const records::MessageBaseRecord& before,
-                       const records::MessageBaseRecord& after, records::BaseField id) {
-  const records::RecordField& field = records::FieldOf(id);
-  std::string text(field.json);
-  if (field.kind == records::FieldKind::Text) {
-    return text + " " + Quoted(ShownText(before.Text(id))) + " -> " +
-           Quoted(ShownText(after.Text(id)));
-  }
-  return text + " " + std::to_string(before.Number(id)) + " -> " + std::to_string(after.Number(id));
-}
 
 std::string Plural(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -95,13 +77,10 @@ std::vector<BaseChange> PlanChanges(const ApplyInput& input, const BoardFiles& b
     BaseChange change;
     change.record = given.record;
     change.updated = given.updated;
-    const std::string label = RecordLabel(given.record, stored);
-    for (std::size_t row = 0; row < records::kMessageBaseFields.size(); ++row) {
-      const records::BaseField id = records::BaseFieldAt(row);
-      if (records::FieldOf(id).kind == records::FieldKind::Reserved) continue;
-      if (SameBytes(stored, change.updated, id)) continue;
-      change.changedFields.push_back(id);
-      change.fieldLines.push_back(label + ": " + ChangeText(stored, change.updated, id));
+    change.changedFields = ChangedFields(stored, change.updated);
+    for (records::BaseField id : change.changedFields) {
+      change.fieldLines.push_back(
+          ChangeLine(given.record, stored, ChangeText(stored, change.updated, id)));
     }
     if (given.networks) {
       // A missing list differs from every text; one that is there but cannot be read stops
@@ -111,7 +90,7 @@ std::vector<BaseChange> PlanChanges(const ApplyInput& input, const BoardFiles& b
           lists->Read(fileio::Trim(change.updated.Text(records::BaseField::FileName)));
       if (current != given.networks) {
         change.listText = given.networks;
-        change.listLine = label + ": networks rewritten";
+        change.listLine = ChangeLine(given.record, stored, kListRewritten);
       }
     }
     if (!change.changedFields.empty() || change.listText) changes.push_back(std::move(change));

@@ -24,7 +24,8 @@ enum LongOnly {
   kCheck,
   kApply,
   kDryRun,
-  kNoMouse
+  kNoMouse,
+  kHistory
 };
 
 const option kLongOptions[] = {
@@ -39,6 +40,7 @@ const option kLongOptions[] = {
     {"apply", optional_argument, nullptr, kApply},
     {"dry-run", no_argument, nullptr, kDryRun},
     {"no-mouse", no_argument, nullptr, kNoMouse},
+    {"history", no_argument, nullptr, kHistory},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -130,6 +132,9 @@ std::optional<UsageError> TakeOption(int c, char** argv, Scan& scan) {
       if (optarg != nullptr) return TakeApplyFile(optarg, scan);
       scan.applyWaiting = argv[optind - 1];
       break;
+    case kHistory:
+      options.history = true;
+      break;
     case kDryRun:
       options.dryRun = true;
       break;
@@ -172,8 +177,9 @@ std::variant<Options, UsageError> ParseOptions(int argc, char** argv) {
   }
   if (scan.applyWaiting) return UsageError{"option " + *scan.applyWaiting + " needs a value"};
   const Options& options = scan.options;
-  if (int(options.dump) + int(options.check) + int(!options.apply.empty()) > 1) {
-    return UsageError{"--dump, --check and --apply are separate modes; give one"};
+  if (int(options.dump) + int(options.check) + int(!options.apply.empty()) + int(options.history) >
+      1) {
+    return UsageError{"--dump, --check, --apply and --history are separate modes; give one"};
   }
   if (options.dryRun && options.apply.empty()) return UsageError{"--dry-run goes with --apply"};
   return options;
@@ -194,7 +200,7 @@ std::string UsageLine(const std::string& problem) {
 std::string UsageText() {
   return std::string("Usage: ") + kProgramName +
          " [-C DIR] [--drive X=DIR]... [--no-mouse]\n"
-         "               [--dump | --check | --apply FILE [--dry-run]]\n"
+         "               [--dump | --check | --history | --apply FILE [--dry-run]]\n"
          "       " +
          kProgramName +
          " -h | --help | -V | --version\n"
@@ -208,6 +214,9 @@ std::string UsageText() {
          "  --apply FILE             write the bases to match FILE, JSON as --dump\n"
          "                           prints it (- for standard input, -- before a FILE\n"
          "                           beginning with -); only what differs is written\n"
+         "  --history                print the journal, oldest first: one line for each\n"
+         "                           base a save or apply wrote, with its entry number;\n"
+         "                           writes nothing\n"
          "  --dry-run                with --apply: print the changes, write nothing\n"
          "  --check                  report what the board's files contradict; writes\n"
          "                           nothing\n"

@@ -13,6 +13,7 @@ struct Options {
   bool dump = false;
   bool check = false;
   std::string apply;  // --apply FILE, "-" for standard input; empty when not given
+  bool history = false;
   bool dryRun = false;
   bool mouse = true;                                 // --no-mouse: the terminal keeps the mouse
   std::string directory;                             // -C: work there as if started there

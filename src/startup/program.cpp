@@ -15,6 +15,7 @@
 #include "batch/apply.hpp"
 #include "batch/check.hpp"
 #include "batch/exit_status.hpp"
+#include "batch/history.hpp"
 #include "batch/report.hpp"
 #include "codepage/escaped_text.hpp"
 #include "fileio/dos_names.hpp"
@@ -158,6 +159,7 @@ int Main(int argc, char** argv) {
   // The reports only read: another editor on the board does not stop them.
   if (options.dump) return WithMemoryRefusal([] { return batch::DumpBoard(std::cout); });
   if (options.check) return WithMemoryRefusal([] { return batch::CheckBoard(std::cout); });
+  if (options.history) return WithMemoryRefusal([] { return batch::PrintHistory(std::cout); });
   if (!options.apply.empty()) {
     return WithMemoryRefusal(
         [&] { return batch::ApplyToBoard(applyInput, options.dryRun, std::cin, std::cout); });

@@ -28,7 +28,8 @@ TEST(CommandLineTest, AUsageErrorIsTwoLinesOnStandardError) {
       {"--dump=1", "brixdbm: option --dump takes no value\n"},
       {"-C", "brixdbm: option -C needs a value\n"},
       {"stray", "brixdbm: unexpected argument stray\n"},
-      {"--dump --check", "brixdbm: --dump, --check and --apply are separate modes; give one\n"},
+      {"--dump --check",
+       "brixdbm: --dump, --check, --apply and --history are separate modes; give one\n"},
       {"-C nowhere", "brixdbm: cannot work in nowhere: No such file or directory\n"},
       {"--dry-run", "brixdbm: --dry-run goes with --apply\n"},
   };

@@ -167,7 +167,8 @@ TEST(CompletionTest, CompletesWhatEachOptionTakes) {
   const Case cases[] = {
       {{"--d"}, "--directory\n--drive\n--dry-run\n--dump\n"},
       {{"-"},
-       "--apply\n--check\n--directory\n--drive\n--dry-run\n--dump\n--help\n--no-mouse\n"
+       "--apply\n--check\n--directory\n--drive\n--dry-run\n--dump\n--help\n--history\n"
+       "--no-mouse\n"
        "--version\n"
        "-C\n-V\n-h\n"},
       {{"-C", "bo"}, "boards\n"},

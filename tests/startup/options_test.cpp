@@ -99,6 +99,10 @@ TEST(OptionsTest, TheBatchModes) {
     }
   }
   ::unsetenv("POSIXLY_CORRECT");
+  const auto history = Parse({"-C", "/srv/b", "--history"});
+  ASSERT_TRUE(std::holds_alternative<Options>(history));
+  EXPECT_TRUE(std::get<Options>(history).history);
+  EXPECT_FALSE(std::get<Options>(Parse({"--check"})).history);
 }
 
 // The message names the word as the operator typed it, short or long.
@@ -123,9 +127,16 @@ TEST(OptionsTest, BadCommandLinesAreUsageErrors) {
       {{"--drive", "C="}, "--drive needs X=DIR, for example --drive C=/srv/bbs"},
       {{"stray"}, "unexpected argument stray"},
       {{"--dump", "extra"}, "unexpected argument extra"},
-      {{"--dump", "--check"}, "--dump, --check and --apply are separate modes; give one"},
-      {{"--apply", "x.json", "--dump"}, "--dump, --check and --apply are separate modes; give one"},
-      {{"--check", "--apply=-"}, "--dump, --check and --apply are separate modes; give one"},
+      {{"--dump", "--check"},
+       "--dump, --check, --apply and --history are separate modes; give one"},
+      {{"--apply", "x.json", "--dump"},
+       "--dump, --check, --apply and --history are separate modes; give one"},
+      {{"--check", "--apply=-"},
+       "--dump, --check, --apply and --history are separate modes; give one"},
+      {{"--history", "--check"},
+       "--dump, --check, --apply and --history are separate modes; give one"},
+      {{"--history", "--dry-run"}, "--dry-run goes with --apply"},
+      {{"--history=3"}, "option --history takes no value"},
       {{"--dry-run"}, "--dry-run goes with --apply"},
       {{"--dump", "--dry-run"}, "--dry-run goes with --apply"},
       {{"--apply", ""}, "--apply needs a file name, or - for standard input"},

@@ -1,0 +1,26 @@
+#pragma once
+// --history: what the board's journal says was written, one line per base an entry wrote,
+// oldest first. It only reads: no lock is taken or asked about, nothing is created.
+
+#include <iostream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "journal/journal.hpp"
+
+namespace brix::batch {
+
+// "17 2026-12-24T09:14:03Z sysop@node2 apply record 1 (General Chat): readSL 10 -> 20", with
+// "[rolled back]" or "[never done]" after the mode when the entry is one.
+std::vector<std::string> HistoryLines(const journal::ReadEntry& read);
+
+// "sysop@node2", or "root@node2 (sudo alice)" for a run through sudo.
+std::string EntryWho(const journal::JournalEntry& entry);
+
+// Prints the journal on `out`: nothing for a board that has none. Returns kDone, kRefused for
+// a directory that holds no board, kFileFailed when the journal cannot be read or the lines
+// cannot be written; `err` says why.
+int PrintHistory(std::ostream& out, std::ostream& err = std::cerr);
+
+}  // namespace brix::batch

@@ -1,0 +1,34 @@
+#include "journal/journal_history.hpp"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+namespace brix::journal {
+
+std::vector<ReadEntry> JoinedEntries(std::string_view older, std::string_view newer) {
+  std::vector<ReadEntry> entries = ReadEntries(older);
+  std::vector<ReadEntry> recent = ReadEntries(newer);
+  if (!recent.empty()) {
+    const std::uint64_t first = recent.front().entry.sequence;
+    std::erase_if(entries, [first](const ReadEntry& e) { return e.entry.sequence >= first; });
+  }
+  entries.insert(entries.end(), std::make_move_iterator(recent.begin()),
+                 std::make_move_iterator(recent.end()));
+  return entries;
+}
+
+std::vector<ReadEntry> ReadHistory(const fileio::OwnDirectory& directory) {
+  const std::optional<std::string> older = directory.Read(kOlderJournalFileName);
+  const std::optional<std::string> newer = directory.Read(kJournalFileName);
+  return JoinedEntries(older.value_or(""), newer.value_or(""));
+}
+
+const ReadEntry* FindEntry(const std::vector<ReadEntry>& history, std::uint64_t sequence) {
+  const auto found = std::find_if(history.begin(), history.end(), [sequence](const ReadEntry& e) {
+    return e.entry.sequence == sequence;
+  });
+  return found == history.end() ? nullptr : &*found;
+}
+
+}  // namespace brix::journal
