@@ -2,10 +2,12 @@
 // times, into the editor's window on the demo board, on the scripted backend (the text boxes'
 // editing, the lists, the dialogs and message boxes, Save and Quit behind it).
 //
-// The input is a run of chunks, each one header byte and then the bytes that arrive together:
-// the header's low four bits are their count less one, its high four bits pick the pause
-// before them from kPauses, so that both sides of the decoder's sequence window, the double
-// click and the Esc prefix are reached.
+// The input's first byte is the terminal's size: its low five bits the rows above 17, its two
+// high bits the columns from kColumns (a terminal too small for the window included). Then a
+// run of chunks, each one header byte and then the bytes that arrive together: the header's
+// low four bits are their count less one, its high four bits pick the pause before them from
+// kPauses, so that both sides of the decoder's sequence window, the double click and the Esc
+// prefix are reached.
 
 #include <chrono>
 #include <cstddef>
@@ -35,11 +37,15 @@ constexpr milliseconds kPauses[16] = {
     milliseconds(100), milliseconds(399),  milliseconds(401),  milliseconds(600),
     milliseconds(999), milliseconds(1001), milliseconds(1500), milliseconds(5000)};
 
+constexpr int kColumns[4] = {80, 132, 79, 100};
+
 // The scripted backend with a time to each event: the application's clock reads the time of
 // the event it is handling, and input counts as waiting while the next event arrived together
 // with this one (as a paste does on the terminal), so that no frame is drawn in between.
 class TimedDisplay : public forms::ScriptedDisplay {
  public:
+  explicit TimedDisplay(std::uint8_t size)
+      : ScriptedDisplay(kColumns[size >> 6], 18 + (size & 31)) {}
   void PushAt(const forms::InputEvent& event, Clock::time_point when) {
     timed_.emplace_back(event, when);
   }
@@ -107,15 +113,25 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
   const brix::fuzz::InBoard here;
-  TimedDisplay display;
-  DecodeInto(std::string_view(reinterpret_cast<const char*>(data), size), display);
+  TimedDisplay display(data[0]);
+  DecodeInto(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1), display);
   {
     brix::startup::Editor editor(display);
     editor.App().SetClock([&display] { return display.Now(); });
     if (!editor.Start()) editor.Run();
   }
+  // The window writes a base's record in place and nothing of the group or path files.
+  const brix::fuzz::ScratchBoard& board = brix::fuzz::ScratchBoard::Demo();
+  for (const char* name : {"DBGROUP.CFG", "syspaths.cfg"}) {
+    if (board.Read(name) != board.Original(name))
+      brix::fuzz::Fail("the window changed a file it never writes");
+  }
+  if (board.Read("database.cfg").size() != board.Original("database.cfg").size()) {
+    brix::fuzz::Fail("the window changed the length of database.cfg");
+  }
   // Whatever Save wrote, the next input starts from the demo board.
-  brix::fuzz::ScratchBoard::Demo().Restore();
+  board.Restore();
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "batch/board_files.hpp"
 #include "fileio/record_file.hpp"
@@ -33,6 +34,7 @@ constexpr int kRows = 6;
 
 struct Board {
   records::SystemPaths paths;
+  std::vector<records::GroupRecord> groups;
   records::IndexEntry entry;  // the base whose list the input is
   std::string listFile;       // its list file, a path inside the board
 };
@@ -44,9 +46,10 @@ Board& TheBoard() {
     auto file = brix::fileio::RecordFile::Open(
         records::kSystemPathsFileName, records::SystemPaths::kSize, brix::fileio::Access::ReadOnly);
     b.paths.ReadFrom(file);
+    b.groups = brix::fuzz::BoardGroups();
     records::RewriteIndex();
     b.entry = records::ReadIndex().at(0);
-    brix::mainwindow::ShownBase shown(b.paths);
+    brix::mainwindow::ShownBase shown(b.paths, b.groups);
     shown.Read(b.entry);
     b.listFile = shown.ListName();
     std::replace(b.listFile.begin(), b.listFile.end(), '\\', '/');
@@ -85,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Board& board = TheBoard();
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   ScratchBoard::Demo().Write(board.listFile, input);
-  brix::mainwindow::ShownBase shown(board.paths);
+  brix::mainwindow::ShownBase shown(board.paths, board.groups);
   const brix::mainwindow::ShowRead read = shown.Read(board.entry);
   if (read.outcome != brix::mainwindow::ShowOutcome::Shown) Fail("Show did not show the base");
   if (!read.listText) Fail("Show read no list from a file that is there");

@@ -9,6 +9,9 @@
 #include <iterator>
 #include <system_error>
 
+#include "fileio/record_file.hpp"
+#include "records/index_entry.hpp"
+
 namespace brix::fuzz {
 namespace {
 
@@ -59,6 +62,8 @@ void ScratchBoard::Write(const std::string& name, std::string_view bytes) const 
   if (!out.flush()) Fail("cannot write " + path.string());
 }
 
+std::string ScratchBoard::Read(const std::string& name) const { return Slurp(dir_ / name); }
+
 void ScratchBoard::Remove(const std::string& name) const { fs::remove(dir_ / name); }
 
 void ScratchBoard::Restore() const {
@@ -75,6 +80,12 @@ InBoard::InBoard() : before_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
 InBoard::~InBoard() {
   if (::fchdir(before_) != 0) Fail("cannot leave the board");
   ::close(before_);
+}
+
+std::vector<records::GroupRecord> BoardGroups() {
+  auto file = fileio::RecordFile::Open(records::kGroupsFileName, records::GroupRecord::kSize,
+                                       fileio::Access::ReadOnly);
+  return records::ReadGroups(file);
 }
 
 std::vector<std::string_view> SplitParts(std::string_view data, std::string_view separator,

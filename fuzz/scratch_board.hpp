@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "records/group_record.hpp"
+
 namespace brix::fuzz {
 
 class ScratchBoard {
@@ -20,6 +22,9 @@ class ScratchBoard {
   // Writes `bytes` as the board's file `name` (a path inside the board).
   void Write(const std::string& name, std::string_view bytes) const;
   void Remove(const std::string& name) const;
+  // The bytes of the board's file `name` now, and as the copy was made.
+  std::string Read(const std::string& name) const;
+  const std::string& Original(const std::string& name) const { return files_.at(name); }
   // Every file as the copy was made, nothing else: undoes what a run wrote.
   void Restore() const;
 
@@ -42,6 +47,9 @@ class InBoard {
  private:
   int before_;
 };
+
+// The group records of the board in the current directory, as the window reads them.
+std::vector<records::GroupRecord> BoardGroups();
 
 // The parts of `data` between occurrences of `separator`, at most `most` (the last takes the
 // rest, separators included).
