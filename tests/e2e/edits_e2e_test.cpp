@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -110,6 +111,16 @@ TEST_F(EditsE2e, QuitWithoutEditsEndsAtOnce) {
   EXPECT_EQ(s.WaitExit(), 0);
   EXPECT_EQ(s.ScreenText().find("Unsaved changes"), std::string::npos);
   EXPECT_EQ(Files(board), before);
+}
+
+// A signal that ends the program ends it as Quit does, edits or not: nothing is asked.
+TEST_F(EditsE2e, ATerminatingSignalWithAnEditEndsWithoutAsking) {
+  VtermSession s(Options());
+  ShowAndEdit(s);
+  s.Signal(SIGTERM);
+  EXPECT_EQ(s.WaitExit(), 128 + SIGTERM);
+  EXPECT_EQ(s.ScreenText().find("Unsaved changes"), std::string::npos);
+  EXPECT_EQ(Files(board), before);  // the index removed, every other byte as it was
 }
 
 // A rename saved: the list shows the new name at once, and the index standing before Quit is
