@@ -5,6 +5,7 @@
 
 #include "batch/exit_status.hpp"
 #include "batch/shown_text.hpp"
+#include "codepage/escaped_text.hpp"
 #include "fileio/error_code.hpp"
 #include "fileio/fixed_text.hpp"
 #include "journal/base_write.hpp"
@@ -67,8 +68,9 @@ std::optional<journal::Journal> OpenJournal(const fileio::OwnDirectory& director
   try {
     journal::Journal journal = journal::Journal::Open(directory);
     if (const auto recovery = journal::RecoverUnfinished(journal)) {
+      // The entry's texts are what the journal holds, and the board's account may write it.
       for (const std::string& line : journal::RecoveryLines(*recovery, ShownText)) {
-        err << "brixdbm: " << line << '\n';
+        err << "brixdbm: " << codepage::EscapedText(line, codepage::TextOrigin::Host) << '\n';
       }
     }
     return journal;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "batch/apply.hpp"
@@ -18,6 +19,8 @@
 #include "batch/report.hpp"
 #include "batch/shown_text.hpp"
 #include "fileio/board_lock.hpp"
+#include "fileio/own_directory.hpp"
+#include "journal/journal.hpp"
 #include "records/board_directory.hpp"
 #include "test_support/board_records.hpp"
 #include "test_support/control_free.hpp"
@@ -225,6 +228,37 @@ TEST(HostileTextTest, TheApplysInputInEveryFault) {
     const testing::Run run = ExpectControlFree(Apply(input, true), what);
     EXPECT_EQ(run.status, 4) << what << ": " << Visible(run.err);
     EXPECT_EQ(ExpectControlFree(Apply("", true, "/nonexistent/" + p), what).status, 1) << what;
+  }
+}
+
+// The texts of an unfinished entry of the journal, which the board's account may have written:
+// its time, a base's long name and a list's name, in the lines that tell of its undoing.
+TEST(HostileTextTest, TheJournalsTextsInTheLinesOfItsUndoing) {
+  testing::TempBoard board;
+  board.Write("database.cfg", RecordBytes(std::vector{FullBase({})}));
+  board.Write("syspaths.cfg", testing::SysPathsWith("NETS"));
+  board.MakeDir("NETS");
+  for (const std::string& p : Pieces()) {
+    const std::string what = "piece " + Visible(p);
+    {
+      auto made = fileio::OwnDirectory::Make();
+      ASSERT_TRUE(std::holds_alternative<fileio::OwnDirectory>(made));
+      journal::Journal journal = journal::Journal::Open(std::get<fileio::OwnDirectory>(made));
+      journal::JournalEntry entry;
+      entry.time = p;
+      entry.mode = "apply";
+      journal::BaseImage image;
+      image.record = 1;
+      // Neither image is on disk, and the list's name names no list: both are said.
+      image.before = FullBase({{BaseField::LongName, "a" + p}});
+      image.after = image.before;
+      image.list = journal::ListImage{"n" + p, "", std::nullopt, ""};
+      entry.bases.push_back(image);
+      journal.Begin(entry);
+    }
+    const testing::Run run = ExpectControlFree(Apply(R"({"bases": []})", false), what);
+    EXPECT_EQ(run.status, 0) << what << ": " << Visible(run.err);
+    EXPECT_NE(run.err.find("was undone"), std::string::npos) << what << ": " << Visible(run.err);
   }
 }
 
