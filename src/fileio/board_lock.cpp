@@ -51,11 +51,15 @@ int SetLock(int fd) {
   return result == 0 ? 0 : errno;
 }
 
-// A holder that has just taken the lock may not have written its lines yet.
+// A holder that has just taken the lock may not have written its lines yet. Its lines are a few
+// hundred bytes; a lock file of the board's account may claim gigabytes, and is read no further.
 std::optional<LockHolder> ReadHolder(const OwnFile& file) {
+  constexpr std::size_t kMostHolderBytes = 4096;
   for (int tries = 0; tries < 20; ++tries) {
     std::string text;
-    if (!Attempt([&] { text = file.ReadAll(); }) && !text.empty()) return ParseHolder(text);
+    if (!Attempt([&] { text = file.ReadAtMost(kMostHolderBytes); }) && !text.empty()) {
+      return ParseHolder(text);
+    }
     ::usleep(10000);
   }
   return std::nullopt;

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <utility>
 
 #include "fileio/error_code.hpp"
@@ -185,16 +187,19 @@ void OwnFile::Append(std::string_view bytes) {
   if (int error = host::FlushToDisk(fd_)) ThrowErrno(error, name_, name_);
 }
 
-std::string OwnFile::ReadAll() const {
+std::string OwnFile::ReadAll() const { return ReadAtMost(std::numeric_limits<std::size_t>::max()); }
+
+std::string OwnFile::ReadAtMost(std::size_t most) const {
   std::string bytes;
   char buffer[65536];
   for (off_t at = 0;;) {
-    const ssize_t got = ::pread(fd_, buffer, sizeof buffer, at);
+    const ssize_t got = ::pread(fd_, buffer, std::min(sizeof buffer, most - bytes.size()), at);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) ThrowErrno(errno, name_, name_);
     if (got == 0) return bytes;
     bytes.append(buffer, static_cast<std::size_t>(got));
     at += got;
+    if (bytes.size() == most) return bytes;
   }
 }
 

@@ -32,6 +32,9 @@ class OwnFile {
   void Append(std::string_view bytes);
   // Every byte of the file.
   std::string ReadAll() const;
+  // The file's first `most` bytes, all of a shorter one: for a file of a few lines, which may
+  // still claim any length (a sparse file) and must cost no more than those lines.
+  std::string ReadAtMost(std::size_t most) const;
   // Replaces the whole content in place (for the lock's few bytes); not flushed.
   void Overwrite(std::string_view bytes);
   std::uint64_t Size() const;

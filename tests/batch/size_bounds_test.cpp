@@ -133,6 +133,30 @@ TEST(SizeBoundsTest, ARecordFileBeyondItsBoundIsRefusedByNameAndSizeInEveryBatch
   }
 }
 
+// The board lock of another process, in a lock file that its lines begin and that claims a
+// gigabyte more: the refusal names the holder from those lines alone.
+TEST(SizeBoundsTest, AHeldLockFileIsReadOnlyAsFarAsItsHoldersLines) {
+  TempBoard board;
+  board.Write("database.cfg", RecordBytes(std::vector{testing::FullBase({})}));
+  board.MakeDir(".brixdbm");
+  board.Write(".brixdbm/lock", "pid 4242\nuser alice\nhost node9\n");
+  const std::filesystem::path lock = board.Dir() / ".brixdbm/lock";
+  std::filesystem::resize_file(lock, 1024ull * 1024 * 1024);
+  const int held = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  struct flock range {};
+  range.l_type = F_WRLCK;
+  range.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(held, F_OFD_SETLK, &range), 0);
+  const MeasuredRun measured = RunMeasured(board.Dir(), {"--apply", "-"});
+  ::close(held);
+  EXPECT_EQ(measured.run.status, 3) << measured.run.err;
+  EXPECT_NE(measured.run.err.find("is already open in brixdbm process 4242 of alice on node9"),
+            std::string::npos)
+      << measured.run.err;
+  EXPECT_LT(measured.maxRssKilobytes, kMostKilobytes);
+}
+
 // A board of one base whose network list file NETS/GENERAL.NET holds `listBytes` bytes.
 void MakeBoardWithList(const TempBoard& board, std::uint64_t listBytes) {
   board.Write("syspaths.cfg", testing::SysPathsWith("NETS"));
