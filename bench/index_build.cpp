@@ -1,5 +1,7 @@
 // Building the working index for a large board (255 groups, 20,000 bases): the one-pass
-// writer against reading every base again for every group. Prints the ratio of one run.
+// writer against reading every base again for every group. Prints the ratio of one run. Also
+// the whole rewrite that a save of a renamed or moved base costs (both files read afresh, the
+// index put in place in one rename).
 
 #include <benchmark/benchmark.h>
 
@@ -44,11 +46,17 @@ class LargeBoard {
   std::filesystem::path dir_;
 };
 
+// The one board of the run, made when first asked for.
+LargeBoard& Board() {
+  static LargeBoard board;
+  return board;
+}
+
 using Writer = void (*)(brix::fileio::TextLineFile&, brix::fileio::RecordFile&,
                         brix::fileio::RecordFile&);
 
 void BuildIndex(benchmark::State& state, Writer writer) {
-  static LargeBoard board;
+  const LargeBoard& board = Board();
   for (auto _ : state) {
     auto groups = brix::fileio::RecordFile::Open("DBGROUP.CFG", GroupRecord::kSize,
                                                  brix::fileio::Access::ReadWrite);
@@ -66,7 +74,14 @@ void BM_IndexGroupsTimesBases(benchmark::State& state) {
   BuildIndex(state, &brix::testing::WriteIndexGroupsTimesBases);
 }
 
+void BM_IndexRewrite(benchmark::State& state) {
+  const LargeBoard& board = Board();
+  for (auto _ : state) brix::records::RewriteIndex();
+  state.counters["entries"] = board.Entries();
+}
+
 BENCHMARK(BM_IndexOnePass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexRewrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndexGroupsTimesBases)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Collects the time per iteration of both runs to print their ratio.
