@@ -15,12 +15,12 @@
 namespace brix::mainwindow {
 
 MainWindow::MainWindow(forms::Application& app, const records::SystemPaths& paths,
-                       StartupFiles& files, std::string_view busyNotice)
+                       StartupFiles& files, journal::Journal& journal, std::string_view busyNotice)
     : app_(app),
       paths_(paths),
       files_(files),
       busyNotice_(busyNotice),
-      shown_(paths, groups_),
+      shown_(paths, groups_, journal),
       find_(app, [this](const SearchOptions& options) { return FindInIndex(options); }),
       help_(app) {}
 

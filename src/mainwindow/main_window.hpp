@@ -26,9 +26,9 @@ namespace brix::mainwindow {
 class MainWindow {
  public:
   // `busyNotice` names the window shown while the window opens (the busy notice lives in a
-  // layer of its own, which this one does not include).
+  // layer of its own, which this one does not include). Every save goes through `journal`.
   MainWindow(forms::Application& app, const records::SystemPaths& paths, StartupFiles& files,
-             std::string_view busyNotice);
+             journal::Journal& journal, std::string_view busyNotice);
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
@@ -66,6 +66,8 @@ class MainWindow {
   // Why the network list directory cannot be reached, or nothing when it can.
   std::optional<std::string> UnreachableListDirectory() const;
   void SaveBase();  // Command4's click
+  // The "Not saved" box and line: `error`, and what the write left.
+  void NotSaved(const fileio::FileError& error, const journal::WriteOutcome& outcome);
   // Whether the group code in the Group box is one of a group, or the operator saves anyway.
   bool GroupMayBeSaved();
   // The index and the base list after a save (or a merge) that changed what they show of the

@@ -16,15 +16,16 @@ namespace brix::mainwindow {
 namespace {
 
 // Where a failed save left the base and its list, in the operator's words.
-const char* WhatIsNotWritten(const fileio::FileError& error, const SaveProgress& progress) {
-  // A full disk may cut the record's one write short.
-  if (progress.recordWriting && error.Code() == fileio::ErrorCode::DiskFull) {
-    return progress.listWritten
-               ? "The network list was saved; the base's record may be only partly written."
-               : "The base's record may be only partly written.";
+std::string WhatIsNotWritten(const journal::WriteOutcome& outcome) {
+  if (outcome.result == journal::WriteResult::MayBeTorn) {
+    return "Record " + std::to_string(outcome.tornRecord) +
+           " may be torn; the next start restores its old bytes from the journal.";
   }
-  return progress.listWritten ? "The network list was saved; the base was not."
-                              : "Nothing was saved: the base and its network list are as before.";
+  std::string text = "Nothing was saved: the base and its network list are as before.";
+  for (const std::string& list : outcome.leftInPlace) {
+    text += "\r\n" + list + ", made before the failure, was left in place.";
+  }
+  return text;
 }
 
 }  // namespace
@@ -40,7 +41,6 @@ void MainWindow::SaveBase() {
     app_.SetStatusMessage("Not saved: the group matches no group");
     return;
   }
-  SaveProgress progress;
   const auto ask = [this](const std::vector<DiskChange>& changes) {
     // Merge is the default: it writes nothing and loses nothing.
     static const forms::MessageBoxChoices kChoices{{"&Merge", "&Overwrite", "Cancel"}, 0, 2};
@@ -48,8 +48,9 @@ void MainWindow::SaveBase() {
                                        DiskAnswer::Cancel};
     return kAnswers[app_.MessageBox(ChangesQuestion(changes), kChoices, " Changed on disk ")];
   };
+  journal::WriteOutcome written;
   try {
-    const SaveResult result = shown_.Save(Form(), ask, progress);
+    const SaveResult result = shown_.Save(Form(), ask);
     if (result.outcome == SaveResult::Outcome::Cancelled) {
       app_.SetStatusMessage("Not saved: the base changed on disk");
       return;
@@ -61,23 +62,37 @@ void MainWindow::SaveBase() {
                             (listStays ? "; the list is as before: " + *listStays : ""));
       return;
     }
+    written = result.written;
   } catch (const fileio::FileError& error) {
-    app_.MessageBox(DescribeError(error) + "\r\n" + WhatIsNotWritten(error, progress) +
-                        "\r\nYour changes are still in the window.",
-                    forms::MessageBoxButtons::Ok, " Not saved ");
-    // The box had the code; the line keeps what failed in words until the next key.
-    std::string why(fileio::ErrorMeaning(error.Code()));
-    if (!error.FileName().empty()) why += " (" + error.FileName() + ")";
-    if (!error.Refusal().empty()) why = error.FileName() + " " + error.Refusal();
-    app_.SetStatusMessage("Not saved: " + why);
-    return;
+    return NotSaved(error,
+                    journal::WriteOutcome{journal::WriteResult::RolledBack, error, {}, {}, 0});
   }
+  if (written.error) return NotSaved(*written.error, written);
   RememberFields();
   if (const std::optional<std::string> listStays = FollowSave()) {
     // The save itself stands; only the list still shows the base as it was.
     app_.SetStatusMessage("Saved; the list is as before: " + *listStays);
   }
+  if (written.result == journal::WriteResult::NotConfirmed) {
+    std::string lines;
+    for (const std::string& line : written.unconfirmed) lines += "\r\n" + line;
+    app_.MessageBox("The base was written, but not confirmed on disk:" + lines,
+                    forms::MessageBoxButtons::Ok, " Not confirmed ");
+    app_.SetStatusMessage("Written, but not confirmed on disk");
+    return;
+  }
   app_.MessageBox("Database updated.");
+}
+
+void MainWindow::NotSaved(const fileio::FileError& error, const journal::WriteOutcome& outcome) {
+  app_.MessageBox(DescribeError(error) + "\r\n" + WhatIsNotWritten(outcome) +
+                      "\r\nYour changes are still in the window.",
+                  forms::MessageBoxButtons::Ok, " Not saved ");
+  // The box had the code; the line keeps what failed in words until the next key.
+  std::string why(fileio::ErrorMeaning(error.Code()));
+  if (!error.FileName().empty()) why += " (" + error.FileName() + ")";
+  if (!error.Refusal().empty()) why = error.FileName() + " " + error.Refusal();
+  app_.SetStatusMessage("Not saved: " + why);
 }
 
 bool MainWindow::GroupMayBeSaved() {

@@ -5,7 +5,6 @@
 #include "fileio/file_ops.hpp"
 #include "fileio/fixed_text.hpp"
 #include "fileio/record_file.hpp"
-#include "fileio/termination_hold.hpp"
 #include "forms/window.hpp"
 #include "mainwindow/field_bindings.hpp"
 #include "mainwindow/form1_template.hpp"
@@ -130,24 +129,25 @@ std::vector<DiskChange> ShownBase::Changes(forms::Window& form1, const BaseOnDis
   return changes;
 }
 
-SaveResult ShownBase::Save(forms::Window& form1, const AskAboutDisk& ask, SaveProgress& progress) {
+SaveResult ShownBase::Save(forms::Window& form1, const AskAboutDisk& ask) {
   fileio::RecordFile bases = OpenRecordFile();
   const bool withList = Written(form1, BindingOf(kNetworks));
   // What the operator last knew of the disk: what was shown, then what an overwrite accepted.
   BaseOnDisk known = known_;
   records::MessageBaseRecord updated;
+  BaseOnDisk now;
   for (;;) {
-    const BaseOnDisk now = Now(bases, withList);
+    now = Now(bases, withList);
     // Every field is converted before anything is written.
     updated = FieldsToRecord(form1, now.record);
     std::vector<DiskChange> changes = Changes(form1, known, now, updated);
     if (changes.empty()) break;
     switch (ask(changes)) {
       case DiskAnswer::Cancel:
-        return {SaveResult::Outcome::Cancelled, {}, std::nullopt};
+        return {SaveResult::Outcome::Cancelled, {}, {}, std::nullopt};
       case DiskAnswer::Merge: {
         std::optional<ShowRead> list = Merge(form1, now);
-        return {SaveResult::Outcome::Merged, std::move(changes), std::move(list)};
+        return {SaveResult::Outcome::Merged, {}, std::move(changes), std::move(list)};
       }
       case DiskAnswer::Overwrite:
         break;
@@ -156,9 +156,11 @@ SaveResult ShownBase::Save(forms::Window& form1, const AskAboutDisk& ask, SavePr
     known.record = now.record;
     if (now.list) known.list = now.list;
   }
-  Write(bases, updated,
-        withList ? std::optional<std::string>(form1[kNetworks].Text()) : std::nullopt, progress);
-  return {};
+  SaveResult saved;
+  saved.written =
+      Write(bases, now.record, updated,
+            withList ? std::optional<std::string>(form1[kNetworks].Text()) : std::nullopt);
+  return saved;
 }
 
 records::BaseKind ShownBase::KindOf(std::uint8_t code) const {
@@ -231,25 +233,25 @@ bool ShownBase::FollowIndex() {
   return true;
 }
 
-void ShownBase::Write(fileio::RecordFile& bases, const records::MessageBaseRecord& updated,
-                      const std::optional<std::string>& listText, SaveProgress& progress) {
-  // A file-size limit that either file would cross refuses the save before a byte is
-  // written: the kernel would cut the write short, even inside an existing file.
-  fileio::CheckFileSizeLimit(
-      static_cast<std::uint64_t>(entry_->recordNumber) * records::MessageBaseRecord::kSize,
-      records::kBasesFileName);
-  if (listText) NetworkListOf(updated).CheckFitsSizeLimit(*listText);
-
-  // A signal to end the program waits until the list and the record are both written.
-  const fileio::TerminationHold hold;
+journal::WriteOutcome ShownBase::Write(fileio::RecordFile& bases,
+                                       const records::MessageBaseRecord& now,
+                                       const records::MessageBaseRecord& updated,
+                                       const std::optional<std::string>& listText) {
+  journal::BaseWrite write{entry_->recordNumber, now, updated, std::nullopt, ""};
   if (listText) {
-    const records::NetworkListFile list = NetworkListOf(updated);
-    known_.list = ListOnDisk{list.Name(), list.Write(*listText)};
-    progress.listWritten = true;
+    write.list.emplace(NetworkListOf(updated));
+    write.listText = *listText;
   }
-  progress.recordWriting = true;
-  bases.Write(entry_->recordNumber, updated.Raw());
-  known_.record = updated;
+  journal::WriteOutcome outcome = journal::WriteBases(journal_, "window", bases, {write});
+  if (outcome.result == journal::WriteResult::Written ||
+      outcome.result == journal::WriteResult::NotConfirmed) {
+    known_.record = updated;
+    if (listText) {
+      known_.list =
+          ListOnDisk{write.list->Name(), records::NetworkListFile::BytesOfText(*listText)};
+    }
+  }
+  return outcome;
 }
 
 }  // namespace brix::mainwindow

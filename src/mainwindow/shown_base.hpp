@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "journal/base_write.hpp"
+#include "journal/journal.hpp"
 #include "mainwindow/disk_changes.hpp"
 #include "records/group_record.hpp"
 #include "records/index_entry.hpp"
@@ -56,27 +58,25 @@ enum class DiskAnswer {
   Cancel,     // write nothing, change nothing
 };
 
-// How a save ended, when it did not fail.
+// How a save ended, when it did not fail before writing.
 struct SaveResult {
   enum class Outcome { Saved, Merged, Cancelled } outcome = Outcome::Saved;
+  // Saved: what the journaled write left (written, written but not confirmed, put back, or a
+  // record the next start restores).
+  journal::WriteOutcome written;
   // Merged: the changes taken or kept, and the network list as the merge read it again when
   // the operator had not edited it (nothing: the Networks box was kept as it was).
   std::vector<DiskChange> merged;
   std::optional<ShowRead> list;
 };
 
-// What a save had written when it failed, to tell the operator where it left things.
-struct SaveProgress {
-  bool listWritten = false;
-  bool recordWriting = false;
-};
-
 class ShownBase {
  public:
   // `groups` are the window's groups, which decide the kind of a base whose group a merge
-  // takes from disk.
-  ShownBase(const records::SystemPaths& paths, const std::vector<records::GroupRecord>& groups)
-      : paths_(paths), groups_(groups) {}
+  // takes from disk. Every save goes through `journal`.
+  ShownBase(const records::SystemPaths& paths, const std::vector<records::GroupRecord>& groups,
+            journal::Journal& journal)
+      : paths_(paths), groups_(groups), journal_(journal) {}
 
   // Forgets the base shown, then reads the base of `wanted` as it is on disk now: the entry
   // must still be in the index and its record readable.
@@ -102,10 +102,11 @@ class ShownBase {
   // changed while the question stood is asked about in turn) and writes; Cancel writes
   // nothing; Merge writes nothing and takes the disk's values of the boxes the operator did not
   // edit into the window (adapting it to the base's kind and list as Show does), keeps the
-  // edits, and makes the disk as it is now what the next save compares with. A failure
-  // throws FileError, with `progress` saying what was written.
+  // edits, and makes the disk as it is now what the next save compares with. The write is one
+  // journaled write: a failure before anything is written throws FileError; after that the
+  // result's `written` says what the write left.
   using AskAboutDisk = std::function<DiskAnswer(const std::vector<DiskChange>& changes)>;
-  SaveResult Save(forms::Window& form1, const AskAboutDisk& ask, SaveProgress& progress);
+  SaveResult Save(forms::Window& form1, const AskAboutDisk& ask);
 
   // After a save: when the working index no longer describes the base as written (its group,
   // long name or QWK number), the index is rewritten whole from the board as it is now and the
@@ -128,11 +129,13 @@ class ShownBase {
   records::BaseKind KindOf(std::uint8_t code) const;
   std::optional<ShowRead> Merge(forms::Window& form1, const BaseOnDisk& now);
   BaseOnDisk Now(fileio::RecordFile& bases, bool withList) const;
-  void Write(fileio::RecordFile& bases, const records::MessageBaseRecord& updated,
-             const std::optional<std::string>& listText, SaveProgress& progress);
+  journal::WriteOutcome Write(fileio::RecordFile& bases, const records::MessageBaseRecord& now,
+                              const records::MessageBaseRecord& updated,
+                              const std::optional<std::string>& listText);
 
   const records::SystemPaths& paths_;
   const std::vector<records::GroupRecord>& groups_;
+  journal::Journal& journal_;
   std::optional<records::IndexEntry> entry_;
   BaseOnDisk known_;
   std::string listName_;

@@ -5,6 +5,7 @@
 #include "fileio/file_ops.hpp"
 #include "fileio/fixed_text.hpp"
 #include "fileio/termination_hold.hpp"
+#include "journal/recovery.hpp"
 #include "mainwindow/error_rule.hpp"
 #include "mainwindow/form1_template.hpp"
 #include "records/group_record.hpp"
@@ -22,8 +23,8 @@ using fileio::Attempt;
 using fileio::RecordFile;
 using fileio::TextLineFile;
 
-Editor::Editor(forms::Display& display)
-    : app_(display), main_(app_, paths_, files_, waiting::kWaiting) {
+Editor::Editor(forms::Display& display, journal::Journal& journal)
+    : app_(display), journal_(journal), main_(app_, paths_, files_, journal, waiting::kWaiting) {
   waiting::RegisterWaiting(app_);
   main_.Register();
 }
@@ -79,7 +80,25 @@ bool Editor::OpenBoardFiles() {
   return true;
 }
 
+void Editor::UndoInterruptedSave() {
+  std::vector<std::string> lines;
+  if (auto error = fileio::Attempt([&] {
+        if (const auto recovery = journal::RecoverUnfinished(journal_)) {
+          // The box shows every byte as its glyph, as the window shows the board's texts.
+          lines = journal::RecoveryLines(*recovery,
+                                         [](std::string_view text) { return std::string(text); });
+        }
+      })) {
+    lines = {"The journal could not be used: " + mainwindow::DescribeError(*error)};
+  }
+  if (lines.empty()) return;
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\r\n") + line;
+  app_.MessageBox(text, forms::MessageBoxButtons::Ok, " Interrupted save ");
+}
+
 std::optional<int> Editor::Start() {
+  UndoInterruptedSave();
   app_.Show(waiting::kWaiting);
   if (!OpenBoardFiles()) {
     files_.CloseAll();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "forms/application.hpp"
+#include "journal/journal.hpp"
 #include "mainwindow/main_window.hpp"
 #include "mainwindow/startup_files.hpp"
 #include "records/system_paths.hpp"
@@ -14,7 +15,8 @@ namespace brix::startup {
 // current directory, which must be the board's.
 class Editor {
  public:
-  explicit Editor(forms::Display& display);
+  // Every save goes through `journal`, whose unfinished entry Start undoes first.
+  Editor(forms::Display& display, journal::Journal& journal);
 
   // Shows the busy notice, opens the board's files, reads the system paths and loads the main
   // window. Returns an exit code when the program already ended while doing so.
@@ -37,8 +39,12 @@ class Editor {
  private:
   // False when a definition file was refused and the program must end.
   bool OpenBoardFiles();
+  // Undoes a save that was interrupted, before the board's files are read, and says so in a
+  // message box before the window opens.
+  void UndoInterruptedSave();
 
   forms::Application app_;
+  journal::Journal& journal_;
   records::SystemPaths paths_;
   mainwindow::StartupFiles files_;
   mainwindow::MainWindow main_;

@@ -17,11 +17,13 @@
 #include "batch/exit_status.hpp"
 #include "batch/history.hpp"
 #include "batch/report.hpp"
+#include "batch/shown_text.hpp"
 #include "codepage/escaped_text.hpp"
 #include "fileio/dos_names.hpp"
 #include "fileio/termination_hold.hpp"
 #include "forms/terminal/curses_display.hpp"
 #include "forms/terminal/terminal_guard.hpp"
+#include "journal/journal.hpp"
 #include "records/board_directory.hpp"
 #include "startup/editor.hpp"
 #include "startup/options.hpp"
@@ -103,6 +105,16 @@ int RunInTerminal(const char* program, bool mouse) {
               << "\n";
     return refusal->ownFileFailed ? batch::kFileFailed : batch::kRefused;
   }
+  // Opened with the lock, before the terminal is taken: a journal that cannot be used is said
+  // where the operator reads it, and nothing of the board is touched.
+  std::optional<journal::Journal> journal;
+  try {
+    journal.emplace(journal::Journal::Open(std::get<records::ClaimedBoard>(claim).directory));
+  } catch (const fileio::FileError& error) {
+    std::cerr << program << ": cannot use the journal: " << batch::FileErrorText(error)
+              << "; nothing was written\n";
+    return batch::kFileFailed;
+  }
   forms::terminal::CursesOptions curses;
   curses.mouse = mouse;
   std::unique_ptr<CursesDisplay> display = CursesDisplay::Open(curses);
@@ -114,7 +126,7 @@ int RunInTerminal(const char* program, bool mouse) {
   int status = 0;
   std::string refusal;
   {
-    Editor editor(*display);
+    Editor editor(*display, *journal);
     status = editor.StartAndRun();
     refusal = editor.StartupRefusal();
   }

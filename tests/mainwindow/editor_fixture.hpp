@@ -8,6 +8,7 @@
 
 #include "forms/application.hpp"
 #include "forms/terminal/scripted_display.hpp"
+#include "journal/journal.hpp"
 #include "mainwindow/form1_template.hpp"
 #include "startup/editor.hpp"
 #include "test_support/board_records.hpp"
@@ -30,14 +31,16 @@ class EditorFixture {
 
   // Start-up up to the running window; the result is an exit code when it already ended.
   std::optional<int> Start() {
-    editor_ = std::make_unique<startup::Editor>(display_);
+    editor_ = std::make_unique<startup::Editor>(display_, OpenJournal());
     return editor_->Start();
   }
   // Start-up and the event loop over the events queued on Display(), as the program runs.
   int StartAndRun() {
-    editor_ = std::make_unique<startup::Editor>(display_);
+    editor_ = std::make_unique<startup::Editor>(display_, OpenJournal());
     return editor_->StartAndRun();
   }
+  // The board's journal, as the program opens it with the lock.
+  journal::Journal& Journal() { return *journal_; }
 
   startup::Editor& Editor() { return *editor_; }
   forms::Application& App() { return editor_->App(); }
@@ -66,8 +69,17 @@ class EditorFixture {
   }
 
  private:
+  journal::Journal& OpenJournal() {
+    auto made = fileio::OwnDirectory::Make(board_.Path().string());
+    directory_.emplace(std::move(std::get<fileio::OwnDirectory>(made)));
+    journal_.emplace(journal::Journal::Open(*directory_));
+    return *journal_;
+  }
+
   TempBoard board_;
   forms::ScriptedDisplay display_;
+  std::optional<fileio::OwnDirectory> directory_;
+  std::optional<journal::Journal> journal_;
   std::unique_ptr<startup::Editor> editor_;
 };
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "forms/terminal/scripted_display.hpp"
+#include "journal/journal.hpp"
 #include "startup/editor.hpp"
 #include "test_support/temp_board.hpp"
 #include "waiting/waiting_template.hpp"
@@ -32,7 +33,9 @@ TEST(WaitingTest, NoticeStandsCentredWhileTheBoardOpensAndThenGoes) {
     EXPECT_EQ(waiting::WaitingTop(c.rows), c.top) << c.rows;
     TempBoard board;
     RecordingDisplay display(80, c.rows);
-    startup::Editor editor(display);
+    auto made = fileio::OwnDirectory::Make(".");
+    journal::Journal journal = journal::Journal::Open(std::get<fileio::OwnDirectory>(made));
+    startup::Editor editor(display, journal);
     ASSERT_EQ(editor.Start(), std::nullopt);
     ASSERT_FALSE(display.frames.empty());
     // The first frame is the notice alone, before any file is opened.
