@@ -14,6 +14,7 @@
 #include "fileio/record_file.hpp"
 #include "fileio/text_line_file.hpp"
 #include "large_board.hpp"
+#include "ratio_reporter.hpp"
 #include "records/group_record.hpp"
 #include "records/index_entry.hpp"
 #include "records/message_base_record.hpp"
@@ -84,36 +85,12 @@ BENCHMARK(BM_IndexOnePass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndexRewrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndexGroupsTimesBases)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Collects the time per iteration of both runs to print their ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const double perIteration = run.GetAdjustedRealTime();
-      if (run.benchmark_name().find("OnePass") != std::string::npos) onePass_ = perIteration;
-      if (run.benchmark_name().find("GroupsTimesBases") != std::string::npos) loop_ = perIteration;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    if (onePass_ > 0 && loop_ > 0) {
-      GetOutputStream() << "groups x bases loop / one pass: " << loop_ / onePass_ << "\n";
-    }
-  }
-
- private:
-  double onePass_ = 0;
-  double loop_ = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  brix::bench::RatioReporter reporter("GroupsTimesBases", "OnePass",
+                                      "groups x bases loop / one pass");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -16,6 +16,7 @@
 #include "journal/base_write.hpp"
 #include "journal/journal.hpp"
 #include "large_board.hpp"
+#include "ratio_reporter.hpp"
 #include "records/message_base_record.hpp"
 #include "records/network_list_file.hpp"
 
@@ -99,36 +100,12 @@ void BM_SaveWithoutJournal(benchmark::State& state) { Save(state, false); }
 BENCHMARK(BM_SaveWithoutJournal)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveWithJournal)->Unit(benchmark::kMicrosecond);
 
-// Collects the time per iteration of both runs to print their ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const double perIteration = run.GetAdjustedRealTime();
-      if (run.benchmark_name().find("WithJournal") != std::string::npos) with_ = perIteration;
-      if (run.benchmark_name().find("WithoutJournal") != std::string::npos) without_ = perIteration;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    if (with_ > 0 && without_ > 0) {
-      GetOutputStream() << "save with the journal / without: " << with_ / without_ << "\n";
-    }
-  }
-
- private:
-  double with_ = 0;
-  double without_ = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  brix::bench::RatioReporter reporter("WithJournal", "WithoutJournal",
+                                      "save with the journal / without");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
