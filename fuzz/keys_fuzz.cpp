@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TimedDisplay display(data[0]);
   DecodeInto(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1), display);
   {
-    brix::startup::Editor editor(display);
+    brix::startup::Editor editor(display, brix::fuzz::BoardJournal());
     editor.App().SetClock([&display] { return display.Now(); });
     if (!editor.Start()) editor.Run();
   }

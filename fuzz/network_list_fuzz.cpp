@@ -49,7 +49,7 @@ Board& TheBoard() {
     b.groups = brix::fuzz::BoardGroups();
     records::RewriteIndex();
     b.entry = records::ReadIndex().at(0);
-    brix::mainwindow::ShownBase shown(b.paths, b.groups);
+    brix::mainwindow::ShownBase shown(b.paths, b.groups, brix::fuzz::BoardJournal());
     shown.Read(b.entry);
     b.listFile = shown.ListName();
     std::replace(b.listFile.begin(), b.listFile.end(), '\\', '/');
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Board& board = TheBoard();
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   ScratchBoard::Demo().Write(board.listFile, input);
-  brix::mainwindow::ShownBase shown(board.paths, board.groups);
+  brix::mainwindow::ShownBase shown(board.paths, board.groups, brix::fuzz::BoardJournal());
   const brix::mainwindow::ShowRead read = shown.Read(board.entry);
   if (read.outcome != brix::mainwindow::ShowOutcome::Shown) Fail("Show did not show the base");
   if (!read.listText) Fail("Show read no list from a file that is there");

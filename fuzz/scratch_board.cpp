@@ -8,7 +8,9 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <variant>
 
+#include "fileio/own_directory.hpp"
 #include "fileio/record_file.hpp"
 #include "records/index_entry.hpp"
 
@@ -80,6 +82,16 @@ InBoard::InBoard() : before_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
 InBoard::~InBoard() {
   if (::fchdir(before_) != 0) Fail("cannot leave the board");
   ::close(before_);
+}
+
+journal::Journal& BoardJournal() {
+  static fileio::OwnDirectory directory = [] {
+    auto made = fileio::OwnDirectory::Make(ScratchBoard::Demo().Path().string());
+    if (!std::holds_alternative<fileio::OwnDirectory>(made)) Fail("cannot make .brixdbm");
+    return std::move(std::get<fileio::OwnDirectory>(made));
+  }();
+  static journal::Journal journal = journal::Journal::Open(directory);
+  return journal;
 }
 
 std::vector<records::GroupRecord> BoardGroups() {

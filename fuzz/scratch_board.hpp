@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "journal/journal.hpp"
 #include "records/group_record.hpp"
 
 namespace brix::fuzz {
@@ -47,6 +48,10 @@ class InBoard {
  private:
   int before_;
 };
+
+// The demo board's journal, opened once as the program opens it with the lock: every save of
+// the window goes through it.
+journal::Journal& BoardJournal();
 
 // The group records of the board in the current directory, as the window reads them.
 std::vector<records::GroupRecord> BoardGroups();
