@@ -26,6 +26,7 @@ class ScratchBoard {
   // The bytes of the board's file `name` now, and as the copy was made.
   std::string Read(const std::string& name) const;
   const std::string& Original(const std::string& name) const { return files_.at(name); }
+  bool HasOriginal(const std::string& name) const { return files_.contains(name); }
   // Every file as the copy was made, nothing else: undoes what a run wrote.
   void Restore() const;
 
