@@ -13,6 +13,7 @@
 #include "batch/apply_write.hpp"
 #include "batch/change_lines.hpp"
 #include "batch/exit_status.hpp"
+#include "batch/group_code.hpp"
 #include "batch/shown_text.hpp"
 #include "codepage/escaped_text.hpp"
 #include "fileio/error_code.hpp"
@@ -153,6 +154,9 @@ int ApplyToBoard(const std::string& inputName, bool dryRun, std::istream& in, st
       return kInvalidInput;
     }
     changes = PlanChanges(input, board);
+    for (const std::string& line : UnmatchedGroupLines(changes, board)) {
+      err << "brixdbm: " << line << '\n';
+    }
   } catch (const fileio::FileError& error) {
     err << "brixdbm: cannot read " << FileErrorText(error) << "; nothing was written\n";
     return kFileFailed;

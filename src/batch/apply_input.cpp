@@ -8,6 +8,7 @@
 #include <set>
 #include <utility>
 
+#include "batch/group_code.hpp"
 #include "batch/report.hpp"
 #include "batch/shown_text.hpp"
 #include "codepage/cp437.hpp"
@@ -184,8 +185,16 @@ class Reader {
       return given;
     }
     const char* range = field.kind == records::FieldKind::Byte ? "0 to 255" : "-32768 to 32767";
+    if (id == records::BaseField::Group && value.is_string()) {
+      std::string why;
+      const std::optional<std::uint8_t> code = GroupCodeOfText(value.get<std::string>(), why);
+      if (!code) Fault(where + ": " + Shown(value) + " " + why);
+      given.number = code.value_or(0);
+      return code ? std::optional<GivenField>(given) : std::nullopt;
+    }
     if (!value.is_number()) {
-      Fault(where + ": " + Shown(value) + " is not a number");
+      Fault(where + ": " + Shown(value) + " is not a number" +
+            (id == records::BaseField::Group ? " or a character" : ""));
       return std::nullopt;
     }
     if (value.is_number_float() && std::trunc(value.get<double>()) != value.get<double>()) {

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "batch/apply_input.hpp"
+#include "batch/group_code.hpp"
 #include "batch/report.hpp"
 #include "codepage/cp437.hpp"
 #include "fileio/dos_names.hpp"
@@ -81,8 +82,14 @@ json LibraryValue(od::value value) {
   throw GiveUp{};
 }
 
-// A whole number that a field of the record can hold.
+// A whole number that a field of the record can hold; a group code may be its character.
 long FieldNumber(od::value value, records::BaseField id) {
+  if (id == records::BaseField::Group && Got(value.type()) == od::json_type::string) {
+    std::string why;
+    const std::optional<std::uint8_t> code = GroupCodeOfText(Got(value.get_string()), why);
+    if (!code) throw GiveUp{};
+    return *code;
+  }
   const std::int64_t number = Got(value.get_int64());
   if (number < -1000000000 || number > 1000000000) throw GiveUp{};
   if (!records::MessageBaseRecord::NumberFits(id, static_cast<long>(number))) throw GiveUp{};

@@ -66,6 +66,9 @@ TEST(ApplyReadingsTest, AValidInputIsReadQuicklyAsTheExactReadingReadsIt) {
        R"({"bases": [{"record": 1, "fileName": "SHARED", "networks": "X"},
                      {"record": 2, "fileName": "shared", "networks": "X"}]})"},
       {"no bases at all", R"({"bases": []})"},
+      {"group codes as characters",
+       R"({"bases": [{"record": 1, "group": "L"}, {"record": 2, "group": "\u00a0"},
+                     {"record": 3, "group": "Z"}]})"},
   };
   for (const Case& c : cases) {
     std::string input = c.input;
@@ -126,6 +129,9 @@ TEST(ApplyReadingsTest, TheQuickReadingGivesUpWhereverTheExactOneFindsAFault) {
       {"{\"bases\": [{\"record\": 1, \"maxNo\": 32768}]}", false},
       {"{\"bases\": [{\"record\": 1, \"group\": 256}]}", false},
       {"{\"bases\": [{\"record\": 1, \"group\": -1}]}", false},
+      {"{\"bases\": [{\"record\": 1, \"group\": \"LL\"}]}", false},
+      {"{\"bases\": [{\"record\": 1, \"group\": \"\"}]}", false},
+      {"{\"bases\": [{\"record\": 1, \"group\": \"\\u2603\"}]}", false},
       {"{\"bases\": [{\"record\": 1, \"fileName\": \"ABCDEFGHI\"}]}", false},
       {"{\"bases\": [{\"record\": 1, \"longName\": \"Snow \\u2603\"}]}", false},
       {"{\"bases\": [{\"record\": 1, \"networks\": \"A\\u0000\"}]}", false},
