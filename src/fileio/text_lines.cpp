@@ -29,16 +29,17 @@ constexpr std::size_t kChunk = 64 * 1024;
 
 }  // namespace
 
-TextLines TextLines::Open(std::string_view name) {
+TextLines TextLines::Open(std::string_view name, std::size_t mostLine) {
   std::string hostPath = BoardNames().Resolve(name);
   const int fd = host::OpenRegular(hostPath, O_RDONLY, name);
-  return TextLines(fd, std::string(name), std::move(hostPath));
+  return TextLines(fd, std::string(name), std::move(hostPath), mostLine);
 }
 
-TextLines::TextLines(int fd, std::string name, std::string hostPath)
+TextLines::TextLines(int fd, std::string name, std::string hostPath, std::size_t mostLine)
     : fd_(fd),
       name_(std::move(name)),
       hostPath_(std::move(hostPath)),
+      mostLine_(mostLine),
       buffer_(std::make_unique_for_overwrite<char[]>(kChunk)),
       capacity_(kChunk) {}
 
@@ -46,6 +47,7 @@ TextLines::TextLines(TextLines&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       name_(std::move(other.name_)),
       hostPath_(std::move(other.hostPath_)),
+      mostLine_(other.mostLine_),
       buffer_(std::move(other.buffer_)),
       capacity_(std::exchange(other.capacity_, 0)),
       begin_(std::exchange(other.begin_, 0)),
@@ -121,6 +123,10 @@ std::size_t TextLines::LineEnd() {
     }
     // Filling may move the buffer; places relative to the line's start stay.
     const std::size_t searched = from - position_;
+    if (searched > mostLine_) {
+      throw FileError(ErrorCode::OutOfMemory, name_,
+                      "holds a line of more than " + std::to_string(mostLine_) + " bytes");
+    }
     Fill();
     from = position_ + searched;
   }

@@ -6,6 +6,7 @@
 // together, then releases them, and the buffer stays small however long the file is.
 
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -17,7 +18,10 @@ namespace brix::fileio {
 class TextLines {
  public:
   // A missing file throws 53 (76 when its directory is missing), as TextLineFile::OpenInput.
-  static TextLines Open(std::string_view name);
+  // A line of more than `mostLine` bytes throws 7 once that many are read: a file of lines that
+  // the reader knows to be short may be a sparse file of zeros, one line without end.
+  static TextLines Open(std::string_view name,
+                        std::size_t mostLine = std::numeric_limits<std::size_t>::max());
   TextLines(TextLines&& other) noexcept;
   TextLines& operator=(TextLines&&) = delete;
   TextLines(const TextLines&) = delete;
@@ -38,7 +42,7 @@ class TextLines {
   void Release();
 
  private:
-  TextLines(int fd, std::string name, std::string hostPath);
+  TextLines(int fd, std::string name, std::string hostPath, std::size_t mostLine);
   // Reads more after what the buffer holds; false when nothing more can come.
   bool Fill();
   // Where the line that starts at position_ ends (its CR, or end_), once all of it and the
@@ -48,6 +52,7 @@ class TextLines {
   int fd_ = -1;
   std::string name_;
   std::string hostPath_;
+  std::size_t mostLine_ = 0;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;
   std::size_t begin_ = 0;     // the first byte of a line not yet released

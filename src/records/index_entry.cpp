@@ -249,7 +249,10 @@ IndexEntry IndexEntryView::Copy() const {
 
 void ForEachIndexEntry(const std::function<void(const IndexEntryView&)>& visit,
                        std::string_view name) {
-  fileio::TextLines lines = fileio::TextLines::Open(name);
+  // The index lies in the board's directory, whose account may make it a sparse file of zeros:
+  // no line longer than hundreds of times the longest this program writes is taken in.
+  constexpr std::size_t kMostLineBytes = 64 * 1024;
+  fileio::TextLines lines = fileio::TextLines::Open(name, kMostLineBytes);
   std::string codeScratch, letterScratch, nameScratch;
   std::array<std::string_view, 5> plain;
   while (!lines.AtEnd()) {

@@ -96,7 +96,8 @@ struct IndexEntryView {
 };
 
 // Reads the index with large reads and visits every entry in file order. A missing
-// file throws 53; an entry cut short throws 62, after the entries before it were visited.
+// file throws 53; an entry cut short throws 62, after the entries before it were visited; a
+// line of more than 64 KiB throws 7.
 void ForEachIndexEntry(const std::function<void(const IndexEntryView&)>& visit,
                        std::string_view name = kIndexFileName);
 

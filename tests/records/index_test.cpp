@@ -281,6 +281,31 @@ TEST(IndexTest, DuplicateGroupCodesIndexTheirBasesTwice) {
   EXPECT_EQ(entries[2].typeLetter, "F");
 }
 
+// The index lies in the board account's directory, which may make it a sparse file of zeros:
+// one line, without end, that the reader must not take into memory. Lines as long as the
+// program writes are read.
+TEST(IndexTest, ALineLongerThanAnyTheProgramWritesThrows7) {
+  TempBoard board;
+  board.Write("nettemp.dat", "A\r\nM\r\nname\r\n 1 \r\n 0 \r\nA\r\nM\r\n");
+  std::filesystem::resize_file(board.Path() / "nettemp.dat", 256ull * 1024 * 1024);
+  std::vector<std::string> names;
+  try {
+    ForEachIndexEntry([&](const IndexEntryView& entry) { names.emplace_back(entry.longName); });
+    FAIL() << "no error for a line of a quarter gigabyte";
+  } catch (const fileio::FileError& error) {
+    EXPECT_EQ(error.Code(), fileio::ErrorCode::OutOfMemory);
+    EXPECT_EQ(error.Refusal(), "holds a line of more than 65536 bytes");
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"name"});
+  // The longest line written: a long name of line feeds, each escaped as two bytes.
+  std::string longest;
+  for (std::size_t i = 0; i < FieldOf(BaseField::LongName).width; ++i) longest += "\nJ";
+  board.Write("nettemp.dat", "A\r\nM\r\n" + longest + "\r\n 1 \r\n 0 \r\n");
+  const std::vector<IndexEntry> entries = ReadIndex();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].longName, std::string(FieldOf(BaseField::LongName).width, '\n'));
+}
+
 TEST(IndexTest, MissingIndexThrows53AndACutEntryThrows62) {
   TempBoard board;
   try {
