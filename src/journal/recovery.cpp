@@ -104,9 +104,11 @@ std::optional<Recovery> RecoverUnfinished(Journal& journal) {
       base.listName = image.list->name;
       base.listUndone = UndoList(*image.list);
     }
+    recovery.retried = recovery.retried || base.recordUndone == Undone::Unreadable ||
+                       base.listUndone == Undone::Unreadable;
     recovery.bases.push_back(std::move(base));
   }
-  journal.Mark(entry.sequence, EntryState::RolledBack);
+  if (!recovery.retried) journal.Mark(entry.sequence, EntryState::RolledBack);
   return recovery;
 }
 
@@ -119,7 +121,8 @@ std::vector<std::string> RecoveryLines(const Recovery& recovery,
   }
   const std::string what = recovery.mode == "apply" ? "apply" : "save";
   std::vector<std::string> lines{"An interrupted " + what + " of " + named + " from " +
-                                 LocalMinute(recovery.time) + " was undone"};
+                                 LocalMinute(recovery.time) +
+                                 (recovery.retried ? " could not be undone whole" : " was undone")};
   const auto leftAlone = [&](const std::string& file, Undone undone) {
     if (undone == Undone::ChangedSince) {
       lines.push_back(file + " was changed by another program since; it was left as it is");
@@ -134,6 +137,8 @@ std::vector<std::string> RecoveryLines(const Recovery& recovery,
               base.recordUndone);
     if (!base.listName.empty()) leftAlone(shown(base.listName), base.listUndone);
   }
+  if (recovery.retried)
+    lines.push_back("The journal keeps the " + what + "; the next start tries again");
   return lines;
 }
 

@@ -35,11 +35,14 @@ struct Recovery {
   std::string time;  // the entry's, as the journal has it
   std::string mode;  // "window" or "apply"
   std::vector<UndoneBase> bases;
+  // A file could not be read or written back: the entry stays unmarked, for the next start.
+  bool retried = false;
 };
 
 // When the journal's last entry is unfinished, undoes it in the board of the current directory,
-// removes the temporary list files it named, marks it rolled back and returns what it did;
-// nothing when there was nothing to undo. Throws FileError when the journal cannot be marked.
+// removes the temporary list files it named, marks it rolled back (unless a file could not be
+// read or written back) and returns what it did; nothing when there was nothing to undo. Throws
+// FileError when the journal cannot be marked.
 std::optional<Recovery> RecoverUnfinished(Journal& journal);
 
 // What recovery did, in sentences: the first says that the interrupted write was undone, each

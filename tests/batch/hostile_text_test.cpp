@@ -258,7 +258,8 @@ TEST(HostileTextTest, TheJournalsTextsInTheLinesOfItsUndoing) {
     }
     const testing::Run run = ExpectControlFree(Apply(R"({"bases": []})", false), what);
     EXPECT_EQ(run.status, 0) << what << ": " << Visible(run.err);
-    EXPECT_NE(run.err.find("was undone"), std::string::npos) << what << ": " << Visible(run.err);
+    EXPECT_NE(run.err.find("An interrupted apply of "), std::string::npos)
+        << what << ": " << Visible(run.err);
   }
 }
 

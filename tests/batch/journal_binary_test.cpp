@@ -4,6 +4,7 @@
 // in-place list path puts the old list back, and every byte of every board file is checked.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -257,6 +258,32 @@ TEST(JournalBinaryTest, AJournalThatCannotBeWrittenStopsTheApplyWithNothingWritt
             "brixdbm: cannot write .brixdbm/journal: disk full (error 61); nothing was written\n");
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(Contents(board), before);
+}
+
+// A root run makes the program's own directory for the board's account: its owner, its group and
+// its permission bits (the files without the execute bits), whatever root's umask.
+TEST(JournalBinaryTest, ARootRunMakesItsDirectoryWithTheBoardDirectorysOwnerAndMode) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to make files for another account";
+  TempBoard board;
+  fixture::Write(board);
+  ASSERT_EQ(::chown(board.Dir().c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod(board.Dir().c_str(), 02770), 0);
+  Input().Write("changes.json", kChange);
+  const testing::Run run =
+      testing::RunShell(board.Dir(), "umask 077 && BRIX --apply " + Input() / "changes.json");
+  ASSERT_EQ(run.status, 0) << run.err;
+  struct Case {
+    const char* name;
+    mode_t mode;
+  };
+  for (const Case& c :
+       {Case{".brixdbm", 0770}, Case{".brixdbm/lock", 0660}, Case{".brixdbm/journal", 0660}}) {
+    struct stat info {};
+    ASSERT_EQ(::stat((board.Dir() / c.name).c_str(), &info), 0) << c.name;
+    EXPECT_EQ(info.st_uid, 65534u) << c.name;
+    EXPECT_EQ(info.st_gid, 65534u) << c.name;
+    EXPECT_EQ(info.st_mode & 07777, c.mode) << c.name;
+  }
 }
 
 }  // namespace

@@ -111,5 +111,27 @@ TEST(Recovery, ATornRecordGetsItsOldBytesAndAChangedOneIsNamed) {
   }
 }
 
+// A list whose directory cannot be reached now (a drive not mapped this time): the entry stays
+// for the next start, which tries again.
+TEST(Recovery, AFileThatCannotBeReachedKeepsTheEntryForTheNextStart) {
+  testing::TempBoard board;
+  fixture::Write(board);
+  auto made = fileio::OwnDirectory::Make(".");
+  const fileio::OwnDirectory& directory = std::get<fileio::OwnDirectory>(made);
+  const records::MessageBaseRecord general = fixture::Bases()[0];
+  JournalEntry entry{0, "2026-12-24T09:14:03Z", "root", "", "node2", "window", {}};
+  entry.bases.push_back(BaseImage{
+      1, general, general, ListImage{"GONE\\GENERAL.NET", "", std::string("OLD\r\n"), "NEW\r\n"}});
+  Journal journal = Journal::Open(directory);
+  journal.Begin(entry);
+  const std::vector<std::string> lines = RecoveryLines(*RecoverUnfinished(journal), Plain);
+  EXPECT_EQ(lines.front(),
+            "An interrupted save of General Chat (record 1) from 2026-12-24 09:14 could not be "
+            "undone whole");
+  EXPECT_EQ(lines.back(), "The journal keeps the save; the next start tries again");
+  EXPECT_EQ(journal.Last()->state, EntryState::Open);
+  EXPECT_TRUE(RecoverUnfinished(journal).has_value());
+}
+
 }  // namespace
 }  // namespace brix::journal
