@@ -15,29 +15,46 @@ namespace brix::batch {
 
 namespace {
 
-// The record as it is on disk now with only the changed fields replaced, so that whatever the
-// board software wrote meanwhile elsewhere in it stays.
-journal::BaseWrite WriteOf(const BaseChange& change, const records::SystemPaths& paths,
-                           fileio::RecordFile& bases) {
-  journal::BaseWrite write;
-  write.record = change.record;
-  if (!change.changedFields.empty() &&
-      static_cast<std::uint32_t>(change.record) > bases.RecordCount()) {
-    throw fileio::FileError(fileio::ErrorCode::BadRecordNumber, bases.Name());
+// The bases to write, each record as it is on disk now with only the changed fields replaced,
+// so that whatever the board software wrote meanwhile elsewhere in it stays. The records are
+// read just before the write, together: a megabyte of them a transfer, not one a base.
+std::vector<journal::BaseWrite> WritesOf(const std::vector<BaseChange>& changes,
+                                         const records::SystemPaths& paths,
+                                         fileio::RecordFile& bases) {
+  constexpr std::size_t kSize = records::MessageBaseRecord::kSize;
+  constexpr std::int32_t kBlockRecords = (1 << 20) / kSize;
+  const std::uint32_t count = bases.RecordCount();
+  std::vector<std::uint8_t> block;
+  std::int32_t first = 0;  // the record at the block's start; changes come in record order
+  std::vector<journal::BaseWrite> writes;
+  for (const BaseChange& change : changes) {
+    if (!change.changedFields.empty() && static_cast<std::uint32_t>(change.record) > count) {
+      throw fileio::FileError(fileio::ErrorCode::BadRecordNumber, bases.Name());
+    }
+    if (first == 0 || change.record >= first + static_cast<std::int32_t>(block.size() / kSize)) {
+      // From this record up to the last one wanted, at most a block's worth.
+      first = change.record;
+      const std::int32_t wanted = std::min(kBlockRecords, changes.back().record - first + 1);
+      block.assign(static_cast<std::size_t>(wanted) * kSize, 0);
+      bases.ReadRecords(first, block);
+    }
+    journal::BaseWrite& write = writes.emplace_back();
+    write.record = change.record;
+    std::copy_n(block.begin() + static_cast<std::ptrdiff_t>((change.record - first) * kSize), kSize,
+                write.before.Raw().begin());
+    write.after = write.before;
+    for (records::BaseField field : change.changedFields) {
+      const records::RecordField& row = records::FieldOf(field);
+      std::copy_n(change.updated.Raw().begin() + static_cast<std::ptrdiff_t>(row.offset), row.width,
+                  write.after.Raw().begin() + static_cast<std::ptrdiff_t>(row.offset));
+    }
+    if (change.listText) {
+      write.list.emplace(paths.NetworkListDir(),
+                         fileio::Trim(change.updated.Text(records::BaseField::FileName)));
+      write.listText = *change.listText;
+    }
   }
-  bases.Read(change.record, write.before.Raw());
-  write.after = write.before;
-  for (records::BaseField field : change.changedFields) {
-    const records::RecordField& row = records::FieldOf(field);
-    std::copy_n(change.updated.Raw().begin() + static_cast<std::ptrdiff_t>(row.offset), row.width,
-                write.after.Raw().begin() + static_cast<std::ptrdiff_t>(row.offset));
-  }
-  if (change.listText) {
-    write.list.emplace(paths.NetworkListDir(),
-                       fileio::Trim(change.updated.Text(records::BaseField::FileName)));
-    write.listText = *change.listText;
-  }
-  return write;
+  return writes;
 }
 
 void ListWritten(const std::vector<BaseChange>& changes, std::ostream& out) {
@@ -89,9 +106,7 @@ int WriteChanges(journal::Journal& journal, const std::vector<BaseChange>& chang
   try {
     fileio::RecordFile bases = fileio::RecordFile::Open(
         records::kBasesFileName, records::MessageBaseRecord::kSize, fileio::Access::ReadWrite);
-    std::vector<journal::BaseWrite> writes;
-    for (const BaseChange& change : changes) writes.push_back(WriteOf(change, paths, bases));
-    outcome = journal::WriteBases(journal, "apply", bases, writes);
+    outcome = journal::WriteBases(journal, "apply", bases, WritesOf(changes, paths, bases));
   } catch (const fileio::FileError& error) {
     err << "brixdbm: cannot write " << FileErrorText(error) << "; nothing was written\n";
     return kFileFailed;

@@ -162,13 +162,14 @@ void RecordFile::Write(std::int32_t recordNumber, std::span<const std::uint8_t> 
   if (int error = Flush()) ThrowErrno(error, name_, hostPath_);
 }
 
-void RecordFile::WriteBytes(std::int32_t recordNumber, std::span<const std::uint8_t> bytes) {
+void RecordFile::WriteBytes(std::int32_t recordNumber, std::span<const std::uint8_t> bytes,
+                            bool limitChecked) {
   CheckTransfer(recordNumber, bytes.size());
   if (access_ != Access::ReadWrite) throw FileError(ErrorCode::PathFileAccessError, name_);
   if (bytes.empty()) return;
   const auto offset =
       static_cast<off_t>(static_cast<std::uint64_t>(recordNumber - 1) * recordLength_);
-  CheckFileSizeLimit(static_cast<std::uint64_t>(offset) + bytes.size(), name_);
+  if (!limitChecked) CheckFileSizeLimit(static_cast<std::uint64_t>(offset) + bytes.size(), name_);
   // One transfer, so that a reader sharing the file never sees a record written in pieces by
   // us; one the system cuts short (a full disk, a quota) is finished when the rest fits.
   std::size_t done = 0;

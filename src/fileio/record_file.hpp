@@ -46,8 +46,11 @@ class RecordFile {
   // Throws 75 on a file opened read only.
   void Write(std::int32_t recordNumber, std::span<const std::uint8_t> bytes);
   // The same without the flush. A transfer the system cuts short is finished; when the rest
-  // cannot be written it throws, and the record may then be partly written.
-  void WriteBytes(std::int32_t recordNumber, std::span<const std::uint8_t> bytes);
+  // cannot be written it throws, and the record may then be partly written. A writer of many
+  // records that has checked the file-size limit for the farthest of them once says so
+  // (`limitChecked`), so that the limit is not asked of the system again for each.
+  void WriteBytes(std::int32_t recordNumber, std::span<const std::uint8_t> bytes,
+                  bool limitChecked = false);
   // Flushes what was written to disk: the errno value when that fails, else 0.
   int Flush();
 

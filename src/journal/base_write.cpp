@@ -1,5 +1,6 @@
 #include "journal/base_write.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 #include "fileio/attempt.hpp"
@@ -22,14 +23,11 @@ JournalEntry EntryFor(std::string_view mode, const std::vector<BaseWrite>& write
                       std::vector<Planned>& planned) {
   const fileio::ProcessIdentity who = fileio::ThisProcess();
   JournalEntry entry{0, JournalTimeNow(), who.user, who.sudoUser, who.host, std::string(mode), {}};
+  std::int32_t farthest = 0;  // the last record written: the size limit is checked for it once
   for (const BaseWrite& write : writes) {
     Planned step{&write, {}, write.before.Raw() != write.after.Raw()};
     BaseImage image{write.record, write.before, write.after, std::nullopt};
-    if (step.recordChanged) {
-      fileio::CheckFileSizeLimit(
-          static_cast<std::uint64_t>(write.record) * records::MessageBaseRecord::kSize,
-          records::kBasesFileName);
-    }
+    if (step.recordChanged) farthest = std::max(farthest, write.record);
     if (write.list) {
       write.list->CheckFitsSizeLimit(write.listText);
       step.plan = write.list->PlanWrite();
@@ -38,6 +36,11 @@ JournalEntry EntryFor(std::string_view mode, const std::vector<BaseWrite>& write
     }
     planned.push_back(step);
     entry.bases.push_back(std::move(image));
+  }
+  if (farthest > 0) {
+    fileio::CheckFileSizeLimit(
+        static_cast<std::uint64_t>(farthest) * records::MessageBaseRecord::kSize,
+        records::kBasesFileName);
   }
   return entry;
 }
@@ -119,6 +122,7 @@ WriteOutcome WriteBases(Journal& journal, std::string_view mode, fileio::RecordF
   journal.Begin(entry);
   WriteOutcome outcome;
   Reached reached;
+  bool recordsWritten = false;
   for (; reached.base < planned.size(); ++reached.base) {
     const Planned& step = planned[reached.base];
     reached.listStarted = reached.recordStarted = false;
@@ -132,11 +136,17 @@ WriteOutcome WriteBases(Journal& journal, std::string_view mode, fileio::RecordF
       }
       if (step.recordChanged) {
         reached.recordStarted = true;
-        WriteRecord(bases, step.write->record, step.write->after, outcome.unconfirmed);
+        bases.WriteBytes(step.write->record, step.write->after.Raw(), /*limitChecked=*/true);
+        recordsWritten = true;
       }
     } catch (const fileio::FileError& error) {
       return Failed(journal, entry, planned, bases, reached, error);
     }
+  }
+  // The records are flushed once, all of them, before the entry is marked done: until then a
+  // run cut off is undone whole at the next start.
+  if (recordsWritten) {
+    if (int error = bases.Flush()) outcome.unconfirmed.push_back(FlushLine(bases.Name(), error));
   }
   std::string note;
   for (const std::string& line : outcome.unconfirmed) note += line + "\n";

@@ -11,9 +11,11 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "batch/batch_support.hpp"
 #include "journal/journal.hpp"
+#include "test_support/board_records.hpp"
 #include "test_support/fixture_board.hpp"
 #include "test_support/temp_board.hpp"
 
@@ -108,6 +110,70 @@ TEST(JournalBinaryTest, AnApplyKilledInsideItsRecordWriteIsUndoneAtTheNextStart)
   EXPECT_EQ(LastState(board), journal::EntryState::RolledBack);
   // Undone once: the run after says nothing of it.
   EXPECT_EQ(Apply(board, kNoChange).err, "");
+}
+
+// An apply of a thousand bases, each record written but flushed only once at the end, killed
+// part way through its writes: the next start puts back every base the run had written, lists
+// and records alike, and the board is as it was before the run.
+TEST(JournalBinaryTest, AnApplyOfAThousandBasesKilledPartWayIsUndoneWholeAtTheNextStart) {
+  TempBoard board;
+  fixture::Write(board);
+  std::vector<records::MessageBaseRecord> bases;
+  std::string input = R"({"bases": [)";
+  for (int n = 1; n <= 1000; ++n) {
+    const std::string name = "B" + std::to_string(n);
+    bases.push_back(testing::FullBase(
+        {{records::BaseField::FileName, name}, {records::BaseField::LongName, "Base " + name}}));
+    if (n % 100 == 1) board.Write("NETS/" + name + ".NET", "OLD " + name + "\r\n");
+    input += (n > 1 ? ", " : "") + std::string(R"({"record": )") + std::to_string(n) +
+             R"(, "readSL": 11)" + (n % 50 == 0 ? R"(, "networks": "NEW")" : "") + "}";
+  }
+  input += "]}";
+  board.Write("database.cfg", testing::RecordBytes(bases));
+  const std::map<std::string, std::string> before = Contents(board);
+
+  // Killed before its 600th record write: 599 records and a dozen lists are written.
+  const testing::Run killed =
+      ApplyWithFaults(board, Canonical(board, "database.cfg"), "pwrite:600:kill", input.c_str());
+  EXPECT_EQ(killed.status, 128 + SIGKILL) << killed.err;
+  const std::string torn = board.Read("database.cfg");
+  EXPECT_NE(RecordOf(torn, 599), RecordOf(before.at("database.cfg"), 599));
+  EXPECT_EQ(RecordOf(torn, 600), RecordOf(before.at("database.cfg"), 600));
+  EXPECT_EQ(board.Read("NETS/B550.NET"), "NEW\r\n");
+  EXPECT_EQ(LastState(board), journal::EntryState::Open);
+
+  const testing::Run next = Apply(board, kNoChange);
+  EXPECT_EQ(next.status, 0) << next.err;
+  EXPECT_NE(next.err.find(" was undone\n"), std::string::npos) << next.err;
+  EXPECT_EQ(next.out, "no change\n");
+  std::map<std::string, std::string> after = Contents(board);
+  // A list the run made where there was none has no old bytes to go back to: it stays.
+  for (int n = 50; n <= 1000; n += 50) {
+    const std::string made = "NETS/B" + std::to_string(n) + ".NET";
+    if (before.count(made) == 0 && after.count(made) == 1) after.erase(made);
+  }
+  std::string differing;  // the names alone: the files are large
+  for (const auto& [name, bytes] : after) {
+    if (before.count(name) == 0 || before.at(name) != bytes) differing += name + " ";
+  }
+  EXPECT_EQ(after.size(), before.size());
+  EXPECT_EQ(differing, "");
+  EXPECT_EQ(LastState(board), journal::EntryState::RolledBack);
+}
+
+// However many records a run writes, database.cfg is flushed once: a second flush, were there
+// one, would fail here.
+TEST(JournalBinaryTest, ARunFlushesTheBaseFileOnceForAllItsRecords) {
+  TempBoard board;
+  fixture::Write(board);
+  const testing::Run run =
+      ApplyWithFaults(board, Canonical(board, "database.cfg"), "fdatasync:2+:EIO",
+                      R"({"bases": [{"record": 1, "readSL": 11}, {"record": 2, "readSL": 12},
+                                    {"record": 3, "readSL": 13}]})");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(run.out.ends_with("\n3 bases changed, 0 network lists written\n")) << run.out;
+  EXPECT_EQ(LastState(board), journal::EntryState::Done);
 }
 
 // Another program wrote the record after the interrupted run: its bytes stay, and the record
