@@ -14,8 +14,10 @@
 #include "batch/change_lines.hpp"
 #include "batch/exit_status.hpp"
 #include "batch/group_code.hpp"
+#include "batch/list_copy.hpp"
 #include "batch/shown_text.hpp"
 #include "codepage/escaped_text.hpp"
+#include "fileio/attempt.hpp"
 #include "fileio/error_code.hpp"
 #include "fileio/fixed_text.hpp"
 #include "fileio/record_file.hpp"
@@ -67,6 +69,13 @@ std::optional<std::string> ReadInput(const std::string& name, std::istream& in, 
   return ReadAll(file, name, why);
 }
 
+// Opens the list directory once, when it can be reached. When it cannot, no base has a list as
+// the window shows them, so none has one to take along.
+bool ListsReachable(const BoardFiles& board, std::optional<records::NetworkListDirectory>& lists) {
+  if (!lists) (void)fileio::Attempt([&] { lists.emplace(board.paths.NetworkListDir()); });
+  return lists.has_value();
+}
+
 }  // namespace
 
 std::vector<BaseChange> PlanChanges(const ApplyInput& input, const BoardFiles& board) {
@@ -87,11 +96,17 @@ std::vector<BaseChange> PlanChanges(const ApplyInput& input, const BoardFiles& b
       // A missing list differs from every text; one that is there but cannot be read stops
       // the apply before anything is written.
       if (!lists) lists.emplace(board.paths.NetworkListDir());
-      const std::optional<std::string> current =
+      change.listBefore =
           lists->Read(fileio::Trim(change.updated.Text(records::BaseField::FileName)));
-      if (current != given.networks) {
+      if (change.listBefore != given.networks) {
         change.listText = given.networks;
         change.listLine = ChangeLine(given.record, stored, kListRewritten);
+      }
+    } else if (ListsReachable(board, lists)) {
+      if (std::optional<ListCopy> copy = PlanListCopy(stored, change.updated, *lists)) {
+        change.listText = std::move(copy->text);
+        change.listBefore = std::move(copy->before);
+        change.listLine = ChangeLine(given.record, stored, copy->change);
       }
     }
     if (!change.changedFields.empty() || change.listText) changes.push_back(std::move(change));
@@ -154,6 +169,12 @@ int ApplyToBoard(const std::string& inputName, bool dryRun, std::istream& in, st
       return kInvalidInput;
     }
     changes = PlanChanges(input, board);
+    if (const std::vector<std::string> clashes = ListFileClashes(changes, board);
+        !clashes.empty()) {
+      for (const std::string& clash : clashes) err << "brixdbm: " << clash << '\n';
+      err << "brixdbm: the input is invalid; nothing was written\n";
+      return kInvalidInput;
+    }
     for (const std::string& line : UnmatchedGroupLines(changes, board)) {
       err << "brixdbm: " << line << '\n';
     }

@@ -19,12 +19,14 @@ struct BaseChange {
   std::vector<std::string> fieldLines;  // "record 3 (General Chat): readSL 10 -> 20"
   std::string listLine;                 // empty when the list stays
   std::vector<records::BaseField> changedFields;
-  records::MessageBaseRecord updated;   // the stored record with the changed fields replaced
-  std::optional<std::string> listText;  // the list to write, lines joined by CR LF
+  records::MessageBaseRecord updated;     // the stored record with the changed fields replaced
+  std::optional<std::string> listText;    // the list to write, lines joined by CR LF
+  std::optional<std::string> listBefore;  // what its file holds now; nothing when it is missing
 };
 
-// Compares the valid input with the board. Reads network lists; throws FileError when one
-// exists but cannot be read.
+// Compares the valid input with the board. A base renamed without a list given takes its list
+// along (list_copy.hpp). Reads network lists; throws FileError when one exists but cannot be
+// read.
 std::vector<BaseChange> PlanChanges(const ApplyInput& input, const BoardFiles& board);
 
 // The summary line: "2 bases changed, 1 network list written", or "no change". A dry run's

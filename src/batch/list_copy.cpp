@@ -1,0 +1,48 @@
+#include "batch/list_copy.hpp"
+
+#include <map>
+
+#include "batch/shown_text.hpp"
+#include "fileio/fixed_text.hpp"
+
+namespace brix::batch {
+
+std::optional<ListCopy> PlanListCopy(const records::MessageBaseRecord& stored,
+                                     const records::MessageBaseRecord& updated,
+                                     const records::NetworkListDirectory& lists) {
+  const std::string from = NetworkListFileName(stored);
+  const std::string to = NetworkListFileName(updated);
+  // Names are found case-insensitively: names that fold alike are one file.
+  if (Folded(from) == Folded(to)) return std::nullopt;
+  std::optional<std::string> text =
+      lists.Read(fileio::Trim(stored.Text(records::BaseField::FileName)));
+  if (!text) return std::nullopt;
+  ListCopy copy;
+  copy.before = lists.Read(fileio::Trim(updated.Text(records::BaseField::FileName)));
+  if (copy.before == text) return std::nullopt;
+  copy.change = "networks copied from " + ShownText(from);
+  if (copy.before) copy.change += ", replacing " + ShownText(to);
+  copy.text = std::move(*text);
+  return copy;
+}
+
+std::vector<std::string> ListFileClashes(const std::vector<BaseChange>& changes,
+                                         const BoardFiles& board) {
+  std::vector<std::string> clashes;
+  std::map<std::string, const BaseChange*> written;  // folded list file name -> first writer
+  for (const BaseChange& change : changes) {
+    if (!change.listText) continue;
+    const std::string file = NetworkListFileName(change.updated);
+    const auto [it, fresh] = written.emplace(Folded(file), &change);
+    if (fresh || *it->second->listText == *change.listText) continue;
+    const auto label = [&board](std::int32_t record) {
+      return RecordLabel(record, board.bases[std::size_t(record - 1)]);
+    };
+    clashes.push_back(label(change.record) + ": networks: the list file " +
+                      Quoted(ShownText(file)) + " is also written by " + label(it->second->record) +
+                      ", with another text");
+  }
+  return clashes;
+}
+
+}  // namespace brix::batch
