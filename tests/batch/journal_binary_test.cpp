@@ -326,6 +326,27 @@ TEST(JournalBinaryTest, AJournalThatCannotBeWrittenStopsTheApplyWithNothingWritt
   EXPECT_EQ(Contents(board), before);
 }
 
+// An account that may enter and read the board directory but not write it gets no lock, so no
+// write: refused with the reason, status 1, nothing made.
+TEST(JournalBinaryTest, ABoardDirectoryWithoutWritePermissionIsRefusedWithTheReason) {
+  TempBoard board;
+  fixture::Write(board);
+  ASSERT_EQ(::chmod(board.Dir().c_str(), 0555), 0);
+  const std::map<std::string, std::string> before = Contents(board);
+  Input().Write("changes.json", kChange);
+  const std::string command = "BRIX --apply " + Input() / "changes.json";
+  const testing::Run run = testing::RunShell(
+      board.Dir(),
+      ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " + command : command);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "brixdbm: cannot make " + std::filesystem::canonical(board.Dir()).string() +
+                         "/.brixdbm for the board lock and the journal: Permission denied; "
+                         "nothing was written\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_FALSE(board.Exists(".brixdbm"));
+  EXPECT_EQ(Contents(board), before);
+}
+
 // A root run makes the program's own directory for the board's account: its owner, its group and
 // its permission bits (the files without the execute bits), whatever root's umask.
 TEST(JournalBinaryTest, ARootRunMakesItsDirectoryWithTheBoardDirectorysOwnerAndMode) {
