@@ -139,14 +139,9 @@ int ApplyToBoard(const std::string& inputName, bool dryRun, std::istream& in, st
   if (dryRun) {
     if (!HoldsBoardElseSay(err)) return kRefused;
   } else {
-    auto claim = records::ClaimBoard();
-    if (const auto* refusal = std::get_if<records::BoardRefusal>(&claim)) {
-      // The refusal names the directory, a host name.
-      err << "brixdbm: " << codepage::EscapedText(refusal->line, codepage::TextOrigin::Host)
-          << '\n';
-      return refusal->ownFileFailed ? kFileFailed : kRefused;
-    }
-    claimed.emplace(std::move(std::get<records::ClaimedBoard>(claim)));
+    int status = kDone;
+    claimed = ClaimBoardElseSay(err, status);
+    if (!claimed) return status;
     journal = OpenJournal(claimed->directory, err);
     if (!journal) return kFileFailed;
   }
@@ -184,11 +179,7 @@ int ApplyToBoard(const std::string& inputName, bool dryRun, std::istream& in, st
   }
 
   if (dryRun) {
-    for (const BaseChange& change : changes) {
-      if (change.listText) out << change.listLine << '\n';
-      for (const std::string& line : change.fieldLines) out << line << '\n';
-    }
-    out << ChangeSummary(changes, true) << '\n';
+    ListChanges(changes, true, out);
     // The list of changes is all that a dry run gives; lost, the run failed its caller.
     return AfterReport(out, err, kDone);
   }

@@ -16,11 +16,11 @@ namespace brix::batch {
 namespace {
 
 // The bases to write, each record as it is on disk now with only the changed fields replaced,
-// so that whatever the board software wrote meanwhile elsewhere in it stays. The records are
-// read just before the write, together: a megabyte of them a transfer, not one a base.
+// so that whatever the board software wrote meanwhile elsewhere in it stays, and its list as
+// `addList` gives it. The records are read just before the write, together: a megabyte of them
+// a transfer, not one a base.
 std::vector<journal::BaseWrite> WritesOf(const std::vector<BaseChange>& changes,
-                                         const records::SystemPaths& paths,
-                                         fileio::RecordFile& bases) {
+                                         const ListOfChange& addList, fileio::RecordFile& bases) {
   constexpr std::size_t kSize = records::MessageBaseRecord::kSize;
   constexpr std::int32_t kBlockRecords = (1 << 20) / kSize;
   const std::uint32_t count = bases.RecordCount();
@@ -48,21 +48,9 @@ std::vector<journal::BaseWrite> WritesOf(const std::vector<BaseChange>& changes,
       std::copy_n(change.updated.Raw().begin() + static_cast<std::ptrdiff_t>(row.offset), row.width,
                   write.after.Raw().begin() + static_cast<std::ptrdiff_t>(row.offset));
     }
-    if (change.listText) {
-      write.list.emplace(paths.NetworkListDir(),
-                         fileio::Trim(change.updated.Text(records::BaseField::FileName)));
-      write.listText = *change.listText;
-    }
+    if (change.listText) addList(change, write);
   }
   return writes;
-}
-
-void ListWritten(const std::vector<BaseChange>& changes, std::ostream& out) {
-  for (const BaseChange& change : changes) {
-    if (change.listText) out << change.listLine << '\n';
-    for (const std::string& line : change.fieldLines) out << line << '\n';
-  }
-  out << ChangeSummary(changes) << '\n' << std::flush;
 }
 
 // What a failed write left, after "cannot write FILE: why".
@@ -79,6 +67,14 @@ std::string LeftText(const journal::WriteOutcome& outcome) {
 }
 
 }  // namespace
+
+void ListChanges(const std::vector<BaseChange>& changes, bool dryRun, std::ostream& out) {
+  for (const BaseChange& change : changes) {
+    if (change.listText) out << change.listLine << '\n';
+    for (const std::string& line : change.fieldLines) out << line << '\n';
+  }
+  out << ChangeSummary(changes, dryRun) << '\n' << std::flush;
+}
 
 std::optional<journal::Journal> OpenJournal(const fileio::OwnDirectory& directory,
                                             std::ostream& err) {
@@ -99,6 +95,19 @@ std::optional<journal::Journal> OpenJournal(const fileio::OwnDirectory& director
 
 int WriteChanges(journal::Journal& journal, const std::vector<BaseChange>& changes,
                  const records::SystemPaths& paths, std::ostream& out, std::ostream& err) {
+  return WriteJournaled(
+      journal, "apply", changes,
+      [&paths](const BaseChange& change, journal::BaseWrite& write) {
+        write.list.emplace(paths.NetworkListDir(),
+                           fileio::Trim(change.updated.Text(records::BaseField::FileName)));
+        write.listText = *change.listText;
+      },
+      out, err);
+}
+
+int WriteJournaled(journal::Journal& journal, std::string_view mode,
+                   const std::vector<BaseChange>& changes, const ListOfChange& addList,
+                   std::ostream& out, std::ostream& err) {
   // A reader of the report that goes away (a pipe into `head`) must not end the program
   // between a list and its record: the lines are lost, the writes go on.
   std::signal(SIGPIPE, SIG_IGN);
@@ -106,17 +115,17 @@ int WriteChanges(journal::Journal& journal, const std::vector<BaseChange>& chang
   try {
     fileio::RecordFile bases = fileio::RecordFile::Open(
         records::kBasesFileName, records::MessageBaseRecord::kSize, fileio::Access::ReadWrite);
-    outcome = journal::WriteBases(journal, "apply", bases, WritesOf(changes, paths, bases));
+    outcome = journal::WriteBases(journal, mode, bases, WritesOf(changes, addList, bases));
   } catch (const fileio::FileError& error) {
     err << "brixdbm: cannot write " << FileErrorText(error) << "; nothing was written\n";
     return kFileFailed;
   }
   switch (outcome.result) {
     case journal::WriteResult::Written:
-      ListWritten(changes, out);
+      ListChanges(changes, false, out);
       return kDone;
     case journal::WriteResult::NotConfirmed:
-      ListWritten(changes, out);
+      ListChanges(changes, false, out);
       for (const std::string& line : outcome.unconfirmed) {
         err << "brixdbm: written, but not confirmed on disk: " << ShownText(line) << '\n';
       }

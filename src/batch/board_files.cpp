@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "batch/exit_status.hpp"
 #include "codepage/escaped_text.hpp"
 #include "fileio/attempt.hpp"
 #include "fileio/fixed_text.hpp"
@@ -32,6 +33,17 @@ bool HoldsBoardElseSay(std::ostream& err) {
   err << "brixdbm: " << codepage::EscapedText(records::NoBoardRefusal(), codepage::TextOrigin::Host)
       << '\n';
   return false;
+}
+
+std::optional<records::ClaimedBoard> ClaimBoardElseSay(std::ostream& err, int& status) {
+  auto claim = records::ClaimBoard();
+  if (const auto* refusal = std::get_if<records::BoardRefusal>(&claim)) {
+    // The refusal names the directory, a host name.
+    err << "brixdbm: " << codepage::EscapedText(refusal->line, codepage::TextOrigin::Host) << '\n';
+    status = refusal->ownFileFailed ? kFileFailed : kRefused;
+    return std::nullopt;
+  }
+  return std::move(std::get<records::ClaimedBoard>(claim));
 }
 
 BoardFiles ReadBoardFiles() {

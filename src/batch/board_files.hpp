@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fileio/error_code.hpp"
+#include "records/board_directory.hpp"
 #include "records/group_record.hpp"
 #include "records/message_base_record.hpp"
 #include "records/network_list_file.hpp"
@@ -24,6 +25,11 @@ struct BoardFiles {
 // Whether the current directory holds a board; when not, the refusal line is written to `err`.
 // Every batch mode asks before it reads a file (status 3, nothing touched).
 bool HoldsBoardElseSay(std::ostream& err);
+
+// For a mode that writes: the board claimed (records::ClaimBoard), or nothing after the refusal
+// was written to `err`, `status` then being the exit status (kRefused, or kFileFailed when a
+// file of the program's own failed).
+std::optional<records::ClaimedBoard> ClaimBoardElseSay(std::ostream& err, int& status);
 
 // Every whole record of the group and base files and the system paths. A missing file reads
 // as empty; any other failure throws FileError.

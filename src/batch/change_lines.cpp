@@ -38,16 +38,16 @@ std::string FieldValueText(const records::MessageBaseRecord& base, records::Base
   }
 }
 
+std::string FieldName(records::BaseField id) {
+  const records::RecordField& field = records::FieldOf(id);
+  if (field.kind != records::FieldKind::Reserved) return std::string(field.json);
+  return "bytes " + std::to_string(field.offset) + " to " +
+         std::to_string(field.offset + field.width - 1);
+}
+
 std::string ChangeText(const records::MessageBaseRecord& before,
                        const records::MessageBaseRecord& after, records::BaseField id) {
-  const records::RecordField& field = records::FieldOf(id);
-  if (field.kind == records::FieldKind::Reserved) {
-    return "bytes " + std::to_string(field.offset) + " to " +
-           std::to_string(field.offset + field.width - 1) + " " + FieldValueText(before, id) +
-           " -> " + FieldValueText(after, id);
-  }
-  return std::string(field.json) + " " + FieldValueText(before, id) + " -> " +
-         FieldValueText(after, id);
+  return FieldName(id) + " " + FieldValueText(before, id) + " -> " + FieldValueText(after, id);
 }
 
 std::string ChangeLine(std::int32_t record, const records::MessageBaseRecord& labelled,

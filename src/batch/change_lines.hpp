@@ -24,7 +24,11 @@ std::vector<records::BaseField> ChangedFields(const records::MessageBaseRecord& 
 std::string ChangeText(const records::MessageBaseRecord& before,
                        const records::MessageBaseRecord& after, records::BaseField field);
 
-// One field's value as a change line shows it: "20", "\"General Chat\"".
+// A field as a change line names it: "readSL", or "bytes 83 to 86" for the board's own.
+std::string FieldName(records::BaseField field);
+
+// One field's value as a change line shows it: "20", "\"General Chat\"", hex for the board's
+// own bytes.
 std::string FieldValueText(const records::MessageBaseRecord& base, records::BaseField field);
 
 // "record 3 (General Chat): readSL 10 -> 20": the label, then the change.

@@ -29,10 +29,12 @@ JournalEntry EntryFor(std::string_view mode, const std::vector<BaseWrite>& write
     BaseImage image{write.record, write.before, write.after, std::nullopt};
     if (step.recordChanged) farthest = std::max(farthest, write.record);
     if (write.list) {
-      write.list->CheckFitsSizeLimit(write.listText);
+      std::string bytes =
+          write.listBytes.value_or(records::NetworkListFile::BytesOfText(write.listText));
+      fileio::CheckFileSizeLimit(bytes.size(), write.list->Name());
       step.plan = write.list->PlanWrite();
-      image.list = ListImage{write.list->Name(), step.plan.temporary, write.list->Bytes(),
-                             records::NetworkListFile::BytesOfText(write.listText)};
+      image.list =
+          ListImage{write.list->Name(), step.plan.temporary, write.list->Bytes(), std::move(bytes)};
     }
     planned.push_back(step);
     entry.bases.push_back(std::move(image));

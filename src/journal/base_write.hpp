@@ -24,6 +24,9 @@ struct BaseWrite {
   records::MessageBaseRecord after;              // written only when it differs from `before`
   std::optional<records::NetworkListFile> list;  // the list to write, when it is written
   std::string listText;                          // its new lines, joined by CR LF
+  // When set, the list's bytes exactly, in place of listText's: an undo puts back what a list
+  // held, whatever its line ends were.
+  std::optional<std::string> listBytes;
 };
 
 enum class WriteResult {

@@ -119,7 +119,9 @@ std::vector<std::string> RecoveryLines(const Recovery& recovery,
     if (!named.empty()) named += ", ";
     named += shown(base.longName) + " (record " + std::to_string(base.record) + ")";
   }
-  const std::string what = recovery.mode == "apply" ? "apply" : "save";
+  // "window" is a save; "apply" and "undo 17" say themselves.
+  const std::string what =
+      recovery.mode == "window" ? "save" : recovery.mode.substr(0, recovery.mode.find(' '));
   std::vector<std::string> lines{"An interrupted " + what + " of " + named + " from " +
                                  LocalMinute(recovery.time) +
                                  (recovery.retried ? " could not be undone whole" : " was undone")};

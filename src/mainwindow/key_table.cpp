@@ -14,7 +14,7 @@ constexpr KeyBinding kKeys[] = {
     {"Up, Down", "in the group box: the previous / next group; in the base list: move; in the Networks box: lines", {}},
     {"Alt+Down, F4", "open a drop-down list; Enter chooses, Esc closes", {}},
     {"Enter", "in the base list: show the selected base; on a button: press it", {}},
-    {"Alt+Q, Alt+V", "Quit, Save", {}},
+    {"Alt+Q, Alt+V", "Quit, Save (every save is journaled: brixdbm --history lists the saves, brixdbm --undo N undoes one)", {}},
     {"Ctrl+F", "find a base by its long name or file name, in every group; Enter shows the base found", KeyAction::Find, Key::Char, kCtrlF},
     {"F3", "find the next base with the last text and options", KeyAction::FindNext, Key::F3},
     {"F5", "read the base shown again from disk; with edits, asks before it drops them", KeyAction::Revert, Key::F5},

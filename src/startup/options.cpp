@@ -25,7 +25,8 @@ enum LongOnly {
   kApply,
   kDryRun,
   kNoMouse,
-  kHistory
+  kHistory,
+  kUndo
 };
 
 const option kLongOptions[] = {
@@ -41,6 +42,8 @@ const option kLongOptions[] = {
     {"dry-run", no_argument, nullptr, kDryRun},
     {"no-mouse", no_argument, nullptr, kNoMouse},
     {"history", no_argument, nullptr, kHistory},
+    // Optional for the same reason: `--undo --dry-run 17`.
+    {"undo", optional_argument, nullptr, kUndo},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -86,26 +89,46 @@ UsageError Refusal(char** argv) {
 }
 
 constexpr const char* kApplyNeedsName = "--apply needs a file name, or - for standard input";
+constexpr const char* kUndoNeedsNumber = "--undo needs an entry number, as --history shows it";
 
-// A scan of the command line. --apply's file is the first operand after it, so that options
-// come in any order; a file whose name begins with '-' is given as ./-name, after "--", or as
-// --apply=-name.
+// A scan of the command line. The file of --apply and the entry of --undo are the first operand
+// after the option, so that options come in any order; a file whose name begins with '-' is
+// given as ./-name, after "--", or as --apply=-name.
 struct Scan {
   Options options;
-  std::optional<std::string> applyWaiting;  // --apply as typed ("--app"), while its file is due
+  // The option as typed ("--app") and which it is, while its operand is due.
+  std::optional<std::pair<std::string, int>> waiting;
 };
 
-std::optional<UsageError> TakeApplyFile(const char* file, Scan& scan) {
-  if (*file == '\0') return UsageError{kApplyNeedsName};
-  scan.options.apply = file;
-  scan.applyWaiting.reset();
+// "17": digits only, not zero, within 64 bits.
+std::optional<std::uint64_t> EntryNumber(std::string_view text) {
+  std::uint64_t number = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    if (number > (UINT64_MAX - digit) / 10) return std::nullopt;
+    number = number * 10 + digit;
+  }
+  if (number == 0) return std::nullopt;
+  return number;
+}
+
+std::optional<UsageError> TakeValue(int option, const char* value, Scan& scan) {
+  scan.waiting.reset();
+  if (option == kApply) {
+    if (*value == '\0') return UsageError{kApplyNeedsName};
+    scan.options.apply = value;
+    return std::nullopt;
+  }
+  scan.options.undo = EntryNumber(value);
+  if (!scan.options.undo) return UsageError{kUndoNeedsNumber};
   return std::nullopt;
 }
 
-// A word that is not an option: the file of an --apply still waiting for one, else an error.
+// A word that is not an option: the operand of an option still waiting for one, else an error.
 std::optional<UsageError> TakeOperand(const char* word, Scan& scan) {
-  if (!scan.applyWaiting) return UsageError{std::string("unexpected argument ") + word};
-  return TakeApplyFile(word, scan);
+  if (!scan.waiting) return UsageError{std::string("unexpected argument ") + word};
+  return TakeValue(scan.waiting->second, word, scan);
 }
 
 // One answer of getopt_long: an option, an operand (1) or a refusal.
@@ -129,8 +152,9 @@ std::optional<UsageError> TakeOption(int c, char** argv, Scan& scan) {
       options.check = true;
       break;
     case kApply:
-      if (optarg != nullptr) return TakeApplyFile(optarg, scan);
-      scan.applyWaiting = argv[optind - 1];
+    case kUndo:
+      if (optarg != nullptr) return TakeValue(c, optarg, scan);
+      scan.waiting.emplace(argv[optind - 1], c);
       break;
     case kHistory:
       options.history = true;
@@ -175,13 +199,17 @@ std::variant<Options, UsageError> ParseOptions(int argc, char** argv) {
   for (int i = optind; i < argc; ++i) {  // after "--"
     if (auto error = TakeOperand(argv[i], scan)) return *error;
   }
-  if (scan.applyWaiting) return UsageError{"option " + *scan.applyWaiting + " needs a value"};
+  if (scan.waiting) return UsageError{"option " + scan.waiting->first + " needs a value"};
   const Options& options = scan.options;
-  if (int(options.dump) + int(options.check) + int(!options.apply.empty()) + int(options.history) >
+  if (int(options.dump) + int(options.check) + int(!options.apply.empty()) + int(options.history) +
+          int(options.undo.has_value()) >
       1) {
-    return UsageError{"--dump, --check, --apply and --history are separate modes; give one"};
+    return UsageError{
+        "--dump, --check, --apply, --history and --undo are separate modes; give one"};
   }
-  if (options.dryRun && options.apply.empty()) return UsageError{"--dry-run goes with --apply"};
+  if (options.dryRun && options.apply.empty() && !options.undo) {
+    return UsageError{"--dry-run goes with --apply or --undo"};
+  }
   return options;
 }
 
@@ -200,7 +228,8 @@ std::string UsageLine(const std::string& problem) {
 std::string UsageText() {
   return std::string("Usage: ") + kProgramName +
          " [-C DIR] [--drive X=DIR]... [--no-mouse]\n"
-         "               [--dump | --check | --history | --apply FILE [--dry-run]]\n"
+         "               [--dump | --check | --history | --apply FILE [--dry-run]\n"
+         "                | --undo N [--dry-run]]\n"
          "       " +
          kProgramName +
          " -h | --help | -V | --version\n"
@@ -215,9 +244,12 @@ std::string UsageText() {
          "                           prints it (- for standard input, -- before a FILE\n"
          "                           beginning with -); only what differs is written\n"
          "  --history                print the journal, oldest first: one line for each\n"
-         "                           base a save or apply wrote, with its entry number;\n"
-         "                           writes nothing\n"
-         "  --dry-run                with --apply: print the changes, write nothing\n"
+         "                           base a save, apply or undo wrote, with its entry\n"
+         "                           number N; writes nothing\n"
+         "  --undo N                 put back the fields and lists entry N changed, when\n"
+         "                           they still hold what N wrote; journaled itself\n"
+         "  --dry-run                with --apply or --undo: print the changes, write\n"
+         "                           nothing\n"
          "  --check                  report what the board's files contradict; writes\n"
          "                           nothing\n"
          "  --no-mouse               leave the mouse to the terminal, for its own\n"
@@ -229,11 +261,14 @@ std::string UsageText() {
          "  brixdbm --dump \\\n"
          "    | jq '.bases |= map(if .group == 65 then .readSL = 20 else . end)' \\\n"
          "    | brixdbm --apply -\n"
+         "Undoing a save: find its entry, then undo it:\n"
+         "  brixdbm --history | grep 'General Chat'\n"
+         "  brixdbm --undo 17\n"
          "\n"
          "Exit status: 0 done; 1 a board file, the --apply file or the lock or journal\n"
          "failed; 2 a usage error or an unusable terminal; 3 no board, or another brixdbm\n"
-         "has it; 4 an --apply input is invalid; 5 --check found something; 128+N ended\n"
-         "by signal N.\n";
+         "has it; 4 an --apply input is invalid; 5 --check found something; 6 --undo\n"
+         "refused: a base it would restore changed since; 128+N ended by signal N.\n";
 }
 
 }  // namespace brix::startup

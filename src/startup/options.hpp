@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -14,6 +16,7 @@ struct Options {
   bool check = false;
   std::string apply;  // --apply FILE, "-" for standard input; empty when not given
   bool history = false;
+  std::optional<std::uint64_t> undo;  // --undo N: the journal entry to undo
   bool dryRun = false;
   bool mouse = true;                                 // --no-mouse: the terminal keeps the mouse
   std::string directory;                             // -C: work there as if started there

@@ -18,6 +18,7 @@
 #include "batch/history.hpp"
 #include "batch/report.hpp"
 #include "batch/shown_text.hpp"
+#include "batch/undo.hpp"
 #include "codepage/escaped_text.hpp"
 #include "fileio/dos_names.hpp"
 #include "fileio/termination_hold.hpp"
@@ -172,6 +173,10 @@ int Main(int argc, char** argv) {
   if (options.dump) return WithMemoryRefusal([] { return batch::DumpBoard(std::cout); });
   if (options.check) return WithMemoryRefusal([] { return batch::CheckBoard(std::cout); });
   if (options.history) return WithMemoryRefusal([] { return batch::PrintHistory(std::cout); });
+  if (options.undo) {
+    return WithMemoryRefusal(
+        [&] { return batch::UndoEntry(*options.undo, options.dryRun, std::cout); });
+  }
   if (!options.apply.empty()) {
     return WithMemoryRefusal(
         [&] { return batch::ApplyToBoard(applyInput, options.dryRun, std::cin, std::cout); });

@@ -29,9 +29,9 @@ TEST(CommandLineTest, AUsageErrorIsTwoLinesOnStandardError) {
       {"-C", "brixdbm: option -C needs a value\n"},
       {"stray", "brixdbm: unexpected argument stray\n"},
       {"--dump --check",
-       "brixdbm: --dump, --check, --apply and --history are separate modes; give one\n"},
+       "brixdbm: --dump, --check, --apply, --history and --undo are separate modes; give one\n"},
       {"-C nowhere", "brixdbm: cannot work in nowhere: No such file or directory\n"},
-      {"--dry-run", "brixdbm: --dry-run goes with --apply\n"},
+      {"--dry-run", "brixdbm: --dry-run goes with --apply or --undo\n"},
   };
   for (const Case& c : cases) {
     const test::TempDir board;

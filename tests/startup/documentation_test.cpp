@@ -57,7 +57,8 @@ std::string Unroff(std::string text) {
   return text;
 }
 
-// The tag line of each .TP entry of a section with the text below it, as "tag|text".
+// The tag line of each .TP entry of a section with the text below it, as "tag|text", both as
+// the reader sees them.
 std::vector<std::string> TaggedEntries(const std::string& section) {
   const std::vector<std::string> lines = SectionLines(section);
   std::vector<std::string> entries;
@@ -66,7 +67,7 @@ std::vector<std::string> TaggedEntries(const std::string& section) {
     std::string entry = Unroff(lines[++i]) + "|";
     bool first = true;
     while (i + 1 < lines.size() && lines[i + 1].rfind(".", 0) != 0) {
-      entry += (first ? "" : " ") + lines[++i];
+      entry += (first ? "" : " ") + Unroff(lines[++i]);
       first = false;
     }
     entries.push_back(entry);
@@ -120,7 +121,7 @@ TEST(ManualPageTest, ExitStatusesAreThoseOfHelp) {
        it != std::sregex_iterator(); ++it) {
     shown.insert((*it)[1]);
   }
-  EXPECT_EQ(documented, (std::set<std::string>{"0", "1", "2", "3", "4", "5", "128+N"}));
+  EXPECT_EQ(documented, (std::set<std::string>{"0", "1", "2", "3", "4", "5", "6", "128+N"}));
   EXPECT_EQ(shown, documented);
 }
 
@@ -168,7 +169,7 @@ TEST(CompletionTest, CompletesWhatEachOptionTakes) {
       {{"--d"}, "--directory\n--drive\n--dry-run\n--dump\n"},
       {{"-"},
        "--apply\n--check\n--directory\n--drive\n--dry-run\n--dump\n--help\n--history\n"
-       "--no-mouse\n"
+       "--no-mouse\n--undo\n"
        "--version\n"
        "-C\n-V\n-h\n"},
       {{"-C", "bo"}, "boards\n"},
@@ -179,6 +180,8 @@ TEST(CompletionTest, CompletesWhatEachOptionTakes) {
       {{"--apply", ""}, "-\nboards\nnew.json\n"},
       {{"--apply", "=", "n"}, "new.json\n"},
       {{"--drive", ""}, ""},
+      {{"--undo", ""}, ""},  // an entry number, which no file name completes
+      {{"--undo", "--dr"}, "--drive\n--dry-run\n"},
       {{"--drive", "C", "="}, "boards\n"},
       {{"--drive", "C", "=", "boards/"}, "boards/a\nboards/b\n"},
       {{""}, ""},

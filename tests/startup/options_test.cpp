@@ -105,6 +105,30 @@ TEST(OptionsTest, TheBatchModes) {
   EXPECT_FALSE(std::get<Options>(Parse({"--check"})).history);
 }
 
+// The entry of --undo, like the file of --apply, is the first word after it that is no option.
+TEST(OptionsTest, TheEntryToUndo) {
+  struct Case {
+    std::vector<std::string> args;
+    std::uint64_t undo;
+    bool dryRun;
+  };
+  const Case cases[] = {
+      {{"--undo", "17"}, 17, false},
+      {{"--undo=3", "--dry-run"}, 3, true},
+      {{"--undo", "--dry-run", "17"}, 17, true},
+      {{"--undo", "-C", "/srv/b", "18446744073709551615"}, 18446744073709551615u, false},
+  };
+  for (const Case& c : cases) {
+    auto result = Parse(c.args);
+    ASSERT_TRUE(std::holds_alternative<Options>(result)) << c.args[1];
+    const auto& o = std::get<Options>(result);
+    EXPECT_EQ(o.undo, c.undo) << c.args[1];
+    EXPECT_EQ(o.dryRun, c.dryRun) << c.args[1];
+    EXPECT_TRUE(o.apply.empty()) << c.args[1];
+  }
+  EXPECT_FALSE(std::get<Options>(Parse({"--history"})).undo.has_value());
+}
+
 // The message names the word as the operator typed it, short or long.
 TEST(OptionsTest, BadCommandLinesAreUsageErrors) {
   struct Case {
@@ -128,17 +152,27 @@ TEST(OptionsTest, BadCommandLinesAreUsageErrors) {
       {{"stray"}, "unexpected argument stray"},
       {{"--dump", "extra"}, "unexpected argument extra"},
       {{"--dump", "--check"},
-       "--dump, --check, --apply and --history are separate modes; give one"},
+       "--dump, --check, --apply, --history and --undo are separate modes; give one"},
       {{"--apply", "x.json", "--dump"},
-       "--dump, --check, --apply and --history are separate modes; give one"},
+       "--dump, --check, --apply, --history and --undo are separate modes; give one"},
       {{"--check", "--apply=-"},
-       "--dump, --check, --apply and --history are separate modes; give one"},
+       "--dump, --check, --apply, --history and --undo are separate modes; give one"},
       {{"--history", "--check"},
-       "--dump, --check, --apply and --history are separate modes; give one"},
-      {{"--history", "--dry-run"}, "--dry-run goes with --apply"},
+       "--dump, --check, --apply, --history and --undo are separate modes; give one"},
+      {{"--history", "--dry-run"}, "--dry-run goes with --apply or --undo"},
       {{"--history=3"}, "option --history takes no value"},
-      {{"--dry-run"}, "--dry-run goes with --apply"},
-      {{"--dump", "--dry-run"}, "--dry-run goes with --apply"},
+      {{"--undo"}, "option --undo needs a value"},
+      {{"--undo", "--dry-run"}, "option --undo needs a value"},
+      {{"--undo", "0"}, "--undo needs an entry number, as --history shows it"},
+      {{"--undo", "x7"}, "--undo needs an entry number, as --history shows it"},
+      {{"--undo=-1"}, "--undo needs an entry number, as --history shows it"},
+      {{"--undo", ""}, "--undo needs an entry number, as --history shows it"},
+      {{"--undo", "18446744073709551616"}, "--undo needs an entry number, as --history shows it"},
+      {{"--undo", "3", "4"}, "unexpected argument 4"},
+      {{"--undo", "3", "--apply", "-"},
+       "--dump, --check, --apply, --history and --undo are separate modes; give one"},
+      {{"--dry-run"}, "--dry-run goes with --apply or --undo"},
+      {{"--dump", "--dry-run"}, "--dry-run goes with --apply or --undo"},
       {{"--apply", ""}, "--apply needs a file name, or - for standard input"},
       {{"--apply"}, "option --apply needs a value"},
       {{"--apply", "--dry-run"}, "option --apply needs a value"},
