@@ -48,6 +48,36 @@ void PlanList(const journal::ListImage& list, const std::string& entryName,
   plan.lists.emplace(change.record, list);
 }
 
+// The board as --undo uses it, filled in place: the journal keeps a pointer to the directory.
+struct UndoBoard {
+  std::optional<records::ClaimedBoard> claimed;
+  std::optional<journal::Journal> journal;
+  std::optional<fileio::OwnDirectory> readOnly;  // a dry run's, when there is one
+  const fileio::OwnDirectory* Directory() const {
+    return claimed ? &claimed->directory : readOnly ? &*readOnly : nullptr;
+  }
+};
+
+// As --apply: claimed before anything else and held to the end, an interrupted entry undone
+// first; a dry run only reads. kDone to go on, else the exit status, `err` having said why.
+int OpenForUndo(bool dryRun, UndoBoard& board, std::ostream& err) {
+  try {
+    if (dryRun) {
+      if (!HoldsBoardElseSay(err)) return kRefused;
+      board.readOnly = fileio::OwnDirectory::OpenExisting();
+      return kDone;
+    }
+    int status = kDone;
+    board.claimed = ClaimBoardElseSay(err, status);
+    if (!board.claimed) return status;
+    board.journal = OpenJournal(board.claimed->directory, err);
+    return board.journal ? kDone : kFileFailed;
+  } catch (const fileio::FileError& error) {
+    err << "brixdbm: cannot read the journal: " << FileErrorText(error) << '\n';
+    return kFileFailed;
+  }
+}
+
 }  // namespace
 
 std::optional<std::string> WhyNotUndoable(const std::vector<journal::ReadEntry>& history,
@@ -111,34 +141,15 @@ UndoPlan PlanUndo(const journal::JournalEntry& entry,
 }
 
 int UndoEntry(std::uint64_t sequence, bool dryRun, std::ostream& out, std::ostream& err) {
-  // As --apply: claimed before anything else and held to the end; a dry run only reads.
-  std::optional<records::ClaimedBoard> claimed;
-  std::optional<journal::Journal> journal;
-  std::optional<fileio::OwnDirectory> readOnly;
-  try {
-    if (dryRun) {
-      if (!HoldsBoardElseSay(err)) return kRefused;
-      readOnly = fileio::OwnDirectory::OpenExisting();
-    } else {
-      int status = kDone;
-      claimed = ClaimBoardElseSay(err, status);
-      if (!claimed) return status;
-      journal = OpenJournal(claimed->directory, err);
-      if (!journal) return kFileFailed;
-    }
-  } catch (const fileio::FileError& error) {
-    err << "brixdbm: cannot read the journal: " << FileErrorText(error) << '\n';
-    return kFileFailed;
-  }
-  const fileio::OwnDirectory* directory = claimed    ? &claimed->directory
-                                          : readOnly ? &*readOnly
-                                                     : nullptr;
-
+  UndoBoard undoBoard;
+  if (const int status = OpenForUndo(dryRun, undoBoard, err); status != kDone) return status;
   std::vector<journal::ReadEntry> history;
   BoardFiles board;
   UndoPlan plan;
   try {
-    if (directory != nullptr) history = journal::ReadHistory(*directory);
+    if (const fileio::OwnDirectory* directory = undoBoard.Directory()) {
+      history = journal::ReadHistory(*directory);
+    }
     if (auto why = WhyNotUndoable(history, sequence)) {
       err << "brixdbm: " << *why << '\n';
       return kUsageError;
@@ -160,7 +171,7 @@ int UndoEntry(std::uint64_t sequence, bool dryRun, std::ostream& out, std::ostre
     return AfterReport(out, err, kDone);
   }
   return WriteJournaled(
-      *journal, "undo " + std::to_string(sequence), plan.changes,
+      *undoBoard.journal, "undo " + std::to_string(sequence), plan.changes,
       [&plan](const BaseChange& change, journal::BaseWrite& write) {
         const journal::ListImage& list = plan.lists.at(change.record);
         write.list.emplace(records::NetworkListFile::Named(list.name));
