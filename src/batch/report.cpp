@@ -71,9 +71,14 @@ class ReportWriter {
   void Number(std::string_view key, long long value) { Key(key) += std::to_string(value); }
   void Text(std::string_view key, std::string_view utf8) { Key(key) += Quoted(utf8); }
   void Null(std::string_view key) { Key(key) += "null"; }
-  // A member of the top object that is an array of objects, the first opening the document.
-  void BeginArray(std::string_view key, bool first) {
-    text_ += first ? "{\n  \"" : ",\n  \"";
+  // JSON as the library writes it, escaped as the rest.
+  void Json(std::string_view text) {
+    text_ +=
+        codepage::EscapedText(text, codepage::TextOrigin::Host, codepage::TextForm::JsonDocument);
+  }
+  // A member of the top object after the first that is an array of objects.
+  void BeginArray(std::string_view key) {
+    text_ += ",\n  \"";
     text_.append(key);
     text_ += "\": [";
   }
@@ -101,28 +106,19 @@ class ReportWriter {
   bool firstMember_ = true;
 };
 
+// The groups are few: their array is written as the library writes it, one level in.
 void WriteGroups(const BoardFiles& board, ReportWriter& writer) {
-  writer.BeginArray("groups", true);
-  for (std::size_t i = 0; i < board.groups.size(); ++i) {
-    const records::GroupRecord& group = board.groups[i];
-    writer.BeginElement(i == 0);
-    writer.Number("record", static_cast<long long>(i + 1));
-    writer.Number("code", group.Code());
-    writer.Text("baseType", ShownByte(group.BaseType()));
-    writer.Text("name", ShownText(group.Name()));
-    if (group.Kind() == records::BaseKind::None) {
-      writer.Null("type");
-    } else {
-      writer.Text("type", records::BaseKindName(group.Kind()));
-    }
-    writer.EndElement();
+  std::string text = "{\n  \"groups\": ";
+  for (const char c : GroupsReport(board).dump(2)) {
+    text += c;
+    if (c == '\n') text += "  ";
   }
-  writer.EndArray(board.groups.size());
+  writer.Json(text);
 }
 
 void WriteBases(const BoardFiles& board, ReportWriter& writer, std::ostream& err) {
   const NetworkLists lists(board.paths);
-  writer.BeginArray("bases", false);
+  writer.BeginArray("bases");
   for (std::size_t i = 0; i < board.bases.size(); ++i) {
     const records::MessageBaseRecord& base = board.bases[i];
     writer.BeginElement(i == 0);
