@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -99,17 +100,26 @@ std::string HostPathOf(const std::string& listName) {
   return "NETS/" + listName.substr(kListDir.size());
 }
 
+// Where record `record` stands in `bases` (database.cfg's bytes), when it is there whole.
+std::optional<std::size_t> RecordAt(std::string_view bases, std::int32_t record) {
+  constexpr std::size_t kSize = brix::records::MessageBaseRecord::kSize;
+  const auto at = static_cast<std::size_t>(record - 1) * kSize;
+  if (record < 1 || at + kSize > bases.size()) return std::nullopt;
+  return at;
+}
+
+std::string_view BytesOf(const brix::records::MessageBaseRecord& record) {
+  return {reinterpret_cast<const char*>(record.Raw().data()), record.Raw().size()};
+}
+
 // Whether every before-image of the entry is the demo board's own record or list, so that an
 // interrupted write of it undone is the demo board again.
 bool ImagesOfTheDemoBoard(const journal::JournalEntry& entry) {
   const ScratchBoard& board = ScratchBoard::Demo();
   const std::string& bases = board.Original("database.cfg");
-  constexpr std::size_t kSize = brix::records::MessageBaseRecord::kSize;
   for (const journal::BaseImage& image : entry.bases) {
-    const auto at = static_cast<std::size_t>(image.record - 1) * kSize;
-    if (image.record < 1 || at + kSize > bases.size() ||
-        bases.compare(at, kSize, reinterpret_cast<const char*>(image.before.Raw().data()), kSize) !=
-            0) {
+    const auto at = RecordAt(bases, image.record);
+    if (!at || bases.compare(*at, BytesOf(image.before).size(), BytesOf(image.before)) != 0) {
       return false;
     }
     if (image.list && (!image.list->before || !board.HasOriginal(HostPathOf(image.list->name)) ||
@@ -125,13 +135,11 @@ bool ImagesOfTheDemoBoard(const journal::JournalEntry& entry) {
 void Interrupt(const journal::JournalEntry& entry) {
   const ScratchBoard& board = ScratchBoard::Demo();
   std::string bases = board.Read("database.cfg");
-  constexpr std::size_t kSize = brix::records::MessageBaseRecord::kSize;
   for (const journal::BaseImage& image : entry.bases) {
-    const auto at = static_cast<std::size_t>(image.record - 1) * kSize;
-    if (image.record >= 1 && at + kSize <= bases.size() &&
-        bases.compare(at, kSize, reinterpret_cast<const char*>(image.before.Raw().data()), kSize) ==
-            0) {
-      bases.replace(at, kSize, reinterpret_cast<const char*>(image.after.Raw().data()), kSize);
+    const auto at = RecordAt(bases, image.record);
+    const std::string_view before = BytesOf(image.before);
+    if (at && bases.compare(*at, before.size(), before) == 0) {
+      bases.replace(*at, before.size(), BytesOf(image.after));
     }
     if (image.list && image.list->before) {
       const std::string path = HostPathOf(image.list->name);
