@@ -35,7 +35,7 @@ struct JournalEntry {
   std::string user;
   std::string sudoUser;  // empty unless run through sudo
   std::string host;
-  std::string mode;  // "window" or "apply"
+  std::string mode;  // "window", "apply", or "undo 17" for an undo of entry 17
   std::vector<BaseImage> bases;
 };
 

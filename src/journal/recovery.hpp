@@ -33,7 +33,7 @@ struct UndoneBase {
 
 struct Recovery {
   std::string time;  // the entry's, as the journal has it
-  std::string mode;  // "window" or "apply"
+  std::string mode;  // "window", "apply" or "undo 17"
   std::vector<UndoneBase> bases;
   // A file could not be read or written back: the entry stays unmarked, for the next start.
   bool retried = false;

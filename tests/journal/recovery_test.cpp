@@ -133,5 +133,18 @@ TEST(Recovery, AFileThatCannotBeReachedKeepsTheEntryForTheNextStart) {
   EXPECT_TRUE(RecoverUnfinished(journal).has_value());
 }
 
+// The sentence says what the interrupted run was: a save in the window, an apply, an undo.
+TEST(Recovery, TheFirstLineNamesTheRunThatWasInterrupted) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"window", "save"}, {"apply", "apply"}, {"undo 17", "undo"}};
+  for (const auto& [mode, run] : cases) {
+    const Recovery recovery{"2026-12-24T09:14:03Z", mode, {UndoneBase{1, "General Chat"}}};
+    EXPECT_EQ(RecoveryLines(recovery, Plain).front(),
+              std::string("An interrupted ") + run +
+                  " of General Chat (record 1) from 2026-12-24 09:14 was undone")
+        << mode;
+  }
+}
+
 }  // namespace
 }  // namespace brix::journal
