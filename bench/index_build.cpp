@@ -70,7 +70,12 @@ void BuildIndex(benchmark::State& state, Writer writer) {
   state.counters["entries"] = board.Entries();
 }
 
-void BM_IndexOnePass(benchmark::State& state) { BuildIndex(state, &brix::records::WriteIndex); }
+void BM_IndexOnePass(benchmark::State& state) {
+  BuildIndex(state, [](brix::fileio::TextLineFile& out, brix::fileio::RecordFile& groups,
+                       brix::fileio::RecordFile& bases) {
+    brix::records::WriteIndex(out, groups, bases);
+  });
+}
 void BM_IndexGroupsTimesBases(benchmark::State& state) {
   BuildIndex(state, &brix::testing::WriteIndexGroupsTimesBases);
 }

@@ -30,6 +30,7 @@ class PtyProcess {
   PtyProcess& operator=(const PtyProcess&) = delete;
 
   Clock::time_point Started() const { return started_; }
+  pid_t Pid() const { return pid_; }
 
   void Send(std::string_view bytes);
   void Press(Key key);

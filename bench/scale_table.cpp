@@ -23,91 +23,30 @@
 
 #include "large_board.hpp"
 #include "pty_process.hpp"
+#include "table_support.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using brix::bench::BaseLongName;
+using brix::bench::Boards;
 using brix::bench::BoardShape;
 using brix::bench::Clock;
+using brix::bench::FirstFrame;
 using brix::bench::Key;
+using brix::bench::LongNameShows;
+using brix::bench::Median;
 using brix::bench::PtyProcess;
+using brix::bench::QuitAndWait;
+using brix::bench::Seconds;
 using brix::bench::Spread;
+using brix::bench::Trimmed;
 
 struct Subject {
   std::string label;
   std::string binary;
   std::string indexHelper;
 };
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const std::size_t mid = values.size() / 2;
-  return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-std::string Trimmed(const std::string& text) {
-  const auto end = text.find_last_not_of(' ');
-  return end == std::string::npos ? "" : text.substr(0, end + 1);
-}
-
-// The scratch boards of the run, removed at its end.
-class Boards {
- public:
-  Boards() {
-    std::string pattern = (fs::temp_directory_path() / "brix-scale-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    root_ = pattern;
-  }
-  ~Boards() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-  Boards(const Boards&) = delete;
-  Boards& operator=(const Boards&) = delete;
-
-  fs::path Get(const std::string& name, const std::optional<BoardShape>& shape) {
-    const fs::path dir = root_ / name;
-    if (!fs::exists(dir)) {
-      if (shape) {
-        brix::bench::WriteLargeBoard(dir, *shape);
-      } else {
-        brix::bench::WriteEmptyBoard(dir);
-      }
-    }
-    return dir;
-  }
-
- private:
-  fs::path root_;
-};
-
-// The main window is up, the busy notice gone and the status line drawn; on a board with
-// bases the first of them is listed.
-bool FirstFrame(const PtyProcess& p, bool withBases) {
-  if (p.ScreenHas("Working...")) return false;
-  if (p.Row(PtyProcess::kRows - 1).find("Quit") == std::string::npos) return false;
-  if (!p.ScreenHas("Brix Database Manager")) return false;
-  return !withBases || p.ScreenHas(Trimmed(BaseLongName(0)));
-}
-
-void Quit(PtyProcess& p) { p.Alt('q'); }
-
-PtyProcess::Ended QuitAndWait(PtyProcess& p) {
-  Quit(p);
-  const PtyProcess::Ended ended = p.WaitExit();
-  if (ended.status != 0) throw std::runtime_error("the program ended with a failure");
-  return ended;
-}
-
-// Rows of the text on the screen where the long name field sits.
-bool LongNameShows(const PtyProcess& p, int base) {
-  const int row = p.RowWith("Long Name:");
-  return row >= 0 && p.Row(row).find(Trimmed(BaseLongName(base))) != std::string::npos;
-}
 
 struct Table {
   // subject label -> figure name -> samples
@@ -230,7 +169,7 @@ void MeasurePaste(const Subject& s, const fs::path& board, std::size_t length, T
   table.Add(s, "paste", Seconds(Clock::now() - start));
   // A build that asks before it drops edits asks here; Yes ends it. One that does not ends at
   // once, and the wait for the question ends with it.
-  Quit(p);
+  p.Alt('q');  // Quit
   try {
     p.WaitFor([&] { return p.ScreenHas("Unsaved changes"); }, std::chrono::seconds(10));
     p.Send("y");

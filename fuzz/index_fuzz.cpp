@@ -27,7 +27,9 @@ constexpr std::size_t kMostShown = 8;
 void ReadAsShowDoes(const std::vector<records::IndexEntry>& entries) {
   const records::SystemPaths paths;
   const std::vector<records::GroupRecord> groups = brix::fuzz::BoardGroups();
-  brix::mainwindow::ShownBase shown(paths, groups, brix::fuzz::BoardJournal());
+  // No layout known: the index is read whole, as after a change by another program.
+  records::IndexLayout layout;
+  brix::mainwindow::ShownBase shown(paths, groups, brix::fuzz::BoardJournal(), layout);
   for (std::size_t i = 0; i < entries.size() && i < kMostShown; ++i) {
     const auto read = shown.Read(entries[i]);
     if (read.outcome == brix::mainwindow::ShowOutcome::Shown && !shown.Entry()) {

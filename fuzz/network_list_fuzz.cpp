@@ -36,7 +36,8 @@ struct Board {
   records::SystemPaths paths;
   std::vector<records::GroupRecord> groups;
   records::IndexEntry entry;  // the base whose list the input is
-  std::string listFile;       // its list file, a path inside the board
+  records::IndexLayout layout;
+  std::string listFile;  // its list file, a path inside the board
 };
 
 Board& TheBoard() {
@@ -47,9 +48,9 @@ Board& TheBoard() {
         records::kSystemPathsFileName, records::SystemPaths::kSize, brix::fileio::Access::ReadOnly);
     b.paths.ReadFrom(file);
     b.groups = brix::fuzz::BoardGroups();
-    records::RewriteIndex();
+    b.layout = records::RewriteIndex();
     b.entry = records::ReadIndex().at(0);
-    brix::mainwindow::ShownBase shown(b.paths, b.groups, brix::fuzz::BoardJournal());
+    brix::mainwindow::ShownBase shown(b.paths, b.groups, brix::fuzz::BoardJournal(), b.layout);
     shown.Read(b.entry);
     b.listFile = shown.ListName();
     std::replace(b.listFile.begin(), b.listFile.end(), '\\', '/');
@@ -88,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Board& board = TheBoard();
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   ScratchBoard::Demo().Write(board.listFile, input);
-  brix::mainwindow::ShownBase shown(board.paths, board.groups, brix::fuzz::BoardJournal());
+  records::IndexLayout layout = board.layout;
+  brix::mainwindow::ShownBase shown(board.paths, board.groups, brix::fuzz::BoardJournal(), layout);
   const brix::mainwindow::ShowRead read = shown.Read(board.entry);
   if (read.outcome != brix::mainwindow::ShowOutcome::Shown) Fail("Show did not show the base");
   if (!read.listText) Fail("Show read no list from a file that is there");

@@ -1,6 +1,7 @@
 #include "fileio/text_lines.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #if defined(__SSE2__)
@@ -55,6 +56,8 @@ TextLines::TextLines(TextLines&& other) noexcept
       end_(std::exchange(other.end_, 0)),
       atEnd_(std::exchange(other.atEnd_, true)),
       lastHadLineFeed_(other.lastHadLineFeed_),
+      offset_(other.offset_),
+      stop_(other.stop_),
       retired_(std::move(other.retired_)) {}
 
 TextLines::~TextLines() { host::CloseQuietly(fd_); }
@@ -74,11 +77,18 @@ bool TextLines::Fill() {
     end_ = kept;
     begin_ = 0;
   }
-  ssize_t got;
-  do {
-    got = ::read(fd_, buffer_.get() + end_, capacity_ - end_);
-  } while (got < 0 && errno == EINTR);
+  const std::size_t room = capacity_ - end_;
+  const std::size_t want =
+      offset_ >= stop_ ? 0
+                       : static_cast<std::size_t>(std::min<std::uint64_t>(room, stop_ - offset_));
+  ssize_t got = 0;
+  if (want > 0) {
+    do {
+      got = ::pread(fd_, buffer_.get() + end_, want, static_cast<off_t>(offset_));
+    } while (got < 0 && errno == EINTR);
+  }
   if (got < 0) ThrowErrno(errno, name_, hostPath_);
+  offset_ += static_cast<std::uint64_t>(got);
   if (got == 0) {
     atEnd_ = true;
     return false;
@@ -93,6 +103,24 @@ bool TextLines::Fill() {
     end_ += static_cast<std::size_t>(got);
   }
   return true;
+}
+
+TextLines::Stamp TextLines::StampNow() const {
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) ThrowErrno(errno, name_, hostPath_);
+  return Stamp{
+      static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+      static_cast<std::uint64_t>(info.st_size),
+      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
+void TextLines::Limit(std::uint64_t begin, std::uint64_t end) {
+  retired_.clear();
+  begin_ = position_ = end_ = 0;
+  atEnd_ = false;
+  lastHadLineFeed_ = false;
+  offset_ = begin;
+  stop_ = end;
 }
 
 bool TextLines::AtEnd() {

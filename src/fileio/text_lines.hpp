@@ -6,6 +6,7 @@
 // together, then releases them, and the buffer stays small however long the file is.
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <span>
@@ -41,6 +42,20 @@ class TextLines {
   // The lines given so far are no longer looked at.
   void Release();
 
+  // Which file this is and how it stands: two stamps are equal only while nobody wrote or
+  // replaced the file.
+  struct Stamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+  Stamp StampNow() const;
+  // From now on the file is the bytes from `begin` up to `end` alone: lines are read from
+  // there, and its end is that file's end. The lines given so far are released.
+  void Limit(std::uint64_t begin, std::uint64_t end);
+
  private:
   TextLines(int fd, std::string name, std::string hostPath, std::size_t mostLine);
   // Reads more after what the buffer holds; false when nothing more can come.
@@ -60,6 +75,8 @@ class TextLines {
   std::size_t end_ = 0;       // the end of what was read, or of the file's byte 26
   bool atEnd_ = false;        // nothing comes after end_
   bool lastHadLineFeed_ = false;
+  std::uint64_t offset_ = 0;         // where the next read starts in the file
+  std::uint64_t stop_ = UINT64_MAX;  // where reading ends (Limit)
   // Buffers that lines not yet released may still point into.
   std::vector<std::unique_ptr<char[]>> retired_;
 };

@@ -62,25 +62,4 @@ bool Matches(std::string_view field, const SearchOptions& options) {
   return false;
 }
 
-std::optional<SearchHit> FindBase(std::span<const records::IndexEntry> entries,
-                                  std::span<const std::string> fileNames,
-                                  std::optional<std::size_t> from, const SearchOptions& options) {
-  const std::size_t n = entries.size();
-  if (n == 0) return std::nullopt;
-  // Steps taken from the starting point; the entry `step` steps on, in the direction.
-  const bool fromEntry = from.has_value() && *from < n;
-  const std::size_t origin = fromEntry ? *from : (options.up ? 0 : n - 1);
-  for (std::size_t step = 1; step <= n; ++step) {
-    const std::size_t i = options.up ? (origin + n - step % n) % n : (origin + step) % n;
-    const records::IndexEntry& entry = entries[i];
-    const std::string_view fileName = i < fileNames.size() ? fileNames[i] : std::string_view{};
-    if (Matches(fileio::TrimRight(entry.longName), options) ||
-        Matches(fileio::TrimRight(fileName), options)) {
-      const bool wrapped = fromEntry && (options.up ? i >= origin : i <= origin);
-      return SearchHit{i, wrapped};
-    }
-  }
-  return std::nullopt;
-}
-
 }  // namespace brix::mainwindow

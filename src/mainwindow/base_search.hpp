@@ -3,11 +3,8 @@
 
 #include <cstddef>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
-
-#include "records/index_entry.hpp"
 
 namespace brix::mainwindow {
 
@@ -23,17 +20,47 @@ struct SearchOptions {
 // letter or digit. An empty text is in no field.
 bool Matches(std::string_view field, const SearchOptions& options);
 
-struct SearchHit {
-  std::size_t entry;  // position in the index
-  bool wrapped;       // the search went past the end (or the start, going up) to find it
-};
+// The hit of one search, chosen as the index goes by once in file order, so that no entry is
+// kept but the few that may still be the hit. The search starts after the entry `From` names,
+// in the options' direction, and wraps once, so that that entry itself is the last one tried;
+// without it, at the first entry (the last going up). `Found` is what the caller keeps of a
+// matching entry.
+template <typename Found>
+class HitChooser {
+ public:
+  struct Hit {
+    std::size_t entry;  // position in the index
+    bool wrapped;       // the search went past the end (or the start, going up) to find it
+    Found found;
+  };
 
-// The next entry, from `from` on in the options' direction, whose long name or file name
-// matches; `fileNames[i]` is the file name of entry i's base ("" when unknown). Without
-// `from`, the search starts at the first entry (the last going up); with it, at the entry after
-// it, and wraps once, so that `from` itself is the last one tried.
-std::optional<SearchHit> FindBase(std::span<const records::IndexEntry> entries,
-                                  std::span<const std::string> fileNames,
-                                  std::optional<std::size_t> from, const SearchOptions& options);
+  explicit HitChooser(bool up) : up_(up) {}
+  // Entry `i` is the one the search starts from; called before Match of the same entry.
+  void From(std::size_t i) {
+    from_ = i;
+    lastBefore_ = last_;
+  }
+  // Entry `i`, later in the index than every entry passed before, matches.
+  void Match(std::size_t i, const Found& found) {
+    if (!first_) first_ = Hit{i, false, found};
+    last_ = Hit{i, false, found};
+    if (from_ && i > *from_ && !firstAfter_) firstAfter_ = Hit{i, false, found};
+  }
+  // Once every entry has been passed.
+  std::optional<Hit> Result() const {
+    const std::optional<Hit>& straight = up_ ? lastBefore_ : firstAfter_;
+    const std::optional<Hit>& around = up_ ? last_ : first_;
+    if (!from_ || straight) return from_ ? straight : around;
+    if (!around) return std::nullopt;
+    Hit hit = *around;
+    hit.wrapped = true;
+    return hit;
+  }
+
+ private:
+  bool up_;
+  std::optional<std::size_t> from_;
+  std::optional<Hit> first_, last_, firstAfter_, lastBefore_;
+};
 
 }  // namespace brix::mainwindow

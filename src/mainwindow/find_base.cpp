@@ -1,13 +1,17 @@
-// Finding a base in every group: the index searched, the group box and the base list moved to
-// the hit.
+// Finding a base in every group: the index searched in one pass, the group box and the base
+// list moved to the hit. Neither the index nor database.cfg is held: the board may have
+// hundreds of thousands of bases, and Find may be pressed again and again.
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "fileio/attempt.hpp"
 #include "fileio/fixed_text.hpp"
 #include "fileio/record_file.hpp"
 #include "forms/application.hpp"
 #include "forms/window.hpp"
+#include "mainwindow/base_search.hpp"
 #include "mainwindow/form1_template.hpp"
 #include "mainwindow/main_window.hpp"
 #include "records/record_reading.hpp"
@@ -16,61 +20,102 @@ namespace brix::mainwindow {
 
 namespace {
 
-// The file name of each entry's base, "" where its record cannot be read. A database.cfg that
-// has gone is not created again: finding never writes. The file is read in blocks, not a record
-// per entry.
-std::vector<std::string> FileNamesOf(const std::vector<records::IndexEntry>& entries) {
-  std::vector<std::string> names(entries.size());
-  fileio::Attempt([&] {
-    std::optional<fileio::RecordFile> bases = fileio::RecordFile::OpenExisting(
-        records::kBasesFileName, records::MessageBaseRecord::kSize);
-    if (!bases) return;
-    const std::vector<records::MessageBaseRecord> stored =
-        records::ReadEveryRecord<records::MessageBaseRecord>(*bases);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      const auto number = entries[i].recordNumber;
-      if (number < 1 || static_cast<std::size_t>(number) > stored.size()) continue;
-      names[i] = stored[static_cast<std::size_t>(number - 1)].Text(records::BaseField::FileName);
-    }
-  });
+constexpr records::RecordField kFileName = records::FieldOf(records::BaseField::FileName);
+
+// Which bases' file names match, by record number from 1 (bit n - 1), and database.cfg kept
+// open for the hit's file name. A database.cfg that has gone is not created again: finding
+// never writes. The file is read a megabyte at a time; one that cannot be read matches no
+// file name.
+struct FileNameMatches {
+  std::optional<fileio::RecordFile> bases;
+  std::vector<bool> matching;
+
+  bool Of(std::int32_t recordNumber) const {
+    return recordNumber >= 1 && static_cast<std::size_t>(recordNumber) <= matching.size() &&
+           matching[static_cast<std::size_t>(recordNumber - 1)];
+  }
+  // The file name of a base, "" when its record cannot be read.
+  std::string NameOf(std::int32_t recordNumber) const {
+    std::string name;
+    fileio::Attempt([&] {
+      if (!bases || recordNumber < 1) return;
+      records::MessageBaseRecord record;
+      bases->Read(recordNumber, record.Raw());
+      name = record.Text(records::BaseField::FileName);
+    });
+    return name;
+  }
+};
+
+FileNameMatches MatchFileNames(const SearchOptions& options) {
+  FileNameMatches names;
+  constexpr std::size_t kBlockRecords = (1 << 20) / records::MessageBaseRecord::kSize;
+  if (fileio::Attempt([&] {
+        names.bases = fileio::RecordFile::OpenExisting(records::kBasesFileName,
+                                                       records::MessageBaseRecord::kSize);
+        if (!names.bases) return;
+        const std::uint32_t count = records::CountRecords<records::MessageBaseRecord>(*names.bases);
+        names.matching.reserve(count);
+        std::vector<std::uint8_t> block(std::min<std::size_t>(count, kBlockRecords) *
+                                        records::MessageBaseRecord::kSize);
+        for (std::size_t first = 0; first < count; first += kBlockRecords) {
+          const std::size_t n = std::min<std::size_t>(kBlockRecords, count - first);
+          const std::span<std::uint8_t> bytes(block.data(), n * records::MessageBaseRecord::kSize);
+          names.bases->ReadRecords(static_cast<std::int32_t>(first + 1), bytes);
+          for (std::size_t i = 0; i < n; ++i) {
+            const auto* at = reinterpret_cast<const char*>(bytes.data()) +
+                             i * records::MessageBaseRecord::kSize + kFileName.offset;
+            names.matching.push_back(
+                Matches(fileio::TrimRight(std::string_view(at, kFileName.width)), options));
+          }
+        }
+      })) {
+    names.matching.clear();
+  }
   return names;
 }
 
-// The index position of item `item` of a group's list: the list holds, in index order, every
-// entry with the group's code.
-std::optional<std::size_t> PositionOfItem(const std::vector<records::IndexEntry>& entries,
-                                          const std::string& code, int item) {
-  int seen = 0;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (entries[i].code != code) continue;
-    if (seen++ == item) return i;
-  }
-  return std::nullopt;
-}
+// What Find keeps of a matching entry: enough to show it.
+struct FoundEntry {
+  std::string code;
+  std::string longName;
+  std::int32_t recordNumber = 0;
+  int rank = 0;  // among the entries of its code before it
+};
 
 }  // namespace
 
 bool MainWindow::FindInIndex(const SearchOptions& options) {
   forms::Window& form = Form();
-  const std::vector<records::IndexEntry> entries = records::ReadIndex();
-  std::optional<std::size_t> from;
   const int selected = form[kBases].ListIndex();
-  if (selected >= 0 && selected < static_cast<int>(listedRecords_.size())) {
-    from = PositionOfItem(entries, listedCode_, selected);
-  }
-  const std::vector<std::string> fileNames = FileNamesOf(entries);
-  const std::optional<SearchHit> hit = FindBase(entries, fileNames, from, options);
-  if (!hit) return false;
+  const bool fromSelected = selected >= 0 && selected < static_cast<int>(listedRecords_.size());
+  const FileNameMatches fileNames = MatchFileNames(options);
+
+  // One pass: the selected item's entry is the selected-th of the list's code; each entry's
+  // rank among those of its code places it in its group's list.
+  HitChooser<FoundEntry> chooser(options.up);
+  std::array<int, 256> seen{};
+  std::size_t position = 0;
+  records::ForEachIndexEntry([&](const records::IndexEntryView& entry) {
+    const std::size_t i = position++;
+    const bool oneByte = entry.code.size() == 1;
+    const int rank = oneByte ? seen[static_cast<std::uint8_t>(entry.code[0])]++ : 0;
+    if (fromSelected && oneByte && entry.code == listedCode_ && rank == selected) chooser.From(i);
+    const std::int32_t recordNumber = entry.RecordNumber();
+    if (Matches(fileio::TrimRight(entry.longName), options) || fileNames.Of(recordNumber)) {
+      chooser.Match(
+          i, FoundEntry{std::string(entry.code), std::string(entry.longName), recordNumber, rank});
+    }
+  });
+  const auto hit = chooser.Result();
+  if (!hit || hit->found.code.size() != 1) return false;  // a code of no group the window knows
+  const FoundEntry& found = hit->found;
+  const std::string& code = found.code;
 
   // Which group holds the hit: the index lists each group's bases in group order, so among the
   // groups that share the hit's code, the hit's rank tells which one's run it stands in.
-  const std::string& code = entries[hit->entry].code;
-  const auto rank = static_cast<int>(
-      std::count_if(entries.begin(), entries.begin() + static_cast<long>(hit->entry),
-                    [&](const records::IndexEntry& e) { return e.code == code; }));
-  const auto withCode =
-      static_cast<int>(std::count_if(entries.begin(), entries.end(),
-                                     [&](const records::IndexEntry& e) { return e.code == code; }));
+  const int rank = found.rank;
+  const int withCode = seen[static_cast<std::uint8_t>(code[0])];
   std::vector<int> groups;
   for (std::size_t g = 0; g < groups_.size(); ++g) {
     if (std::string(1, static_cast<char>(groups_[g].Code())) == code) {
@@ -88,11 +133,12 @@ bool MainWindow::FindInIndex(const SearchOptions& options) {
   if (rank < form[kBases].ListCount()) form[kBases].SetListIndex(rank);
   form[kBases].SetFocus();
   // The base by its names, as the operator searched for either.
-  std::string found = "Found " + fileio::Trim(entries[hit->entry].longName);
-  if (const std::string fileName = fileio::Trim(fileNames[hit->entry]); !fileName.empty()) {
-    found += " (" + fileName + ")";
+  std::string said = "Found " + fileio::Trim(found.longName);
+  if (const std::string fileName = fileio::Trim(fileNames.NameOf(found.recordNumber));
+      !fileName.empty()) {
+    said += " (" + fileName + ")";
   }
-  app_.SetStatusMessage(found + " in group " +
+  app_.SetStatusMessage(said + " in group " +
                         fileio::TrimRight(groups_[static_cast<std::size_t>(group)].Name()) +
                         (hit->wrapped ? " (search wrapped)" : ""));
   return true;

@@ -1,5 +1,6 @@
 #include "mainwindow/main_window.hpp"
 
+#include "fileio/attempt.hpp"
 #include "fileio/file_ops.hpp"
 #include "fileio/fixed_text.hpp"
 #include "forms/application.hpp"
@@ -20,7 +21,7 @@ MainWindow::MainWindow(forms::Application& app, const records::SystemPaths& path
       paths_(paths),
       files_(files),
       busyNotice_(busyNotice),
-      shown_(paths, groups_, journal),
+      shown_(paths, groups_, journal, index_),
       find_(app, [this](const SearchOptions& options) { return FindInIndex(options); }),
       help_(app) {}
 
@@ -75,8 +76,10 @@ void MainWindow::Open() {
   for (const records::GroupRecord& group : groups) form[kGroups].AddItem(group.BoxItem());
   fileio::RecordFile& bases = Opened(files_.bases, files_.basesError, records::kBasesFileName);
   fileio::TextLineFile& index = Opened(files_.index, files_.indexError, records::kIndexFileName);
-  records::WriteIndex(index, groups, bases);
+  index_ = records::WriteIndex(index, groups, bases);
   files_.CloseAll();
+  // Only the index as written is read by its layout; a failure here leaves it read whole.
+  fileio::Attempt([&] { records::NoteIndexWritten(index_); });
 
   // An empty group box has no first item to choose: the base list simply stays empty.
   if (form[kGroups].ListCount() > 0) form[kGroups].SetListIndex(0);
@@ -100,7 +103,7 @@ void MainWindow::ListGroup() {
   // Only an index read to its end fills the list: one cut short lists nothing.
   std::vector<std::string> names;
   std::vector<std::int32_t> recordNumbers;
-  records::ForEachIndexEntry([&](const records::IndexEntryView& entry) {
+  records::ForEachIndexEntryOf(index_, listedCode_, [&](const records::IndexEntryView& entry) {
     if (entry.code != listedCode_) return;
     names.emplace_back(entry.longName);
     recordNumbers.push_back(entry.RecordNumber());

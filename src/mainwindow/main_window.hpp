@@ -92,6 +92,8 @@ class MainWindow {
   // compares the disk with what the window knew of it first, so that a change another
   // program made meanwhile is never lost without a word.
   ShownBase shown_;
+  // Where the working index holds each group's entries, from writing it.
+  records::IndexLayout index_;
   // The group records in group box order, as the window read them when it opened.
   std::vector<records::GroupRecord> groups_;
   FindDialog find_;

@@ -48,9 +48,10 @@ ShowRead ShownBase::Read(const records::IndexEntry& wanted) {
   // The index is read afresh: the chosen entry must still be in it.
   std::optional<records::IndexEntry> found;
   if (auto error = fileio::Attempt([&] {
-        records::ForEachIndexEntry([&](const records::IndexEntryView& entry) {
-          if (!found && SameEntry(entry, wanted)) found = entry.Copy();
-        });
+        records::ForEachIndexEntryOf(index_, wanted.code,
+                                     [&](const records::IndexEntryView& entry) {
+                                       if (!found && SameEntry(entry, wanted)) found = entry.Copy();
+                                     });
       })) {
     return {error->Code() == fileio::ErrorCode::FileNotFound ? ShowOutcome::IndexMissing
                                                              : ShowOutcome::NotShown,
@@ -220,16 +221,16 @@ bool ShownBase::FollowIndex() {
       next.qwkNumber == entry_->qwkNumber) {
     return false;
   }
-  records::RewriteIndex();
+  index_ = records::RewriteIndex();
   // The group's type letter comes from the index; a group code that matches no group has no
   // entry there, and the base keeps the letter it had.
-  for (const records::IndexEntry& entry : records::ReadIndex()) {
-    if (entry.recordNumber == next.recordNumber && entry.code == next.code) {
-      next = entry;
-      break;
+  std::optional<records::IndexEntry> found;
+  records::ForEachIndexEntryOf(index_, next.code, [&](const records::IndexEntryView& entry) {
+    if (!found && entry.RecordNumber() == next.recordNumber && entry.code == next.code) {
+      found = entry.Copy();
     }
-  }
-  entry_ = next;
+  });
+  entry_ = found ? *found : next;
   return true;
 }
 

@@ -73,13 +73,15 @@ struct SaveResult {
 class ShownBase {
  public:
   // `groups` are the window's groups, which decide the kind of a base whose group a merge
-  // takes from disk. Every save goes through `journal`.
+  // takes from disk; every save goes through `journal`; `index` is where the working index
+  // holds each group's entries, which FollowIndex keeps up with the index it writes.
   ShownBase(const records::SystemPaths& paths, const std::vector<records::GroupRecord>& groups,
-            journal::Journal& journal)
-      : paths_(paths), groups_(groups), journal_(journal) {}
+            journal::Journal& journal, records::IndexLayout& index)
+      : paths_(paths), groups_(groups), journal_(journal), index_(index) {}
 
   // Forgets the base shown, then reads the base of `wanted` as it is on disk now: the entry
-  // must still be in the index and its record readable.
+  // must still be in the index (read afresh, its group's entries only) and its record
+  // readable.
   ShowRead Read(const records::IndexEntry& wanted);
 
   const std::optional<records::IndexEntry>& Entry() const { return entry_; }
@@ -136,6 +138,7 @@ class ShownBase {
   const records::SystemPaths& paths_;
   const std::vector<records::GroupRecord>& groups_;
   journal::Journal& journal_;
+  records::IndexLayout& index_;
   std::optional<records::IndexEntry> entry_;
   BaseOnDisk known_;
   std::string listName_;

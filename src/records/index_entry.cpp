@@ -247,12 +247,19 @@ IndexEntry IndexEntryView::Copy() const {
                     RecordNumber(), QwkNumber()};
 }
 
-void ForEachIndexEntry(const std::function<void(const IndexEntryView&)>& visit,
-                       std::string_view name) {
-  // The index lies in the board's directory, whose account may make it a sparse file of zeros:
-  // no line longer than hundreds of times the longest this program writes is taken in.
-  constexpr std::size_t kMostLineBytes = 64 * 1024;
-  fileio::TextLines lines = fileio::TextLines::Open(name, kMostLineBytes);
+namespace {
+
+// The index lies in the board's directory, whose account may make it a sparse file of zeros:
+// no line longer than hundreds of times the longest this program writes is taken in.
+constexpr std::size_t kMostLineBytes = 64 * 1024;
+
+fileio::TextLines OpenIndex(std::string_view name) {
+  return fileio::TextLines::Open(name, kMostLineBytes);
+}
+
+// Every entry from where `lines` stands to its end.
+void VisitEntries(fileio::TextLines& lines,
+                  const std::function<void(const IndexEntryView&)>& visit) {
   std::string codeScratch, letterScratch, nameScratch;
   std::array<std::string_view, 5> plain;
   while (!lines.AtEnd()) {
@@ -272,6 +279,35 @@ void ForEachIndexEntry(const std::function<void(const IndexEntryView&)>& visit,
     entry.qwkLine = lines.Next();
     visit(entry);
     lines.Release();
+  }
+}
+
+}  // namespace
+
+void ForEachIndexEntry(const std::function<void(const IndexEntryView&)>& visit,
+                       std::string_view name) {
+  fileio::TextLines lines = OpenIndex(name);
+  VisitEntries(lines, visit);
+}
+
+void NoteIndexWritten(IndexLayout& layout, std::string_view name) {
+  layout.written = OpenIndex(name).StampNow();
+}
+
+void ForEachIndexEntryOf(const IndexLayout& layout, std::string_view code,
+                         const std::function<void(const IndexEntryView&)>& visit,
+                         std::string_view name) {
+  fileio::TextLines lines = OpenIndex(name);
+  if (!layout.written || lines.StampNow() != *layout.written ||
+      layout.written->size != layout.size) {
+    VisitEntries(lines, visit);
+    return;
+  }
+  for (const IndexLayout::Group& group : layout.groups) {
+    if (code.size() != 1 || static_cast<std::uint8_t>(code[0]) != group.code) continue;
+    if (group.begin == group.end) continue;
+    lines.Limit(group.begin, group.end);
+    VisitEntries(lines, visit);
   }
 }
 

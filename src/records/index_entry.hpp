@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fileio/text_lines.hpp"
 #include "records/group_record.hpp"
 
 namespace brix::fileio {
@@ -64,19 +65,39 @@ char* FormatIndexEntryHead(char* at, std::uint8_t code, std::uint8_t typeLetter)
 char* FormatIndexEntryTail(char* at, std::string_view longName, std::int32_t recordNumber,
                            std::int16_t qwkNumber);
 
+// Where the index as written holds each group's entries, so that a reader of one group reads
+// only its bytes: the entries of group record i are bytes [groups[i].begin, groups[i].end).
+struct IndexLayout {
+  struct Group {
+    std::uint8_t code = 0;
+    std::uint64_t begin = 0;
+    std::uint64_t end = 0;
+  };
+  std::vector<Group> groups;
+  std::uint64_t size = 0;  // of the whole file
+  // The file as it stood once written; any other (changed, replaced) is read whole.
+  std::optional<fileio::TextLines::Stamp> written;
+};
+
+// Notes in `layout` the index file `name` as it stands now, just written and closed.
+void NoteIndexWritten(IndexLayout& layout, std::string_view name = kIndexFileName);
+
 // Every base under every group it belongs to: groups in record order, within a group its
 // bases in record order. database.cfg is read once, many records to a read, and the lines
 // are handed on in large pieces. A database.cfg of more than MessageBaseRecord::kMostInFile
 // bases throws 7 (CountRecords) before a line is written.
-void WriteIndex(fileio::TextLineFile& out, fileio::RecordFile& groups, fileio::RecordFile& bases);
+// Returns where it wrote each group's entries.
+IndexLayout WriteIndex(fileio::TextLineFile& out, fileio::RecordFile& groups,
+                       fileio::RecordFile& bases);
 // The same, from the group records already read.
-void WriteIndex(fileio::TextLineFile& out, std::span<const GroupRecord> groups,
-                fileio::RecordFile& bases);
+IndexLayout WriteIndex(fileio::TextLineFile& out, std::span<const GroupRecord> groups,
+                       fileio::RecordFile& bases);
 
 // The index a fresh start would write now, put in place of `name` whole: DBGROUP.CFG and
 // database.cfg are read afresh, and the new bytes replace the old in one rename (a failure
-// leaves the file as it was and throws the mapped error).
-void RewriteIndex(std::string_view name = kIndexFileName);
+// leaves the file as it was and throws the mapped error). Returns where the new file holds
+// each group's entries.
+IndexLayout RewriteIndex(std::string_view name = kIndexFileName);
 
 // Every group record in file order (ReadEveryRecord: more than GroupRecord::kMostInFile throw).
 std::vector<GroupRecord> ReadGroups(fileio::RecordFile& groups);
@@ -100,6 +121,14 @@ struct IndexEntryView {
 // line of more than 64 KiB throws 7.
 void ForEachIndexEntry(const std::function<void(const IndexEntryView&)>& visit,
                        std::string_view name = kIndexFileName);
+
+// At least the entries whose code line is `code`, in file order: while the index is the file
+// `layout` noted, only the bytes of the groups of that code are read; any other index (cut,
+// removed, or changed by another program) is read whole, as ForEachIndexEntry does. The visitor
+// looks at the code itself. The same errors as ForEachIndexEntry, for the bytes read.
+void ForEachIndexEntryOf(const IndexLayout& layout, std::string_view code,
+                         const std::function<void(const IndexEntryView&)>& visit,
+                         std::string_view name = kIndexFileName);
 
 // The whole index in file order, with the same errors.
 std::vector<IndexEntry> ReadIndex(std::string_view name = kIndexFileName);

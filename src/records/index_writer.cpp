@@ -99,13 +99,16 @@ fileio::RecordFile OpenExisting(std::string_view name, std::size_t recordLength)
   return std::move(*file);
 }
 
-// Hands the index's lines to `put` in large pieces, whole lines each.
+// Hands the index's lines to `put` in large pieces, whole lines each, and says where each
+// group's entries went.
 template <typename Put>
-void EmitIndex(std::span<const GroupRecord> groupRecords, fileio::RecordFile& bases, Put put) {
+IndexLayout EmitIndex(std::span<const GroupRecord> groupRecords, fileio::RecordFile& bases,
+                      Put put) {
   // Counted once: the table has room for this many, whatever the file does meanwhile. A file
   // too large is refused even when no group would list its bases.
   const std::size_t count = CountRecords<MessageBaseRecord>(bases);
-  if (groupRecords.empty()) return;
+  IndexLayout layout;
+  if (groupRecords.empty()) return layout;
   // One buffer, first for the blocks read and then for the lines written. It comes from the
   // ordinary heap, where the index read afterwards finds it again.
   constexpr std::size_t kChunkBytes = kOutputChunk + IndexEntryRoom(kLongName.width);
@@ -124,8 +127,14 @@ void EmitIndex(std::span<const GroupRecord> groupRecords, fileio::RecordFile& ba
 
   char* const chunk = scratch.get();
   char* at = chunk;
+  std::uint64_t handedOn = 0;  // bytes before the chunk's start
+  const auto written = [&] { return handedOn + static_cast<std::uint64_t>(at - chunk); };
+  layout.groups.reserve(groupRecords.size());
   for (const GroupRecord& group : groupRecords) {
     const std::uint8_t code = group.Code();
+    IndexLayout::Group& span = layout.groups.emplace_back();
+    span.code = code;
+    span.begin = written();
     // The group's two lines, formatted once and copied into each of its entries.
     std::array<char, kIndexEntryHeadRoom> head;
     const auto headSize = static_cast<std::size_t>(
@@ -138,11 +147,15 @@ void EmitIndex(std::span<const GroupRecord> groupRecords, fileio::RecordFile& ba
                                 static_cast<std::int32_t>(i + 1), base.qwkNumber);
       if (static_cast<std::size_t>(at - chunk) >= kOutputChunk) {
         put(std::string_view(chunk, static_cast<std::size_t>(at - chunk)));
+        handedOn = written();
         at = chunk;
       }
     }
+    span.end = written();
   }
+  layout.size = written();
   put(std::string_view(chunk, static_cast<std::size_t>(at - chunk)));
+  return layout;
 }
 
 }  // namespace
@@ -151,26 +164,31 @@ std::vector<GroupRecord> ReadGroups(fileio::RecordFile& groups) {
   return ReadEveryRecord<GroupRecord>(groups);
 }
 
-void WriteIndex(fileio::TextLineFile& out, fileio::RecordFile& groups, fileio::RecordFile& bases) {
-  WriteIndex(out, ReadGroups(groups), bases);
+IndexLayout WriteIndex(fileio::TextLineFile& out, fileio::RecordFile& groups,
+                       fileio::RecordFile& bases) {
+  return WriteIndex(out, ReadGroups(groups), bases);
 }
 
-void WriteIndex(fileio::TextLineFile& out, std::span<const GroupRecord> groupRecords,
-                fileio::RecordFile& bases) {
-  EmitIndex(groupRecords, bases, [&](std::string_view lines) { out.WriteLines(lines); });
+IndexLayout WriteIndex(fileio::TextLineFile& out, std::span<const GroupRecord> groupRecords,
+                       fileio::RecordFile& bases) {
+  return EmitIndex(groupRecords, bases, [&](std::string_view lines) { out.WriteLines(lines); });
 }
 
-void RewriteIndex(std::string_view name) {
+IndexLayout RewriteIndex(std::string_view name) {
   std::string text;
+  IndexLayout layout;
   {
     fileio::RecordFile groups = OpenExisting(kGroupsFileName, GroupRecord::kSize);
     fileio::RecordFile bases = OpenExisting(kBasesFileName, MessageBaseRecord::kSize);
-    EmitIndex(ReadGroups(groups), bases, [&](std::string_view lines) { text.append(lines); });
+    layout =
+        EmitIndex(ReadGroups(groups), bases, [&](std::string_view lines) { text.append(lines); });
   }
   // Whole or not at all: the window lists and finds bases through the index, and a signal
   // that ends the program meanwhile must find no temporary file to leave behind.
   const fileio::TerminationHold hold;
   fileio::ReplaceFile(name, text);
+  NoteIndexWritten(layout, name);
+  return layout;
 }
 
 }  // namespace brix::records

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "fileio/fixed_text.hpp"
+#include "records/index_entry.hpp"
+
 namespace brix::mainwindow {
 namespace {
 
@@ -80,13 +83,28 @@ std::ostream& operator<<(std::ostream& out, const FindCase& c) { return out << c
 
 class BaseFinding : public ::testing::TestWithParam<FindCase> {};
 
+// The entries passed to the chooser in index order, as Find passes them.
+std::optional<HitChooser<int>::Hit> Choose(const std::vector<records::IndexEntry>& entries,
+                                           std::optional<std::size_t> from,
+                                           const SearchOptions& options) {
+  HitChooser<int> chooser(options.up);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (from == i) chooser.From(i);
+    if (Matches(fileio::TrimRight(entries[i].longName), options) ||
+        Matches(fileio::TrimRight(kFileNames[i]), options)) {
+      chooser.Match(i, static_cast<int>(i) * 10);
+    }
+  }
+  return chooser.Result();
+}
+
 TEST_P(BaseFinding, SearchesTheIndexInOrderAndWrapsOnce) {
   const FindCase& c = GetParam();
-  const std::vector<records::IndexEntry> entries = Entries();
-  const std::optional<SearchHit> hit = FindBase(entries, kFileNames, c.from, c.options);
+  const auto hit = Choose(Entries(), c.from, c.options);
   ASSERT_EQ(hit.has_value(), c.hit.has_value()) << c.label;
   if (!hit) return;
   EXPECT_EQ(hit->entry, *c.hit) << c.label;
+  EXPECT_EQ(hit->found, static_cast<int>(*c.hit) * 10) << c.label;  // what was kept of it
   EXPECT_EQ(hit->wrapped, c.wrapped) << c.label;
 }
 
@@ -122,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"a position past the index counts as none", 9, {.text = "chat"}, 0, false}));
 
 TEST(BaseFindingEdges, EmptyIndexHasNoHit) {
-  EXPECT_FALSE(FindBase({}, {}, std::nullopt, {.text = "x"}).has_value());
+  EXPECT_FALSE(Choose({}, std::nullopt, {.text = "x"}).has_value());
 }
 
 }  // namespace

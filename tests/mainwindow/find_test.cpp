@@ -166,6 +166,21 @@ TEST_F(EverydayTest, WithDatabaseCfgGoneFindUsesTheIndexAndCreatesNothing) {
   EXPECT_FALSE(std::filesystem::exists(bases));
 }
 
+// Find reads the file names from database.cfg at each search: a file name that another
+// program changed since the window opened is found by its new name.
+TEST_F(EverydayTest, AFileNameChangedByAnotherProgramIsFoundByItsNewName) {
+  std::string bases = f.Board().Read("database.cfg");
+  const std::size_t at = bases.find("UPLOADS ");
+  ASSERT_NE(at, std::string::npos);
+  bases.replace(at, 8, "NEWNAME ");
+  f.Board().Write("database.cfg", bases);
+  f.Ctl(kGroups).SetListIndex(fixture::kAlphaItem);
+  Run(CtrlF(), Fill({"newname"}));
+  EXPECT_EQ(f.Ctl(kGroups).ListIndex(), fixture::kFileItem);
+  EXPECT_EQ(f.Ctl(kBases).Text(), Padded("Uploads"));
+  EXPECT_NE(StatusRow().find("Found Uploads (NEWNAME)"), std::string::npos) << StatusRow();
+}
+
 // After "No base matches" the dialog waits for another text: typed at once, it replaces the
 // one that found nothing, however Find Next was pressed.
 TEST_F(EverydayTest, AfterNoHitTheNextTextTypedIsSearchedFor) {

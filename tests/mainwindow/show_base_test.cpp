@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "mainwindow/base_fixture.hpp"
 
 namespace brix::testing {
@@ -232,6 +239,58 @@ TEST(ShowBaseEdgeTest, AMissingIndexDisablesTheListAndShowsNothing) {
   EXPECT_FALSE(f.Ctl(kNetworksLabel).Enabled());
   EXPECT_EQ(f.Ctl(kFileName).Text(), "");
   EXPECT_FALSE(f.Editor().Main().Shown().has_value());
+}
+
+// Show reads only its group's entries of the index it wrote, yet an index removed, cut or
+// written again by another program since is still noticed: the base shown is the one the index
+// on disk holds, or none.
+TEST(ShowBaseEdgeTest, AnIndexRemovedCutOrReplacedSinceStartUpIsNoticed) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path& index)> change;
+    bool shown;
+    bool listEnabled;  // when not shown
+  };
+  const std::vector<Case> cases = {
+      {"removed", [](const auto& index) { std::filesystem::remove(index); }, false, false},
+      {"cut inside the other group's entries",
+       [](const auto& index) {
+         // the last entry's QWK number line gone
+         std::filesystem::resize_file(index, std::filesystem::file_size(index) - 6);
+       },
+       false, true},
+      {"cut to nothing", [](const auto& index) { std::filesystem::resize_file(index, 0); }, false,
+       true},
+      {"written again with the groups' entries the other way round",
+       [](const auto& index) {
+         std::ifstream in(index, std::ios::binary);
+         const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+         std::size_t end = 0;  // of the first entry: five lines
+         for (int line = 0; line < 5; ++line) end = bytes.find("\r\n", end) + 2;
+         std::ofstream(index, std::ios::binary | std::ios::trunc)
+             << bytes.substr(end) << bytes.substr(0, end);
+       },
+       true, true},
+      {"unchanged", [](const auto&) {}, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditorFixture f;
+    f.WriteGroups({MakeGroup('A', 'M', "Alpha"), MakeGroup('B', 'M', "Beta")});
+    f.WriteBases({FullBase({{BaseField::Group, 'A'}}),
+                  FullBase({{BaseField::Group, 'B'}, {BaseField::LongName, "Beta Chat"}})});
+    ASSERT_EQ(f.Start(), std::nullopt);
+    c.change(f.Board().Dir() / "nettemp.dat");
+    f.Ctl(kBases).SetFocus();
+    f.Ctl(kBases).SetListIndex(0);
+    f.Char(13);
+    EXPECT_EQ(f.Editor().Main().Shown().has_value(), c.shown);
+    EXPECT_EQ(f.Ctl(kFileName).Text(), c.shown ? "GENERAL " : "");
+    // Without an index there is no list either; an index that holds no such base leaves it.
+    if (!c.shown) {
+      EXPECT_EQ(f.Ctl(kNetworks).Enabled(), c.listEnabled);
+    }
+  }
 }
 
 }  // namespace

@@ -44,7 +44,10 @@ std::string BuildIndex(const TempBoard& board, Writer writer, const char* name =
   return board.Read(name);
 }
 
-std::string OnePass(const TempBoard& board) { return BuildIndex(board, &WriteIndex); }
+std::string OnePass(const TempBoard& board) {
+  return BuildIndex(board, [](fileio::TextLineFile& out, fileio::RecordFile& groups,
+                              fileio::RecordFile& bases) { WriteIndex(out, groups, bases); });
+}
 std::string Reference(const TempBoard& board) {
   return BuildIndex(board, &brix::testing::WriteIndexGroupsTimesBases, "reference.dat");
 }
@@ -304,6 +307,39 @@ TEST(IndexTest, ALineLongerThanAnyTheProgramWritesThrows7) {
   const std::vector<IndexEntry> entries = ReadIndex();
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].longName, std::string(FieldOf(BaseField::LongName).width, '\n'));
+}
+
+// The layout written with the index holds each group's entries where they are: reading a code
+// through it gives what reading the whole index gives, across the output's pieces and for a
+// code two groups share; once the file is changed, the whole file is read.
+TEST(IndexTest, TheLayoutReadsACodesEntriesAsTheWholeIndexHasThem) {
+  TempBoard board;
+  std::vector<MessageBaseRecord> bases;
+  for (std::size_t j = 0; j < 8001; ++j) {
+    bases.push_back(FullBase({{BaseField::Group, static_cast<long>("ABCXD"[j % 5])},
+                              {BaseField::LongName, "Base " + std::to_string(j + 1)}}));
+  }
+  WriteBoard(board,
+             {MakeGroup('C', 'F', "c"), MakeGroup('A', 'M', "a"), MakeGroup('B', 'M', "b"),
+              MakeGroup('A', 'F', "a again"), MakeGroup('E', 'M', "empty")},
+             bases);
+  const IndexLayout layout = RewriteIndex();
+  const std::vector<IndexEntry> whole = ReadIndex();
+  auto through = [&](const IndexLayout& known, char code) {
+    std::vector<std::int32_t> numbers;
+    ForEachIndexEntryOf(known, std::string(1, code), [&](const IndexEntryView& entry) {
+      if (entry.code == std::string(1, code)) numbers.push_back(entry.RecordNumber());
+    });
+    return numbers;
+  };
+  for (const char code : {'A', 'B', 'C', 'E', 'X'}) {
+    EXPECT_EQ(through(layout, code), RecordNumbers(ListGroup(whole, std::uint8_t(code)))) << code;
+  }
+  // The same bytes written again are another file: read whole, with the same result.
+  board.Write("nettemp.dat", board.Read("nettemp.dat"));
+  IndexLayout stale = layout;
+  stale.groups.clear();
+  EXPECT_EQ(through(stale, 'B'), RecordNumbers(ListGroup(whole, std::uint8_t{'B'})));
 }
 
 TEST(IndexTest, MissingIndexThrows53AndACutEntryThrows62) {
