@@ -12,6 +12,7 @@
 
 #include "batch/apply_write.hpp"
 #include "batch/change_lines.hpp"
+#include "batch/change_report.hpp"
 #include "batch/exit_status.hpp"
 #include "batch/group_code.hpp"
 #include "batch/list_copy.hpp"
@@ -87,6 +88,7 @@ std::vector<BaseChange> PlanChanges(const ApplyInput& input, const BoardFiles& b
     BaseChange change;
     change.record = given.record;
     change.updated = given.updated;
+    change.stored = stored;
     change.changedFields = ChangedFields(stored, change.updated);
     for (records::BaseField id : change.changedFields) {
       change.fieldLines.push_back(
@@ -106,6 +108,7 @@ std::vector<BaseChange> PlanChanges(const ApplyInput& input, const BoardFiles& b
       if (std::optional<ListCopy> copy = PlanListCopy(stored, change.updated, *lists)) {
         change.listText = std::move(copy->text);
         change.listBefore = std::move(copy->before);
+        change.copiedFrom = std::move(copy->from);
         change.listLine = ChangeLine(given.record, stored, copy->change);
       }
     }
@@ -116,11 +119,15 @@ std::vector<BaseChange> PlanChanges(const ApplyInput& input, const BoardFiles& b
   return changes;
 }
 
+std::size_t ListsWritten(const std::vector<BaseChange>& changes) {
+  return static_cast<std::size_t>(std::count_if(
+      changes.begin(), changes.end(), [](const BaseChange& c) { return c.listText.has_value(); }));
+}
+
 std::string ChangeSummary(const std::vector<BaseChange>& changes, bool dryRun) {
   const std::string run = dryRun ? "dry run: " : "";
   if (changes.empty()) return run + "no change";
-  const auto lists = static_cast<std::size_t>(std::count_if(
-      changes.begin(), changes.end(), [](const BaseChange& c) { return c.listText.has_value(); }));
+  const std::size_t lists = ListsWritten(changes);
   if (!dryRun) {
     return Plural(changes.size(), "base changed", "bases changed") + ", " +
            Plural(lists, "network list written", "network lists written");
@@ -131,7 +138,7 @@ std::string ChangeSummary(const std::vector<BaseChange>& changes, bool dryRun) {
 }
 
 int ApplyToBoard(const std::string& inputName, bool dryRun, std::istream& in, std::ostream& out,
-                 std::ostream& err) {
+                 std::ostream& err, ReportForm form) {
   // Claimed before anything else, held to the end. A dry run writes nothing and, like the
   // reports, may look at a board an editor has open.
   std::optional<records::ClaimedBoard> claimed;
@@ -179,16 +186,16 @@ int ApplyToBoard(const std::string& inputName, bool dryRun, std::istream& in, st
   }
 
   if (dryRun) {
-    ListChanges(changes, true, out);
+    PrintChanges(changes, true, form, out);
     // The list of changes is all that a dry run gives; lost, the run failed its caller.
     return AfterReport(out, err, kDone);
   }
 
   if (changes.empty()) {
-    out << ChangeSummary(changes) << '\n' << std::flush;
+    PrintChanges(changes, false, form, out);
     return kDone;
   }
-  return WriteChanges(*journal, changes, board.paths, out, err);
+  return WriteChanges(*journal, changes, board.paths, out, err, form);
 }
 
 }  // namespace brix::batch

@@ -10,6 +10,7 @@
 
 #include "batch/apply_input.hpp"
 #include "batch/board_files.hpp"
+#include "batch/json_lines.hpp"
 
 namespace brix::batch {
 
@@ -22,6 +23,8 @@ struct BaseChange {
   records::MessageBaseRecord updated;     // the stored record with the changed fields replaced
   std::optional<std::string> listText;    // the list to write, lines joined by CR LF
   std::optional<std::string> listBefore;  // what its file holds now; nothing when it is missing
+  std::string copiedFrom;  // the old list file ("GENERAL.NET") when the list is taken along
+  records::MessageBaseRecord stored;  // the record as the plan read it
 };
 
 // Compares the valid input with the board. A base renamed without a list given takes its list
@@ -29,15 +32,19 @@ struct BaseChange {
 // read.
 std::vector<BaseChange> PlanChanges(const ApplyInput& input, const BoardFiles& board);
 
+// How many of the changes write a network list.
+std::size_t ListsWritten(const std::vector<BaseChange>& changes);
+
 // The summary line: "2 bases changed, 1 network list written", or "no change". A dry run's
 // says it is one, so that a log tells the two apart: "dry run: 2 bases would change, 1 network
 // list would be written; nothing was written", or "dry run: no change".
 std::string ChangeSummary(const std::vector<BaseChange>& changes, bool dryRun = false);
 
 // --apply: `inputName` is a file or "-" for `in`. Refuses a directory that holds no board and,
-// unless `dryRun`, a board another editor has open. Prints each change on `out` as it is
-// written (with `dryRun`, writes nothing), faults on `err`. Returns the exit status.
+// unless `dryRun`, a board another editor has open. Prints the changes on `out` once written
+// (with `dryRun`, writes nothing) in `form`, faults and warnings on `err` as text. Returns the
+// exit status.
 int ApplyToBoard(const std::string& inputName, bool dryRun, std::istream& in, std::ostream& out,
-                 std::ostream& err = std::cerr);
+                 std::ostream& err = std::cerr, ReportForm form = ReportForm::Text);
 
 }  // namespace brix::batch

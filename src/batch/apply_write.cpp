@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <csignal>
 
+#include "batch/change_report.hpp"
 #include "batch/exit_status.hpp"
 #include "batch/shown_text.hpp"
 #include "codepage/escaped_text.hpp"
@@ -68,14 +69,6 @@ std::string LeftText(const journal::WriteOutcome& outcome) {
 
 }  // namespace
 
-void ListChanges(const std::vector<BaseChange>& changes, bool dryRun, std::ostream& out) {
-  for (const BaseChange& change : changes) {
-    if (change.listText) out << change.listLine << '\n';
-    for (const std::string& line : change.fieldLines) out << line << '\n';
-  }
-  out << ChangeSummary(changes, dryRun) << '\n' << std::flush;
-}
-
 std::optional<journal::Journal> OpenJournal(const fileio::OwnDirectory& directory,
                                             std::ostream& err) {
   try {
@@ -94,7 +87,8 @@ std::optional<journal::Journal> OpenJournal(const fileio::OwnDirectory& director
 }
 
 int WriteChanges(journal::Journal& journal, const std::vector<BaseChange>& changes,
-                 const records::SystemPaths& paths, std::ostream& out, std::ostream& err) {
+                 const records::SystemPaths& paths, std::ostream& out, std::ostream& err,
+                 ReportForm form) {
   return WriteJournaled(
       journal, "apply", changes,
       [&paths](const BaseChange& change, journal::BaseWrite& write) {
@@ -102,12 +96,12 @@ int WriteChanges(journal::Journal& journal, const std::vector<BaseChange>& chang
                            fileio::Trim(change.updated.Text(records::BaseField::FileName)));
         write.listText = *change.listText;
       },
-      out, err);
+      out, err, form);
 }
 
 int WriteJournaled(journal::Journal& journal, std::string_view mode,
                    const std::vector<BaseChange>& changes, const ListOfChange& addList,
-                   std::ostream& out, std::ostream& err) {
+                   std::ostream& out, std::ostream& err, ReportForm form) {
   // A reader of the report that goes away (a pipe into `head`) must not end the program
   // between a list and its record: the lines are lost, the writes go on.
   std::signal(SIGPIPE, SIG_IGN);
@@ -122,10 +116,10 @@ int WriteJournaled(journal::Journal& journal, std::string_view mode,
   }
   switch (outcome.result) {
     case journal::WriteResult::Written:
-      ListChanges(changes, false, out);
+      PrintChanges(changes, false, form, out);
       return kDone;
     case journal::WriteResult::NotConfirmed:
-      ListChanges(changes, false, out);
+      PrintChanges(changes, false, form, out);
       for (const std::string& line : outcome.unconfirmed) {
         err << "brixdbm: written, but not confirmed on disk: " << ShownText(line) << '\n';
       }

@@ -61,52 +61,59 @@ records::BaseKind KindOf(const BoardFiles& board, const records::MessageBaseReco
   return records::BaseKind::None;
 }
 
-void NoGroup(const BoardFiles& board, std::vector<std::string>& findings) {
+void NoGroup(const BoardFiles& board, std::vector<Finding>& findings) {
   std::set<std::uint8_t> codes;
   for (const records::GroupRecord& group : board.groups) codes.insert(group.Code());
   for (std::int32_t n = 1; n <= static_cast<std::int32_t>(board.bases.size()); ++n) {
     const records::MessageBaseRecord& base = Base(board, n);
     if (codes.count(base.Number(BaseField::Group)) == 0) {
-      findings.push_back(RecordLabel(n, base) + ": group " +
-                         GroupCodeText(base.Number(BaseField::Group)) + " matches no group");
+      findings.push_back({"orphan-base",
+                          {n},
+                          RecordLabel(n, base) + ": group " +
+                              GroupCodeText(base.Number(BaseField::Group)) + " matches no group"});
     }
   }
 }
 
-void SharedFileNames(const BoardFiles& board, std::vector<std::string>& findings) {
+void SharedFileNames(const BoardFiles& board, std::vector<Finding>& findings) {
   auto key = [](const records::MessageBaseRecord& base) {
     return std::optional<std::string>(Folded(fileio::Trim(base.Text(BaseField::FileName))));
   };
   for (const Records& shared : Sharing<std::string>(board, key)) {
     findings.push_back(
-        RecordsLabel(board, shared) + ": one file name " +
-        Quoted(ShownText(fileio::Trim(Base(board, shared[0]).Text(BaseField::FileName)))) +
-        ", so one network list file " +
-        Quoted(ShownText(NetworkListFileName(Base(board, shared[0])))));
+        {"shared-file-name", shared,
+         RecordsLabel(board, shared) + ": one file name " +
+             Quoted(ShownText(fileio::Trim(Base(board, shared[0]).Text(BaseField::FileName)))) +
+             ", so one network list file " +
+             Quoted(ShownText(NetworkListFileName(Base(board, shared[0]))))});
   }
 }
 
-void SharedLongNames(const BoardFiles& board, std::vector<std::string>& findings) {
+void SharedLongNames(const BoardFiles& board, std::vector<Finding>& findings) {
   using Key = std::pair<std::uint8_t, std::string>;
   auto key = [](const records::MessageBaseRecord& base) {
     return std::optional<Key>(
         Key(base.Number(BaseField::Group), fileio::Trim(base.Text(BaseField::LongName))));
   };
   for (const Records& shared : Sharing<Key>(board, key)) {
-    findings.push_back(RecordsLabel(board, shared) + ": one long name in group " +
-                       GroupCodeText(Base(board, shared[0]).Number(BaseField::Group)));
+    findings.push_back({"twin-long-name", shared,
+                        RecordsLabel(board, shared) + ": one long name in group " +
+                            GroupCodeText(Base(board, shared[0]).Number(BaseField::Group))});
   }
 }
 
-void ListFiles(const BoardFiles& board, std::vector<std::string>& findings) {
+void ListFiles(const BoardFiles& board, std::vector<Finding>& findings) {
   const ListDirectory dir = FindListDirectory(board.paths);
   if (dir.problem && dir.boardName.find_first_not_of('\0') == std::string::npos) {
-    findings.push_back("no network list directory is set in syspaths.cfg");
+    findings.push_back(
+        {"unreachable-list-directory", {}, "no network list directory is set in syspaths.cfg"});
     return;
   }
   if (dir.problem) {
-    findings.push_back("network list directory " + Quoted(ShownText(dir.boardName)) +
-                       " cannot be reached: " + ErrorText(*dir.problem));
+    findings.push_back({"unreachable-list-directory",
+                        {},
+                        "network list directory " + Quoted(ShownText(dir.boardName)) +
+                            " cannot be reached: " + ErrorText(*dir.problem)});
     return;
   }
   std::set<std::string> named;
@@ -124,28 +131,45 @@ void ListFiles(const BoardFiles& board, std::vector<std::string>& findings) {
   }
   std::sort(unnamed.begin(), unnamed.end());
   for (const std::string& name : unnamed) {
-    findings.push_back("network list file " + Quoted(name) + " in " +
-                       Quoted(ShownText(dir.boardName)) + ": no base names it");
+    findings.push_back({"stray-list",
+                        {},
+                        "network list file " + Quoted(name) + " in " +
+                            Quoted(ShownText(dir.boardName)) + ": no base names it",
+                        name});
   }
 }
 
-void SharedQwkNumbers(const BoardFiles& board, std::vector<std::string>& findings) {
+void SharedQwkNumbers(const BoardFiles& board, std::vector<Finding>& findings) {
   auto key = [&](const records::MessageBaseRecord& base) -> std::optional<std::int16_t> {
     if (base.Number(BaseField::QwkNumber) == 0 || KindOf(board, base) != records::BaseKind::Message)
       return {};
     return base.Number(BaseField::QwkNumber);
   };
   for (const Records& shared : Sharing<std::int16_t>(board, key)) {
-    findings.push_back(RecordsLabel(board, shared) + ": Message bases with one QWK number " +
-                       std::to_string(Base(board, shared[0]).Number(BaseField::QwkNumber)) +
-                       " (QWK readers number conferences by it)");
+    findings.push_back({"shared-qwk-number", shared,
+                        RecordsLabel(board, shared) + ": Message bases with one QWK number " +
+                            std::to_string(Base(board, shared[0]).Number(BaseField::QwkNumber)) +
+                            " (QWK readers number conferences by it)"});
   }
+}
+
+// {"kind": "orphan-base", "records": [9], "names": ["Retired Files"], "message": "..."}, and
+// "file" for a stray list.
+LineJson FindingJson(const BoardFiles& board, const Finding& finding) {
+  LineJson names = LineJson::array();
+  for (std::int32_t n : finding.records) names.push_back(BaseName(Base(board, n)));
+  LineJson object = {{"kind", finding.kind},
+                     {"records", finding.records},
+                     {"names", std::move(names)},
+                     {"message", finding.message}};
+  if (!finding.file.empty()) object["file"] = finding.file;
+  return object;
 }
 
 }  // namespace
 
-std::vector<std::string> FindContradictions(const BoardFiles& board) {
-  std::vector<std::string> findings;
+std::vector<Finding> FindContradictions(const BoardFiles& board) {
+  std::vector<Finding> findings;
   NoGroup(board, findings);
   SharedFileNames(board, findings);
   SharedLongNames(board, findings);
@@ -154,17 +178,26 @@ std::vector<std::string> FindContradictions(const BoardFiles& board) {
   return findings;
 }
 
-int CheckBoard(std::ostream& out, std::ostream& err) {
+int CheckBoard(std::ostream& out, std::ostream& err, ReportForm form) {
   if (!HoldsBoardElseSay(err)) return kRefused;
-  std::vector<std::string> findings;
+  std::vector<Finding> findings;
+  BoardFiles board;
   try {
-    findings = FindContradictions(ReadBoardFiles());
+    board = ReadBoardFiles();
+    findings = FindContradictions(board);
   } catch (const fileio::FileError& error) {
     err << "brixdbm: cannot read " << FileErrorText(error) << '\n';
     return kFileFailed;
   }
-  for (const std::string& finding : findings) out << finding << '\n';
-  out << findings.size() << (findings.size() == 1 ? " finding" : " findings") << '\n';
+  const std::string count =
+      std::to_string(findings.size()) + (findings.size() == 1 ? " finding" : " findings");
+  if (form == ReportForm::Text) {
+    for (const Finding& finding : findings) out << finding.message << '\n';
+    out << count << '\n';
+  } else {
+    for (const Finding& finding : findings) out << JsonLine(FindingJson(board, finding));
+    out << JsonLine({{"summary", count}, {"findings", findings.size()}});
+  }
   return AfterReport(out, err, findings.empty() ? kDone : kFindings);
 }
 

@@ -20,7 +20,8 @@ std::optional<ListCopy> PlanListCopy(const records::MessageBaseRecord& stored,
   ListCopy copy;
   copy.before = lists.Read(fileio::Trim(updated.Text(records::BaseField::FileName)));
   if (copy.before == text) return std::nullopt;
-  copy.change = "networks copied from " + ShownText(from);
+  copy.from = ShownText(from);
+  copy.change = "networks copied from " + copy.from;
   if (copy.before) copy.change += ", replacing " + ShownText(to);
   copy.text = std::move(*text);
   return copy;

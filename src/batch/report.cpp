@@ -6,7 +6,6 @@
 
 #include "batch/exit_status.hpp"
 #include "batch/shown_text.hpp"
-#include "codepage/cp437.hpp"
 #include "codepage/escaped_text.hpp"
 #include "fileio/error_code.hpp"
 #include "records/group_record.hpp"
@@ -33,18 +32,8 @@ std::optional<std::string> NetworksOf(const NetworkLists& lists, std::int32_t re
     err << "brixdbm: " << RecordLabel(recordNumber, base)
         << ": network list not read: " << FileErrorText(*read.problem) << '\n';
   }
-  const std::optional<std::string>& list = read.text;
-  if (!list) return std::nullopt;
-  std::string shown;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = list->find("\r\n", start);
-    shown += codepage::Cp437ToUtf8(std::string_view(*list).substr(start, end - start));
-    if (end == std::string::npos) break;
-    shown += "\r\n";
-    start = end + 2;
-  }
-  return shown;
+  if (!read.text) return std::nullopt;
+  return ShownListText(*read.text);
 }
 
 // The report as it is made, in the bytes of the whole document dumped with an indent of two

@@ -10,6 +10,19 @@ std::string ShownText(std::string_view bytes) {
   return codepage::Cp437ToUtf8(fileio::TrimRight(bytes));
 }
 
+std::string ShownListText(std::string_view list) {
+  std::string shown;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = list.find("\r\n", start);
+    shown += codepage::Cp437ToUtf8(list.substr(start, end - start));
+    if (end == std::string_view::npos) break;
+    shown += "\r\n";
+    start = end + 2;
+  }
+  return shown;
+}
+
 std::string ShownByte(std::uint8_t byte) {
   const char c = static_cast<char>(byte);
   return codepage::Cp437ToUtf8(std::string_view(&c, 1));

@@ -13,6 +13,10 @@ namespace brix::batch {
 // Every byte as its glyph, trailing blanks removed: how the report shows a text field.
 std::string ShownText(std::string_view bytes);
 
+// A network list's text (lines joined by CR LF) with each byte as its glyph and the CR LF
+// between lines kept, as --dump shows it.
+std::string ShownListText(std::string_view list);
+
 // One byte as its glyph.
 std::string ShownByte(std::uint8_t byte);
 

@@ -4,6 +4,7 @@
 
 #include "batch/apply_write.hpp"
 #include "batch/change_lines.hpp"
+#include "batch/change_report.hpp"
 #include "batch/exit_status.hpp"
 #include "batch/shown_text.hpp"
 #include "journal/journal_history.hpp"
@@ -167,7 +168,7 @@ int UndoEntry(std::uint64_t sequence, bool dryRun, std::ostream& out, std::ostre
   }
   for (const std::string& line : plan.leftInPlace) out << line << '\n';
   if (dryRun || plan.changes.empty()) {
-    ListChanges(plan.changes, dryRun, out);
+    PrintChanges(plan.changes, dryRun, ReportForm::Text, out);
     return AfterReport(out, err, kDone);
   }
   return WriteJournaled(

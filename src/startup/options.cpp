@@ -26,7 +26,8 @@ enum LongOnly {
   kDryRun,
   kNoMouse,
   kHistory,
-  kUndo
+  kUndo,
+  kJson
 };
 
 const option kLongOptions[] = {
@@ -44,6 +45,7 @@ const option kLongOptions[] = {
     {"history", no_argument, nullptr, kHistory},
     // Optional for the same reason: `--undo --dry-run 17`.
     {"undo", optional_argument, nullptr, kUndo},
+    {"json", no_argument, nullptr, kJson},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -162,6 +164,9 @@ std::optional<UsageError> TakeOption(int c, char** argv, Scan& scan) {
     case kDryRun:
       options.dryRun = true;
       break;
+    case kJson:
+      options.json = true;
+      break;
     case kNoMouse:
       options.mouse = false;
       break;
@@ -210,6 +215,9 @@ std::variant<Options, UsageError> ParseOptions(int argc, char** argv) {
   if (options.dryRun && options.apply.empty() && !options.undo) {
     return UsageError{"--dry-run goes with --apply or --undo"};
   }
+  if (options.json && !options.check && options.apply.empty() && !options.history) {
+    return UsageError{"--json goes with --check, --apply or --history"};
+  }
   return options;
 }
 
@@ -229,7 +237,7 @@ std::string UsageText() {
   return std::string("Usage: ") + kProgramName +
          " [-C DIR] [--drive X=DIR]... [--no-mouse]\n"
          "               [--dump | --check | --history | --apply FILE [--dry-run]\n"
-         "                | --undo N [--dry-run]]\n"
+         "                | --undo N [--dry-run]] [--json]\n"
          "       " +
          kProgramName +
          " -h | --help | -V | --version\n"
@@ -252,6 +260,8 @@ std::string UsageText() {
          "                           nothing\n"
          "  --check                  report what the board's files contradict; writes\n"
          "                           nothing\n"
+         "  --json                   with --check, --apply or --history: one JSON\n"
+         "                           object a line, a summary object last\n"
          "  --no-mouse               leave the mouse to the terminal, for its own\n"
          "                           selection and paste (also BRIXDBM_MOUSE=0)\n"
          "  -h, --help               show this text\n"

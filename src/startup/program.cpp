@@ -171,15 +171,22 @@ int Main(int argc, char** argv) {
   if (int failed = ApplyDirectoryOptions(options); failed != 0) return failed;
   // The reports only read: another editor on the board does not stop them.
   if (options.dump) return WithMemoryRefusal([] { return batch::DumpBoard(std::cout); });
-  if (options.check) return WithMemoryRefusal([] { return batch::CheckBoard(std::cout); });
-  if (options.history) return WithMemoryRefusal([] { return batch::PrintHistory(std::cout); });
+  const batch::ReportForm form =
+      options.json ? batch::ReportForm::JsonLines : batch::ReportForm::Text;
+  if (options.check) {
+    return WithMemoryRefusal([form] { return batch::CheckBoard(std::cout, std::cerr, form); });
+  }
+  if (options.history) {
+    return WithMemoryRefusal([form] { return batch::PrintHistory(std::cout, std::cerr, form); });
+  }
   if (options.undo) {
     return WithMemoryRefusal(
         [&] { return batch::UndoEntry(*options.undo, options.dryRun, std::cout); });
   }
   if (!options.apply.empty()) {
-    return WithMemoryRefusal(
-        [&] { return batch::ApplyToBoard(applyInput, options.dryRun, std::cin, std::cout); });
+    return WithMemoryRefusal([&] {
+      return batch::ApplyToBoard(applyInput, options.dryRun, std::cin, std::cout, std::cerr, form);
+    });
   }
   return RunInTerminal(program, MouseWanted(options));
 }

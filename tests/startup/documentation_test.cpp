@@ -168,7 +168,7 @@ TEST(CompletionTest, CompletesWhatEachOptionTakes) {
   const Case cases[] = {
       {{"--d"}, "--directory\n--drive\n--dry-run\n--dump\n"},
       {{"-"},
-       "--apply\n--check\n--directory\n--drive\n--dry-run\n--dump\n--help\n--history\n"
+       "--apply\n--check\n--directory\n--drive\n--dry-run\n--dump\n--help\n--history\n--json\n"
        "--no-mouse\n--undo\n"
        "--version\n"
        "-C\n-V\n-h\n"},
