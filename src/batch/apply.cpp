@@ -79,7 +79,8 @@ bool ListsReachable(const BoardFiles& board, std::optional<records::NetworkListD
 
 }  // namespace
 
-std::vector<BaseChange> PlanChanges(const ApplyInput& input, const BoardFiles& board) {
+std::vector<BaseChange> PlanChanges(const ApplyInput& input, const BoardFiles& board,
+                                    std::vector<std::string>& faults) {
   std::vector<BaseChange> changes;
   // The list directory listed once, at the first base that gives a list, not once a base.
   std::optional<records::NetworkListDirectory> lists;
@@ -105,7 +106,10 @@ std::vector<BaseChange> PlanChanges(const ApplyInput& input, const BoardFiles& b
         change.listLine = ChangeLine(given.record, stored, kListRewritten);
       }
     } else if (ListsReachable(board, lists)) {
-      if (std::optional<ListCopy> copy = PlanListCopy(stored, change.updated, *lists)) {
+      if (std::optional<ListCopy> copy = PlanListCopy(stored, change.updated, board.paths, *lists);
+          copy && copy->unnamed) {
+        faults.push_back(UnnamedListFault(given.record, stored, change.updated, *copy->unnamed));
+      } else if (copy) {
         change.listText = std::move(copy->text);
         change.listBefore = std::move(copy->before);
         change.copiedFrom = std::move(copy->from);
@@ -116,6 +120,7 @@ std::vector<BaseChange> PlanChanges(const ApplyInput& input, const BoardFiles& b
   }
   std::sort(changes.begin(), changes.end(),
             [](const BaseChange& a, const BaseChange& b) { return a.record < b.record; });
+  for (std::string& clash : ListFileClashes(changes, board)) faults.push_back(std::move(clash));
   return changes;
 }
 
@@ -170,10 +175,10 @@ int ApplyToBoard(const std::string& inputName, bool dryRun, std::istream& in, st
       err << "brixdbm: the input is invalid; nothing was written\n";
       return kInvalidInput;
     }
-    changes = PlanChanges(input, board);
-    if (const std::vector<std::string> clashes = ListFileClashes(changes, board);
-        !clashes.empty()) {
-      for (const std::string& clash : clashes) err << "brixdbm: " << clash << '\n';
+    std::vector<std::string> faults;
+    changes = PlanChanges(input, board, faults);
+    if (!faults.empty()) {
+      for (const std::string& fault : faults) err << "brixdbm: " << fault << '\n';
       err << "brixdbm: the input is invalid; nothing was written\n";
       return kInvalidInput;
     }

@@ -28,9 +28,11 @@ struct BaseChange {
 };
 
 // Compares the valid input with the board. A base renamed without a list given takes its list
-// along (list_copy.hpp). Reads network lists; throws FileError when one exists but cannot be
-// read.
-std::vector<BaseChange> PlanChanges(const ApplyInput& input, const BoardFiles& board);
+// along (list_copy.hpp). What the input asks that cannot be written (a list that cannot follow
+// a new file name, two texts for one list file) is put in `faults`, a sentence each. Reads
+// network lists; throws FileError when one exists but cannot be read.
+std::vector<BaseChange> PlanChanges(const ApplyInput& input, const BoardFiles& board,
+                                    std::vector<std::string>& faults);
 
 // How many of the changes write a network list.
 std::size_t ListsWritten(const std::vector<BaseChange>& changes);

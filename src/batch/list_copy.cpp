@@ -3,12 +3,15 @@
 #include <map>
 
 #include "batch/shown_text.hpp"
+#include "fileio/attempt.hpp"
+#include "fileio/dos_names.hpp"
 #include "fileio/fixed_text.hpp"
 
 namespace brix::batch {
 
 std::optional<ListCopy> PlanListCopy(const records::MessageBaseRecord& stored,
                                      const records::MessageBaseRecord& updated,
+                                     const records::SystemPaths& paths,
                                      const records::NetworkListDirectory& lists) {
   const std::string from = NetworkListFileName(stored);
   const std::string to = NetworkListFileName(updated);
@@ -18,6 +21,14 @@ std::optional<ListCopy> PlanListCopy(const records::MessageBaseRecord& stored,
       lists.Read(fileio::Trim(stored.Text(records::BaseField::FileName)));
   if (!text) return std::nullopt;
   ListCopy copy;
+  // Named and resolved as the write will be, as a list given for the new name is.
+  copy.unnamed = fileio::Attempt([&] {
+    fileio::BoardNames().Resolve(
+        records::NetworkListFile(paths.NetworkListDir(),
+                                 fileio::Trim(updated.Text(records::BaseField::FileName)))
+            .Name());
+  });
+  if (copy.unnamed) return copy;
   copy.before = lists.Read(fileio::Trim(updated.Text(records::BaseField::FileName)));
   if (copy.before == text) return std::nullopt;
   copy.from = ShownText(from);
@@ -25,6 +36,15 @@ std::optional<ListCopy> PlanListCopy(const records::MessageBaseRecord& stored,
   if (copy.before) copy.change += ", replacing " + ShownText(to);
   copy.text = std::move(*text);
   return copy;
+}
+
+std::string UnnamedListFault(std::int32_t record, const records::MessageBaseRecord& stored,
+                             const records::MessageBaseRecord& updated,
+                             const fileio::FileError& why) {
+  return RecordLabel(record, stored) +
+         ": fileName: the network list cannot follow: no list file can be named after file "
+         "name " +
+         Quoted(ShownText(updated.Text(records::BaseField::FileName))) + ": " + ErrorText(why);
 }
 
 std::vector<std::string> ListFileClashes(const std::vector<BaseChange>& changes,

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "batch/apply.hpp"
+#include "fileio/error_code.hpp"
 #include "records/message_base_record.hpp"
 #include "records/network_list_file.hpp"
+#include "records/system_paths.hpp"
 
 namespace brix::batch {
 
@@ -18,6 +20,9 @@ struct ListCopy {
   std::string from;                   // its file's name, as glyphs: "GENERAL.NET"
   std::optional<std::string> before;  // what the file of the new name holds now
   std::string change;  // "networks copied from GENERAL.NET", ", replacing CHAT.NET" after it
+  // Why no list file can be named after the new file name ("..\X"): the list cannot follow,
+  // and the rest of the copy is empty.
+  std::optional<fileio::FileError> unnamed;
 };
 
 // The copy when `updated` names another list file than `stored` does, the old one exists and
@@ -25,7 +30,14 @@ struct ListCopy {
 // file is there but cannot be read.
 std::optional<ListCopy> PlanListCopy(const records::MessageBaseRecord& stored,
                                      const records::MessageBaseRecord& updated,
+                                     const records::SystemPaths& paths,
                                      const records::NetworkListDirectory& lists);
+
+// "record 1 (General Chat): fileName: the network list cannot follow: no list file can be named
+// after file name "..\X": bad file name (error 64)"
+std::string UnnamedListFault(std::int32_t record, const records::MessageBaseRecord& stored,
+                             const records::MessageBaseRecord& updated,
+                             const fileio::FileError& why);
 
 // Two bases' lists of one file with different texts would leave one of them unwritten while
 // both were said to be: one sentence for each such pair, naming both records.

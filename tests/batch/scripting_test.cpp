@@ -170,6 +170,11 @@ TEST(ScriptingTest, AListCopyThatCannotBeMadeStopsTheApplyBeforeAnyWrite) {
        "brixdbm: record 2 (Uploads): networks: the list file \"UPLOADS.NET\" is also written by "
        "record 1 (General Chat), with another text\n"
        "brixdbm: the input is invalid; nothing was written\n"},
+      {"a new file name no list file can be named after",
+       R"({"bases": [{"record": 1, "fileName": "..\\X"}]})", 4,
+       "brixdbm: record 1 (General Chat): fileName: the network list cannot follow: no list file "
+       "can be named after file name \"..\\\\X\": bad file name (error 64)\n"
+       "brixdbm: the input is invalid; nothing was written\n"},
       {"an old list too large to read", R"({"bases": [{"record": 2, "fileName": "UP2"}]})", 1,
        "brixdbm: cannot read NETS\\UPLOADS.NET: it is 1048577 bytes, more than the 1048576 bytes "
        "brixdbm reads (error 7); nothing was written\n"},
