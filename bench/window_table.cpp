@@ -61,18 +61,23 @@ struct Figures {
   }
 };
 
-// System calls that are no call on a file: the terminal's waiting and signal masks.
+// System calls that are no call on a file: the terminal's waiting, signal masks, and asking
+// who and where the process is.
 const std::set<std::string> kNotOnFiles = {
     "poll",         "ppoll",         "select",          "pselect6",  "rt_sigprocmask",
     "rt_sigaction", "rt_sigreturn",  "restart_syscall", "nanosleep", "clock_nanosleep",
-    "getpid",       "clock_gettime", "gettimeofday"};
+    "getpid",       "clock_gettime", "gettimeofday",    "geteuid",   "getegid",
+    "getuid",       "getgid",        "uname",           "getrandom"};
 
-// The calls on files in an strace -f log, by name: the terminal's descriptors (0 to 2, and any
-// opened on /dev) and the program's own directory (.brixdbm: the lock and the journal) left
-// out.
+// The calls on files in an strace -f log, by name, and prlimit64 (the file-size limit). Left
+// out: the terminal's descriptors (0 to 2, and any opened on /dev); the journal's own calls,
+// which are those on the descriptors the program held before the trace began (the lock and the
+// journal, the only files it keeps open between keys), on its own directory (.brixdbm) and on
+// the system's files (/etc: the user's name and the local time of the journal's entry). A name
+// opened relative to a directory descriptor is taken as that directory's path and the name.
 std::map<std::string, int> CallsOnFiles(const fs::path& log) {
-  static const std::regex call(R"(^(?:\d+\s+)?([a-z_0-9]+)\(([^,)]*)[,)]?(.*)$)");
-  static const std::regex opened(R"(^"([^"]*)\".*= (\d+)(?: .*)?$)");
+  static const std::regex call(R"(^(?:\d+\s+)?([a-z_0-9]+)\(([^,)]*)(.*)$)");
+  static const std::regex named(R"(^, "([^"]*)\".*?(?:= (-?\d+).*)?$)");
   std::map<int, std::string> paths = {{0, "/dev/tty"}, {1, "/dev/tty"}, {2, "/dev/tty"}};
   std::map<std::string, int> counts;
   std::ifstream in(log);
@@ -84,23 +89,30 @@ std::map<std::string, int> CallsOnFiles(const fs::path& log) {
     const std::string first = m[2];
     const std::string rest = m[3];
     if (kNotOnFiles.count(name) > 0) continue;
-    std::string path;
-    if (name == "openat" || name == "newfstatat" || name == "faccessat2" || name == "readlinkat" ||
-        name == "unlinkat" || name == "renameat2" || name == "mkdirat") {
-      std::smatch o;
-      const std::string after = rest.size() > 1 ? rest.substr(1) : rest;
-      if (std::regex_match(after, o, opened)) {
-        path = o[1];
-        if (name == "openat") paths[std::stoi(o[2])] = path;
-      } else if (const auto q = after.find('"'); q != std::string::npos) {
-        path = after.substr(q + 1, after.find('"', q + 1) - q - 1);
-      }
+    if (name == "prlimit64") {  // its first argument is a process
+      ++counts[name];
+      continue;
     }
-    if (path.empty() && !first.empty() && std::isdigit(static_cast<unsigned char>(first[0]))) {
+    const bool isFd = !first.empty() && std::isdigit(static_cast<unsigned char>(first[0]));
+    std::string base;
+    if (isFd) {
       const auto at = paths.find(std::stoi(first));
-      if (at != paths.end()) path = at->second;
+      if (at == paths.end()) continue;  // held from before: the lock's or the journal's
+      base = at->second;
     }
-    if (path.rfind("/dev/", 0) == 0 || path.find(".brixdbm") != std::string::npos) continue;
+    std::string path = base;
+    std::smatch n;
+    if ((isFd || first == "AT_FDCWD") && std::regex_match(rest, n, named)) {
+      const std::string entry = n[1];
+      path = first == "AT_FDCWD" || entry.empty() ? entry : base + "/" + entry;
+      if (name == "openat" && n[2].matched && std::stoi(n[2]) >= 0) paths[std::stoi(n[2])] = path;
+    } else if (first.rfind("\"", 0) == 0) {
+      path = first.substr(1, first.find('"', 1) - 1);
+    }
+    if (path.rfind("/dev/", 0) == 0 || path.rfind("/etc/", 0) == 0 ||
+        path.find(".brixdbm") != std::string::npos) {
+      continue;
+    }
     ++counts[name];
   }
   return counts;

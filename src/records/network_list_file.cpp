@@ -44,12 +44,15 @@ fileio::HostDirectory NetworkListFile::OpenDirectory(std::string_view networkLis
   return fileio::HostDirectory::OpenInsideBoard(fileio::BoardNames().Resolve(dir), named);
 }
 
-fileio::HostDirectory NetworkListFile::Directory(std::string& entry) const {
-  // A name that resolves to nothing (a zero byte) fails here as it would for the whole name.
-  fileio::BoardNames().Resolve(name_);
-  fileio::HostDirectory dir = OpenDirectory(directory_, name_);
-  entry = dir.EntryNamed(entry_);
-  return dir;
+const NetworkListFile::Opened& NetworkListFile::Directory() const {
+  if (!opened_) {
+    // A name that resolves to nothing (a zero byte) fails here as it would for the whole name.
+    fileio::BoardNames().Resolve(name_);
+    fileio::HostDirectory dir = OpenDirectory(directory_, name_);
+    std::string entry = dir.EntryNamed(entry_);
+    opened_ = std::make_shared<const Opened>(Opened{std::move(dir), std::move(entry)});
+  }
+  return *opened_;
 }
 
 std::string NetworkListFile::Read(std::optional<std::string>* bytes) const {
@@ -62,16 +65,14 @@ std::string NetworkListFile::Read(std::optional<std::string>* bytes) const {
 
 std::string NetworkListFile::Write(std::string_view text) const {
   std::string bytes = ListBytes(text);
-  std::string entry;
-  const fileio::HostDirectory dir = Directory(entry);
-  fileio::ReplaceFile(dir, entry, name_, bytes);
+  const Opened& at = Directory();
+  fileio::ReplaceFile(at.dir, at.entry, name_, bytes);
   return bytes;
 }
 
 std::optional<std::string> NetworkListFile::Bytes() const {
-  std::string entry;
-  const fileio::HostDirectory dir = Directory(entry);
-  return fileio::ReadWholeFile(dir, entry, name_, kMostBytes);
+  const Opened& at = Directory();
+  return fileio::ReadWholeFile(at.dir, at.entry, name_, kMostBytes);
 }
 
 NetworkListFile NetworkListFile::Named(std::string_view name) {
@@ -92,20 +93,17 @@ std::optional<std::string> NetworkListFile::BytesOf(std::string_view name) {
 std::string NetworkListFile::BytesOfText(std::string_view text) { return ListBytes(text); }
 
 fileio::ReplacePlan NetworkListFile::PlanWrite() const {
-  std::string entry;
-  const fileio::HostDirectory dir = Directory(entry);
-  return fileio::PlanReplace(dir, entry, name_);
+  const Opened& at = Directory();
+  return fileio::PlanReplace(at.dir, at.entry, name_);
 }
 
 int NetworkListFile::WriteBytes(std::string_view bytes, const fileio::ReplacePlan& plan) const {
-  std::string entry;
-  const fileio::HostDirectory dir = Directory(entry);
-  return fileio::ReplaceFile(dir, entry, name_, bytes, plan);
+  const Opened& at = Directory();
+  return fileio::ReplaceFile(at.dir, at.entry, name_, bytes, plan);
 }
 
 bool NetworkListFile::RemoveTemporary(const std::string& entry) const {
-  std::string own;
-  return fileio::RemoveTemporaryFile(Directory(own), entry);
+  return fileio::RemoveTemporaryFile(Directory().dir, entry);
 }
 
 void NetworkListFile::CheckFitsSizeLimit(std::string_view text) const {

@@ -3,6 +3,7 @@
 // board's network list directory. The lines are kept as they are and never interpreted.
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,12 +71,19 @@ class NetworkListFile {
   void CheckFitsSizeLimit(std::string_view text) const;
 
  private:
-  // The directory, and the list's entry in it.
-  fileio::HostDirectory Directory(std::string& entry) const;
+  // The directory, and the list's entry in it: resolved and opened at the first operation,
+  // and held for the others, so that a save's look, plan and write cost one opening, and all
+  // of them act in the one directory.
+  struct Opened {
+    fileio::HostDirectory dir;
+    std::string entry;
+  };
+  const Opened& Directory() const;
 
   std::string directory_;
   std::string entry_;
   std::string name_;
+  mutable std::shared_ptr<const Opened> opened_;
 };
 
 // The lists of one network list directory, for reading many of them: the directory opened as
