@@ -137,7 +137,7 @@ OwnFile OwnDirectory::OpenFile(std::string_view name) const {
   return std::move(std::get<OwnFile>(opened));
 }
 
-std::optional<std::string> OwnDirectory::Read(std::string_view name) const {
+std::optional<std::string> OwnDirectory::Read(std::string_view name, std::uint64_t most) const {
   const std::string path(name);
   int fd;
   do {
@@ -146,7 +146,7 @@ std::optional<std::string> OwnDirectory::Read(std::string_view name) const {
   if (fd < 0 && errno == ENOENT) return std::nullopt;
   if (fd < 0) ThrowErrno(errno, OwnName(name), OwnName(name));
   OwnFile file(fd, OwnName(name));
-  return file.ReadAll();
+  return file.ReadAll(most);
 }
 
 void OwnDirectory::Replace(std::string_view name, std::string_view bytes) const {
@@ -187,7 +187,18 @@ void OwnFile::Append(std::string_view bytes) {
   if (int error = host::FlushToDisk(fd_)) ThrowErrno(error, name_, name_);
 }
 
-std::string OwnFile::ReadAll() const { return ReadAtMost(std::numeric_limits<std::size_t>::max()); }
+std::string OwnFile::ReadAll(std::uint64_t most) const {
+  const std::uint64_t size = Size();
+  if (size > most) throw TooLargeError(name_, size, std::to_string(most) + " bytes");
+  // One byte past the bound tells a file that grew while it was read.
+  const std::uint64_t wanted =
+      std::min<std::uint64_t>(most, std::numeric_limits<std::size_t>::max() - 1);
+  std::string bytes = ReadAtMost(static_cast<std::size_t>(wanted) + 1);
+  if (bytes.size() > most)
+    throw TooLargeError(name_, std::max(Size(), std::uint64_t{bytes.size()}),
+                        std::to_string(most) + " bytes");
+  return bytes;
+}
 
 std::string OwnFile::ReadAtMost(std::size_t most) const {
   std::string bytes;

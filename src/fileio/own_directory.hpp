@@ -30,8 +30,9 @@ class OwnFile {
 
   // Adds `bytes` at the end and flushes them to disk; throws FileError naming the file.
   void Append(std::string_view bytes);
-  // Every byte of the file.
-  std::string ReadAll() const;
+  // Every byte of the file, which may hold at most `most`: a longer one, or one that grows past
+  // it while it is read, is refused before it is read whole (TooLargeError).
+  std::string ReadAll(std::uint64_t most) const;
   // The file's first `most` bytes, all of a shorter one: for a file of a few lines, which may
   // still claim any length (a sparse file) and must cost no more than those lines.
   std::string ReadAtMost(std::size_t most) const;
@@ -67,8 +68,8 @@ class OwnDirectory {
   OwnFile OpenFile(std::string_view name) const;
   // The same, the failure as its errno value (a link or a non-regular file as EACCES).
   std::variant<OwnFile, int> TryOpenFile(std::string_view name) const;
-  // Every byte of `name`, or nothing when it does not exist.
-  std::optional<std::string> Read(std::string_view name) const;
+  // Every byte of `name`, at most `most` as ReadAll has it, or nothing when it does not exist.
+  std::optional<std::string> Read(std::string_view name, std::uint64_t most) const;
   // Replaces `name` whole: a temporary file of the directory, flushed, renamed over it, and the
   // directory flushed.
   void Replace(std::string_view name, std::string_view bytes) const;

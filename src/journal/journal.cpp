@@ -1,5 +1,9 @@
 #include "journal/journal.hpp"
 
+#include <algorithm>
+#include <string>
+
+#include "fileio/error_code.hpp"
 #include "journal/journal_frames.hpp"
 
 namespace brix::journal {
@@ -8,12 +12,12 @@ namespace {
 
 bool IsEntry(const FoundFrame& frame) { return frame.payload.substr(0, 1) == "E"; }
 
-}  // namespace
-
-std::vector<ReadEntry> ReadEntries(std::string_view file) {
+// The entries of `file` with their marks, or only the last one when `onlyLast`.
+std::vector<ReadEntry> Entries(std::string_view file, bool onlyLast) {
   std::vector<ReadEntry> entries;
   for (const FoundFrame& frame : ReadFrames(file)) {
     if (std::optional<JournalEntry> entry = DecodeEntry(frame.payload)) {
+      if (onlyLast) entries.clear();
       entries.push_back(ReadEntry{std::move(*entry), EntryState::Open, ""});
     } else if (std::optional<JournalMark> mark = DecodeMark(frame.payload)) {
       if (!entries.empty() && entries.back().entry.sequence == mark->sequence) {
@@ -25,20 +29,33 @@ std::vector<ReadEntry> ReadEntries(std::string_view file) {
   return entries;
 }
 
+}  // namespace
+
+std::vector<ReadEntry> ReadEntries(std::string_view file) { return Entries(file, false); }
+
+std::optional<ReadEntry> LastEntry(std::string_view file) {
+  std::vector<ReadEntry> last = Entries(file, true);
+  if (last.empty()) return std::nullopt;
+  return std::move(last.back());
+}
+
 Journal Journal::Open(const fileio::OwnDirectory& directory, JournalLimits limits) {
   Journal journal(directory, directory.OpenFile(kJournalFileName), limits);
-  std::vector<ReadEntry> entries = ReadEntries(journal.file_.ReadAll());
-  if (!entries.empty()) {
-    journal.nextSequence_ = entries.back().entry.sequence + 1;
-    journal.last_ = std::move(entries.back());
-  }
+  journal.last_ = LastEntry(journal.file_.ReadAll(limits.mostBytes));
+  if (journal.last_) journal.nextSequence_ = journal.last_->entry.sequence + 1;
   return journal;
 }
 
 void Journal::Begin(JournalEntry& entry) {
-  if (file_.Size() > limits_.rotateAbove) Rotate();
+  if (file_.Size() > limits_.rotateAbove) Rotate(false);
   entry.sequence = nextSequence_;
-  file_.Append(Frame(EncodeEntry(entry)));
+  const std::string frame = Frame(EncodeEntry(entry));
+  const std::uint64_t most = limits_.mostBytes - std::min(limits_.mostBytes, kMarkRoom);
+  if (frame.size() <= most && file_.Size() + frame.size() > most) Rotate(true);
+  if (const std::uint64_t after = file_.Size() + frame.size(); after > most) {
+    throw fileio::TooLargeError(file_.Name(), after, std::to_string(most) + " bytes");
+  }
+  file_.Append(frame);
   ++nextSequence_;
   last_ = ReadEntry{entry, EntryState::Open, ""};
 }
@@ -51,18 +68,19 @@ void Journal::Mark(std::uint64_t sequence, EntryState state, std::string note) {
   }
 }
 
-// The entries before the last `keepEntries` (or, for fewer, all but the last) move to
-// journal.1. Only whole frames are carried over. A crash between the two replacements leaves
-// the moved entries in both files, never in neither.
-void Journal::Rotate() {
-  const std::string bytes = file_.ReadAll();
+// The entries before the last `keepEntries` (or, for fewer or when `keepOnlyLast`, all but the
+// last) move to journal.1. Only whole frames are carried over. A crash between the two
+// replacements leaves the moved entries in both files, never in neither.
+void Journal::Rotate(bool keepOnlyLast) {
+  const std::string bytes = file_.ReadAll(limits_.mostBytes);
   const std::vector<FoundFrame> frames = ReadFrames(bytes);
   std::vector<std::size_t> starts;
   for (std::size_t i = 0; i < frames.size(); ++i) {
     if (IsEntry(frames[i])) starts.push_back(i);
   }
   if (starts.size() < 2) return;
-  const std::size_t keep = starts.size() > limits_.keepEntries ? limits_.keepEntries : 1;
+  const std::size_t keep =
+      !keepOnlyLast && starts.size() > limits_.keepEntries ? limits_.keepEntries : 1;
   const std::size_t split = starts[starts.size() - keep];
   std::string older, newer;
   for (std::size_t i = 0; i < frames.size(); ++i) {

@@ -2,7 +2,8 @@
 // The journal file's framing. Each frame is the four bytes "BXJ1", the payload's length and its
 // CRC-32 (both 32-bit little-endian), then the payload. A frame whose length runs past the end of
 // the file or whose checksum does not match (a write cut short by a crash or a power loss) is
-// passed over: the reader looks for the next frame after its first byte.
+// passed over: the reader looks for the next frame after its first byte, and so finds the frames
+// a later run appended after the torn bytes, inside the length the torn header claims.
 
 #include <cstdint>
 #include <string>
@@ -25,7 +26,14 @@ struct FoundFrame {
   std::string_view payload;
 };
 
-// The whole frames of `file`, in order; what lies between them is ignored.
-std::vector<FoundFrame> ReadFrames(std::string_view file);
+// What a scan cost, for the tests that hold it to the file's length.
+struct FrameScanCost {
+  std::uint64_t checksummedBytes = 0;
+};
+
+// The whole frames of `file`, in order; what lies between them is ignored. Time and memory are
+// linear in the file's length whatever its headers claim: each header's checksum is tested from
+// running checksums of the file's beginnings, never by a pass of its own over what it claims.
+std::vector<FoundFrame> ReadFrames(std::string_view file, FrameScanCost* cost = nullptr);
 
 }  // namespace brix::journal

@@ -19,8 +19,9 @@ std::vector<ReadEntry> JoinedEntries(std::string_view older, std::string_view ne
 }
 
 std::vector<ReadEntry> ReadHistory(const fileio::OwnDirectory& directory) {
-  const std::optional<std::string> older = directory.Read(kOlderJournalFileName);
-  const std::optional<std::string> newer = directory.Read(kJournalFileName);
+  const std::uint64_t most = JournalLimits{}.mostBytes;
+  const std::optional<std::string> older = directory.Read(kOlderJournalFileName, most);
+  const std::optional<std::string> newer = directory.Read(kJournalFileName, most);
   return JoinedEntries(older.value_or(""), newer.value_or(""));
 }
 

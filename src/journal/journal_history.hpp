@@ -17,7 +17,8 @@ namespace brix::journal {
 std::vector<ReadEntry> JoinedEntries(std::string_view older, std::string_view newer);
 
 // The entries of the journal in `directory`, both generations; none when neither file is there.
-// Throws FileError when one is there and cannot be read.
+// Throws FileError when one is there and cannot be read, TooLargeError when one is longer than
+// the journal's bound.
 std::vector<ReadEntry> ReadHistory(const fileio::OwnDirectory& directory);
 
 // The entry numbered `sequence`, or nothing.

@@ -15,6 +15,8 @@
 namespace brix::journal {
 namespace {
 
+constexpr std::uint64_t kMost = JournalLimits{}.mostBytes;
+
 fileio::OwnDirectory Made(const test::TempDir& board) {
   auto made = fileio::OwnDirectory::Make(board.Path());
   return std::move(std::get<fileio::OwnDirectory>(made));
@@ -67,7 +69,7 @@ TEST(Journal, EntriesAndMarksReadBackAsWrittenAcrossOpenings) {
   EXPECT_EQ(again.Last()->state, EntryState::Open);
   again.Mark(2, EntryState::DoneNotConfirmed, "database.cfg: fdatasync failed");
 
-  const auto entries = ReadEntries(*directory.Read(kJournalFileName));
+  const auto entries = ReadEntries(*directory.Read(kJournalFileName, kMost));
   ASSERT_EQ(entries.size(), 2u);
   ExpectSame(entries[0].entry, first);
   EXPECT_EQ(entries[0].state, EntryState::Done);
@@ -140,7 +142,7 @@ TEST(Journal, RotationMovesTheOlderEntriesToOneOlderGeneration) {
   // Six entries and their marks passed five entries' size before the sixth: 1 and 2 moved.
   auto sequences = [&](std::string_view name) {
     std::vector<std::uint64_t> found;
-    for (const ReadEntry& read : ReadEntries(directory.Read(name).value_or(""))) {
+    for (const ReadEntry& read : ReadEntries(directory.Read(name, kMost).value_or(""))) {
       found.push_back(read.entry.sequence);
       EXPECT_EQ(read.state, EntryState::Done);
     }
@@ -159,7 +161,7 @@ TEST(Journal, FewerAndLargerEntriesMoveAllButTheLastAndOneMayPassTheLimit) {
   const JournalLimits limits{5 * entrySize, 1000};
   auto sequences = [&](std::string_view name) {
     std::vector<std::uint64_t> found;
-    for (const ReadEntry& read : ReadEntries(directory.Read(name).value_or(""))) {
+    for (const ReadEntry& read : ReadEntries(directory.Read(name, kMost).value_or(""))) {
       found.push_back(read.entry.sequence);
     }
     return found;
@@ -171,7 +173,7 @@ TEST(Journal, FewerAndLargerEntriesMoveAllButTheLastAndOneMayPassTheLimit) {
   }
   // One entry alone is never moved, however large.
   EXPECT_EQ(sequences(kJournalFileName), (std::vector<std::uint64_t>{1, 2}));
-  EXPECT_FALSE(directory.Read(kOlderJournalFileName).has_value());
+  EXPECT_FALSE(directory.Read(kOlderJournalFileName, kMost).has_value());
   JournalEntry third = Sample(6 * entrySize);
   journal.Begin(third);
   EXPECT_EQ(sequences(kOlderJournalFileName), (std::vector<std::uint64_t>{1}));
