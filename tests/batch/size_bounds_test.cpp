@@ -38,15 +38,20 @@ struct MeasuredRun {
   long maxRssKilobytes = -1;
 };
 
-// The binary with `args` in `dir`, standard input empty, measured by wait4: this child's peak
-// resident memory alone.
-MeasuredRun RunMeasured(const std::filesystem::path& dir, std::vector<std::string> args) {
+// The binary with `args` in `dir`, `input` on standard input, measured by wait4: this child's
+// peak resident memory alone. With `cpuSeconds`, the child is killed past that much CPU time.
+MeasuredRun RunMeasured(const std::filesystem::path& dir, std::vector<std::string> args,
+                        const std::string& input = "", rlim_t cpuSeconds = 0) {
   const test::TempDir io;
+  const std::string in_ = io / "in";
   const std::string out = io / "out";
   const std::string err = io / "err";
+  io.Write("in", input);
   const pid_t pid = ::fork();
   if (pid == 0) {
-    const int in = ::open("/dev/null", O_RDONLY);
+    const struct rlimit cpu { cpuSeconds, cpuSeconds };
+    if (cpuSeconds != 0) ::setrlimit(RLIMIT_CPU, &cpu);
+    const int in = ::open(in_.c_str(), O_RDONLY);
     const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || o < 0 || e < 0 || ::chdir(dir.c_str()) != 0) ::_exit(126);
@@ -131,6 +136,66 @@ TEST(SizeBoundsTest, ARecordFileBeyondItsBoundIsRefusedByNameAndSizeInEveryBatch
       EXPECT_EQ(BoardFilesOf(board.Dir()), before) << what;
     }
   }
+}
+
+// The journal, the program's own file that the board's account may still make sparse: one
+// beyond its bound is refused unread by every mode that reads it, and one just under it is
+// read without ever holding it whole in memory for the empty apply that only needs its last
+// entry.
+TEST(SizeBoundsTest, ASparseJournalBeyondItsBoundIsRefusedUnread) {
+  constexpr std::uint64_t kMost = 1024ull * 1024 * 1024;
+  struct Case {
+    const char* file;
+    std::vector<std::string> args;
+    std::string input;
+  };
+  const Case cases[] = {
+      {"journal", {"--apply", "-"}, R"({"bases":[]})"},
+      {"journal", {"--history"}, ""},
+      {"journal.1", {"--history"}, ""},
+  };
+  for (const Case& c : cases) {
+    TempBoard board;
+    board.Write("database.cfg", RecordBytes(std::vector{testing::FullBase({})}));
+    board.MakeDir(".brixdbm");
+    MakeSparse(board.Dir() / ".brixdbm" / c.file, 3 * kMost);
+    const auto before = BoardFilesOf(board.Dir());
+    const std::string what = std::string(c.file) + " " + c.args[0];
+    const MeasuredRun measured = RunMeasured(board.Dir(), c.args, c.input);
+    EXPECT_NE(measured.run.status, 0) << what;
+    const std::string expected = ".brixdbm/" + std::string(c.file) + ": it is " +
+                                 std::to_string(3 * kMost) + " bytes, more than the " +
+                                 std::to_string(kMost) + " bytes brixdbm reads (error 7)";
+    EXPECT_NE(measured.run.err.find(expected), std::string::npos) << what << "\n"
+                                                                  << measured.run.err;
+    EXPECT_GT(measured.maxRssKilobytes, 0) << what;
+    EXPECT_LT(measured.maxRssKilobytes, kMostKilobytes) << what;
+    EXPECT_EQ(BoardFilesOf(board.Dir()), before) << what;
+    EXPECT_EQ(std::filesystem::file_size(board.Dir() / ".brixdbm" / c.file), 3 * kMost) << what;
+  }
+}
+
+// Headers every twelve bytes, each claiming the rest of the file with a wrong checksum: a scan
+// that summed what each one claims would take hours over these 4 MiB; the apply reads past them
+// and writes its entry after them well within a few seconds of CPU time.
+TEST(SizeBoundsTest, AJournalOfHeadersClaimingTheRestIsReadInLinearTime) {
+  constexpr std::size_t kSize = 4 * 1024 * 1024;
+  std::string crafted;
+  for (std::size_t at = 0; at + 12 <= kSize; at += 12) {
+    const auto rest = static_cast<std::uint32_t>(kSize - at - 12);
+    crafted += "BXJ1";
+    for (int i = 0; i < 4; ++i) crafted += static_cast<char>((rest >> (8 * i)) & 0xFF);
+    crafted += std::string(4, '\0');
+  }
+  TempBoard board;
+  board.Write("database.cfg", RecordBytes(std::vector{testing::FullBase({})}));
+  board.MakeDir(".brixdbm");
+  board.Write(".brixdbm/journal", crafted);
+  const MeasuredRun measured = RunMeasured(board.Dir(), {"--apply", "-"}, R"({"bases":[]})", 20);
+  EXPECT_EQ(measured.run.status, 0) << measured.run.err;
+  EXPECT_LT(measured.maxRssKilobytes, kMostKilobytes);
+  const MeasuredRun history = RunMeasured(board.Dir(), {"--history"}, "", 20);
+  EXPECT_EQ(history.run.status, 0) << history.run.err;
 }
 
 // The board lock of another process, in a lock file that its lines begin and that claims a

@@ -9,6 +9,7 @@
 #include <string>
 #include <variant>
 
+#include "fileio/error_code.hpp"
 #include "journal/journal_frames.hpp"
 #include "test_support/temp_dir.hpp"
 
@@ -184,6 +185,65 @@ TEST(Journal, FewerAndLargerEntriesMoveAllButTheLastAndOneMayPassTheLimit) {
   EXPECT_EQ(sequences(kOlderJournalFileName), (std::vector<std::uint64_t>{2}));
   EXPECT_EQ(sequences(kJournalFileName), (std::vector<std::uint64_t>{3, 4}));
   EXPECT_EQ(Journal::Open(directory, limits).Last()->entry.sequence, 4u);
+}
+
+// The bound on the journal's length holds both ways: a file past it is refused unread, and no
+// entry is appended that would take the file past it, less the room kept for marks. Before an
+// entry is refused, the entries before the last move to journal.1 to make room.
+TEST(Journal, TheJournalsBoundIsNeverPassedNorReadPast) {
+  test::TempDir board;
+  const fileio::OwnDirectory directory = Made(board);
+  const std::size_t entrySize = Frame(EncodeEntry(Sample(20000))).size();
+  JournalLimits limits;
+  limits.mostBytes = kMarkRoom + 3 * entrySize + 1000;  // three entries and their marks
+  Journal journal = Journal::Open(directory, limits);
+  for (int i = 0; i < 4; ++i) {
+    JournalEntry entry = Sample(20000);
+    journal.Begin(entry);
+    journal.Mark(entry.sequence, EntryState::Done);
+  }
+  auto sequences = [&](std::string_view name) {
+    std::vector<std::uint64_t> found;
+    for (const ReadEntry& read : ReadEntries(directory.Read(name, kMost).value_or(""))) {
+      found.push_back(read.entry.sequence);
+    }
+    return found;
+  };
+  // The fourth did not fit after three and their marks: 1 and 2 moved, 3 kept.
+  EXPECT_EQ(sequences(kOlderJournalFileName), (std::vector<std::uint64_t>{1, 2}));
+  EXPECT_EQ(sequences(kJournalFileName), (std::vector<std::uint64_t>{3, 4}));
+
+  const std::string before = *directory.Read(kJournalFileName, kMost);
+  const std::string older = *directory.Read(kOlderJournalFileName, kMost);
+  JournalEntry huge = Sample(4 * entrySize);
+  try {
+    journal.Begin(huge);
+    ADD_FAILURE() << "an entry larger than the bound was written";
+  } catch (const fileio::FileError& error) {
+    EXPECT_EQ(error.Code(), fileio::ErrorCode::OutOfMemory);
+    EXPECT_EQ(error.FileName(), ".brixdbm/journal");
+  }
+  EXPECT_TRUE(*directory.Read(kJournalFileName, kMost) == before);
+  EXPECT_TRUE(*directory.Read(kOlderJournalFileName, kMost) == older);
+  JournalEntry next = Sample();
+  journal.Begin(next);
+  EXPECT_EQ(next.sequence, 5u);
+
+  // Exactly the bound is read; one byte more is refused by name and size, unread.
+  const auto path = board.Path() / ".brixdbm/journal";
+  std::filesystem::resize_file(path, limits.mostBytes);
+  EXPECT_EQ(Journal::Open(directory, limits).Last()->entry.sequence, 5u);
+  std::filesystem::resize_file(path, limits.mostBytes + 1);
+  try {
+    Journal::Open(directory, limits);
+    ADD_FAILURE() << "a journal past the bound was read";
+  } catch (const fileio::FileError& error) {
+    EXPECT_EQ(error.Code(), fileio::ErrorCode::OutOfMemory);
+    EXPECT_EQ(error.FileName(), ".brixdbm/journal");
+    EXPECT_EQ(error.Refusal(), "is " + std::to_string(limits.mostBytes + 1) +
+                                   " bytes, more than the " + std::to_string(limits.mostBytes) +
+                                   " bytes brixdbm reads");
+  }
 }
 
 }  // namespace
