@@ -105,7 +105,7 @@ std::vector<BaseChange> PlanChanges(const ApplyInput& input, const BoardFiles& b
         change.listText = given.networks;
         change.listLine = ChangeLine(given.record, stored, kListRewritten);
       }
-    } else if (ListsReachable(board, lists)) {
+    } else if (ListFileMoves(stored, change.updated) && ListsReachable(board, lists)) {
       if (std::optional<ListCopy> copy = PlanListCopy(stored, change.updated, board.paths, *lists);
           copy && copy->unnamed) {
         faults.push_back(UnnamedListFault(given.record, stored, change.updated, *copy->unnamed));

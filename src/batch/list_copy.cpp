@@ -9,14 +9,15 @@
 
 namespace brix::batch {
 
+bool ListFileMoves(const records::MessageBaseRecord& stored,
+                   const records::MessageBaseRecord& updated) {
+  return Folded(NetworkListFileName(stored)) != Folded(NetworkListFileName(updated));
+}
+
 std::optional<ListCopy> PlanListCopy(const records::MessageBaseRecord& stored,
                                      const records::MessageBaseRecord& updated,
                                      const records::SystemPaths& paths,
                                      const records::NetworkListDirectory& lists) {
-  const std::string from = NetworkListFileName(stored);
-  const std::string to = NetworkListFileName(updated);
-  // Names are found case-insensitively: names that fold alike are one file.
-  if (Folded(from) == Folded(to)) return std::nullopt;
   std::optional<std::string> text =
       lists.Read(fileio::Trim(stored.Text(records::BaseField::FileName)));
   if (!text) return std::nullopt;
@@ -31,9 +32,9 @@ std::optional<ListCopy> PlanListCopy(const records::MessageBaseRecord& stored,
   if (copy.unnamed) return copy;
   copy.before = lists.Read(fileio::Trim(updated.Text(records::BaseField::FileName)));
   if (copy.before == text) return std::nullopt;
-  copy.from = ShownText(from);
+  copy.from = ShownText(NetworkListFileName(stored));
   copy.change = "networks copied from " + copy.from;
-  if (copy.before) copy.change += ", replacing " + ShownText(to);
+  if (copy.before) copy.change += ", replacing " + ShownText(NetworkListFileName(updated));
   copy.text = std::move(*text);
   return copy;
 }

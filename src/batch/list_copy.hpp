@@ -25,8 +25,13 @@ struct ListCopy {
   std::optional<fileio::FileError> unnamed;
 };
 
-// The copy when `updated` names another list file than `stored` does, the old one exists and
-// the new one does not already hold its text; nothing otherwise. Throws FileError when either
+// Whether `updated` names another list file than `stored` does. Names are found
+// case-insensitively: names that fold alike are one file.
+bool ListFileMoves(const records::MessageBaseRecord& stored,
+                   const records::MessageBaseRecord& updated);
+
+// For a base whose list file moves (ListFileMoves): the copy when the old one exists and the
+// new one does not already hold its text; nothing otherwise. Throws FileError when either
 // file is there but cannot be read.
 std::optional<ListCopy> PlanListCopy(const records::MessageBaseRecord& stored,
                                      const records::MessageBaseRecord& updated,
