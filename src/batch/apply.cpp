@@ -192,8 +192,7 @@ int ApplyToBoard(const std::string& inputName, bool dryRun, std::istream& in, st
 
   if (dryRun) {
     PrintChanges(changes, true, form, out);
-    // The list of changes is all that a dry run gives; lost, the run failed its caller.
-    return AfterReport(out, err, kDone);
+    return kDone;
   }
 
   if (changes.empty()) {

@@ -31,11 +31,14 @@ struct GivenField {
   long number = 0;   // number fields
 };
 
-// What a value of the input is called in a fault.
+// What a value of the input is called in a fault: its JSON text, clipped.
 std::string Shown(const json& value) {
-  return codepage::EscapedText(value.dump(-1, ' ', false, json::error_handler_t::replace),
+  return codepage::EscapedText(Clipped(value.dump(-1, ' ', false, json::error_handler_t::replace)),
                                codepage::TextOrigin::Host, codepage::TextForm::JsonDocument);
 }
+
+// A key of the input in a fault.
+std::string ShownKey(std::string_view key) { return Quoted(Clipped(key)); }
 
 // "character 5 ("☃", U+2603)", counted from 1 as a reader counts.
 std::string CharacterText(char32_t c, std::size_t index) {
@@ -81,7 +84,7 @@ class Reader {
       return;
     }
     for (const auto& [key, value] : document.items()) {
-      if (key != "bases" && key != "groups") Fault("input: unknown member " + Quoted(key));
+      if (key != "bases" && key != "groups") Fault("input: unknown member " + ShownKey(key));
     }
     if (document.contains("groups") && json(document["groups"]) != json(GroupsReport(board_))) {
       Fault("input: \"groups\" differs from the board's groups, which are read only");
@@ -143,7 +146,7 @@ class Reader {
       }
       const std::optional<records::BaseField> field = records::FindBaseField(key);
       if (!field) {
-        Fault(label + ": unknown field " + Quoted(key));
+        Fault(label + ": unknown field " + ShownKey(key));
         continue;
       }
       if (std::optional<GivenField> read = Field(label + ": " + key, *field, value)) {
@@ -285,8 +288,10 @@ class WatchedDocument {
 
   bool null() { return Value() && builder_.null(); }
   bool boolean(bool v) { return Value() && builder_.boolean(v); }
-  bool number_integer(json::number_integer_t v) { return Value() && builder_.number_integer(v); }
-  bool number_unsigned(json::number_unsigned_t v) { return Value() && builder_.number_unsigned(v); }
+  bool number_integer(json::number_integer_t v) { return Record(v) && builder_.number_integer(v); }
+  bool number_unsigned(json::number_unsigned_t v) {
+    return Record(v) && builder_.number_unsigned(v);
+  }
   bool number_float(json::number_float_t v, const json::string_t& text) {
     return Value() && builder_.number_float(v, text);
   }
@@ -316,14 +321,38 @@ class WatchedDocument {
   }
   template <typename Exception>
   bool parse_error(std::size_t at, const std::string& token, const Exception& error) {
+    stop_.token = token;
+    stop_.inElement = depth_ >= 3;
+    stop_.element = element_;
     return builder_.parse_error(at, token, error);
   }
 
+  // Where the library stopped reading, for a fault that names the place.
+  struct Stop {
+    std::string token;  // the input's bytes it stopped at, which its message quotes whole
+    bool inElement = false;
+    long element = -1;
+    std::string key;             // the element's member being read
+    std::optional<long> record;  // the element's record, when given before
+  };
+  const Stop& Stopped() const { return stop_; }
+
  private:
-  // A value at depth 2 is the next element of a member of the top object.
+  // A value at depth 2 is the next element of a member of the top object; one at depth 3 is
+  // a member of that element.
   bool Value() {
-    if (depth_ == 2) ++element_;
+    if (depth_ == 2) {
+      ++element_;
+      stop_.record.reset();
+    }
     return true;
+  }
+  template <typename Number>
+  bool Record(Number n) {
+    if (depth_ == 3 && stop_.key == "record" && n >= 0 && n <= Number(INT32_MAX)) {
+      stop_.record = static_cast<long>(n);
+    }
+    return Value();
   }
   void Open() {
     Value();
@@ -334,12 +363,13 @@ class WatchedDocument {
       topMember_ = key;
       element_ = -1;
     }
+    if (depth_ == 3) stop_.key = key;
     if (members_.back().insert(key).second) return;
     const std::string where = depth_ >= 3
                                   ? codepage::EscapedText(topMember_, codepage::TextOrigin::Host) +
                                         "[" + std::to_string(element_) + "]"
                                   : std::string("input");
-    faults_.push_back(where + ": member " + Quoted(key) + " given twice");
+    faults_.push_back(where + ": member " + ShownKey(key) + " given twice");
   }
 
   nlohmann::detail::json_sax_dom_parser<json> builder_;
@@ -348,7 +378,33 @@ class WatchedDocument {
   int depth_ = 0;                               // objects and arrays open
   std::string topMember_;                       // the member of the top object being read
   long element_ = -1;                           // its element being read
+  Stop stop_;
 };
+
+// The fault of an input the library stopped reading. Its message quotes the bytes where it
+// stopped, clipped here; a number beyond what a double holds (1e400, valid JSON that cannot be
+// read as a number at all) is named by its base and member, as the other faults of a value are.
+std::string StopFault(const json::exception& error, const WatchedDocument::Stop& stop,
+                      const BoardFiles& board) {
+  if (dynamic_cast<const json::out_of_range*>(&error) != nullptr && stop.inElement) {
+    const bool known =
+        stop.record && *stop.record >= 1 && *stop.record <= static_cast<long>(board.bases.size());
+    const std::string where = known ? RecordLabel(static_cast<std::int32_t>(*stop.record),
+                                                  board.bases[std::size_t(*stop.record - 1)])
+                                    : "bases[" + std::to_string(stop.element) + "]";
+    return where + ": " + codepage::EscapedText(stop.key, codepage::TextOrigin::Host) + ": " +
+           codepage::EscapedText(Clipped(stop.token), codepage::TextOrigin::Host) +
+           " is a number too large to read";
+  }
+  std::string what = WithoutLibraryTag(error.what());
+  if (const std::size_t at = stop.token.empty() ? std::string::npos : what.rfind(stop.token);
+      at != std::string::npos) {
+    what.replace(at, stop.token.size(), Clipped(stop.token));
+  }
+  const bool syntax = dynamic_cast<const json::parse_error*>(&error) != nullptr;
+  return std::string("input: ") + (syntax ? "not JSON: " : "") +
+         codepage::EscapedText(what, codepage::TextOrigin::Host);
+}
 
 }  // namespace
 
@@ -382,17 +438,11 @@ GivenListText ListTextOf(const std::u32string& chars) {
 ApplyInput ReadApplyInputExactly(std::string_view text, const BoardFiles& board) {
   ApplyInput result;
   json document;
+  WatchedDocument watched(document, result.faults);
   try {
-    WatchedDocument watched(document, result.faults);
     json::sax_parse(text, &watched);
   } catch (const json::exception& error) {
-    // A syntax error, or a number beyond what a double holds (1e400), which is valid JSON
-    // but cannot be read as a number at all.
-    const bool syntax = dynamic_cast<const json::parse_error*>(&error) != nullptr;
-    // The library's message quotes the input's bytes where it stopped.
-    result.faults.assign(
-        1, std::string("input: ") + (syntax ? "not JSON: " : "") +
-               codepage::EscapedText(WithoutLibraryTag(error.what()), codepage::TextOrigin::Host));
+    result.faults.assign(1, StopFault(error, watched.Stopped(), board));
     return result;
   }
   Reader(board, result).Document(document);

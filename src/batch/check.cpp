@@ -198,7 +198,7 @@ int CheckBoard(std::ostream& out, std::ostream& err, ReportForm form) {
     for (const Finding& finding : findings) out << JsonLine(FindingJson(board, finding));
     out << JsonLine({{"summary", count}, {"findings", findings.size()}});
   }
-  return AfterReport(out, err, findings.empty() ? kDone : kFindings);
+  return findings.empty() ? kDone : kFindings;
 }
 
 }  // namespace brix::batch

@@ -146,7 +146,7 @@ int PrintHistory(std::ostream& out, std::ostream& err, ReportForm form) {
                   {"entries", history.size()}});
   }
   out << piece;
-  return AfterReport(out, err, kDone);
+  return kDone;
 }
 
 }  // namespace brix::batch

@@ -27,8 +27,8 @@ std::string EntryWho(const journal::JournalEntry& entry);
 
 // Prints the journal on `out`: nothing for a board that has none; as JSON lines, a summary
 // object last ({"summary": "2 journal entries", "entries": 2}). Returns kDone, kRefused for
-// a directory that holds no board, kFileFailed when the journal cannot be read or the lines
-// cannot be written; `err` says why.
+// a directory that holds no board, kFileFailed when the journal cannot be read; `err` says
+// why.
 int PrintHistory(std::ostream& out, std::ostream& err = std::cerr,
                  ReportForm form = ReportForm::Text);
 

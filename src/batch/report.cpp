@@ -169,7 +169,7 @@ int DumpBoard(std::ostream& out, std::ostream& err) {
     WriteBases(board, writer, err);
     writer.EndDocument();
   }
-  return AfterReport(out, err, kDone);
+  return kDone;
 }
 
 }  // namespace brix::batch

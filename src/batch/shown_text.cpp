@@ -32,6 +32,18 @@ std::string Quoted(std::string_view utf8) {
   return codepage::EscapedText(utf8, codepage::TextOrigin::Host, codepage::TextForm::Quoted);
 }
 
+std::string Clipped(std::string_view utf8) {
+  constexpr std::size_t kShown = 40;
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < utf8.size(); ++at) {
+    // A character begins at every byte that does not continue one.
+    if ((static_cast<unsigned char>(utf8[at]) & 0xC0) != 0x80 && characters++ == kShown) {
+      return std::string(utf8.substr(0, at)) + "\u2026";
+    }
+  }
+  return std::string(utf8);
+}
+
 std::string RecordLabel(std::int32_t recordNumber, const records::MessageBaseRecord& base) {
   return "record " + std::to_string(recordNumber) + " (" +
          codepage::EscapedText(fileio::Trim(base.Text(records::BaseField::LongName)),

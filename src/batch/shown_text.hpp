@@ -24,6 +24,10 @@ std::string ShownByte(std::uint8_t byte);
 // how a name or a value from outside stands in a line.
 std::string Quoted(std::string_view utf8);
 
+// The first 40 characters of a value from outside, and "…" when there were more: a fault
+// line names an offending key or value without repeating all of a huge one.
+std::string Clipped(std::string_view utf8);
+
 // "record 3 (General Chat)": the record number and the stored long name, its bytes as glyphs
 // (a zero byte as \x00).
 std::string RecordLabel(std::int32_t recordNumber, const records::MessageBaseRecord& base);

@@ -275,10 +275,11 @@ std::string UsageText() {
          "  brixdbm --history | grep 'General Chat'\n"
          "  brixdbm --undo 17\n"
          "\n"
-         "Exit status: 0 done; 1 a board file, the --apply file or the lock or journal\n"
-         "failed; 2 a usage error or an unusable terminal; 3 no board, or another brixdbm\n"
-         "has it; 4 an --apply input is invalid; 5 --check found something; 6 --undo\n"
-         "refused: a base it would restore changed since; 128+N ended by signal N.\n";
+         "Exit status: 0 done; 1 a board file, the --apply file, the lock or journal, or\n"
+         "standard output failed; 2 a usage error or an unusable terminal; 3 no board, or\n"
+         "another brixdbm has it; 4 an --apply input is invalid; 5 --check found\n"
+         "something; 6 --undo refused: a base it would restore changed since; 128+N ended\n"
+         "by signal N.\n";
 }
 
 }  // namespace brix::startup

@@ -28,6 +28,7 @@
 #include "records/board_directory.hpp"
 #include "startup/editor.hpp"
 #include "startup/options.hpp"
+#include "startup/report_output.hpp"
 
 namespace brix::startup {
 
@@ -72,6 +73,17 @@ int WithMemoryRefusal(Mode mode) {
     std::cerr << kProgramName << ": out of memory (error 7)\n";
     return batch::kFileFailed;
   }
+}
+
+// A mode whose product is a report on standard output: a report that could not be written
+// whole (a full disk, a reader gone) fails the run, with the reason. Files the mode wrote
+// before stay written: an apply prints its lines only once its writes are done and marked so.
+template <typename Mode>
+int Reported(Mode mode) {
+  std::signal(SIGPIPE, SIG_IGN);  // a reader gone is a write that fails, said as such
+  ReportOutput report(std::cout);
+  const int status = WithMemoryRefusal(mode);
+  return report.Finish(status, std::cerr);
 }
 
 int RunInTerminal(const char* program, bool mouse) {
@@ -153,14 +165,16 @@ int Main(int argc, char** argv) {
     return kUsageExit;
   }
   const Options& options = std::get<Options>(parsed);
-  if (options.help) {
-    std::cout << UsageText();
-    return 0;
-  }
-  if (options.version) {
-    std::cout << VersionText();
-    return 0;
-  }
+  if (options.help)
+    return Reported([] {
+      std::cout << UsageText();
+      return 0;
+    });
+  if (options.version)
+    return Reported([] {
+      std::cout << VersionText();
+      return 0;
+    });
   // The input file, like the drive directories, is named from where the program was started.
   std::string applyInput = options.apply;
   if (!applyInput.empty() && applyInput != "-") {
@@ -170,21 +184,20 @@ int Main(int argc, char** argv) {
   }
   if (int failed = ApplyDirectoryOptions(options); failed != 0) return failed;
   // The reports only read: another editor on the board does not stop them.
-  if (options.dump) return WithMemoryRefusal([] { return batch::DumpBoard(std::cout); });
+  if (options.dump) return Reported([] { return batch::DumpBoard(std::cout); });
   const batch::ReportForm form =
       options.json ? batch::ReportForm::JsonLines : batch::ReportForm::Text;
   if (options.check) {
-    return WithMemoryRefusal([form] { return batch::CheckBoard(std::cout, std::cerr, form); });
+    return Reported([form] { return batch::CheckBoard(std::cout, std::cerr, form); });
   }
   if (options.history) {
-    return WithMemoryRefusal([form] { return batch::PrintHistory(std::cout, std::cerr, form); });
+    return Reported([form] { return batch::PrintHistory(std::cout, std::cerr, form); });
   }
   if (options.undo) {
-    return WithMemoryRefusal(
-        [&] { return batch::UndoEntry(*options.undo, options.dryRun, std::cout); });
+    return Reported([&] { return batch::UndoEntry(*options.undo, options.dryRun, std::cout); });
   }
   if (!options.apply.empty()) {
-    return WithMemoryRefusal([&] {
+    return Reported([&] {
       return batch::ApplyToBoard(applyInput, options.dryRun, std::cin, std::cout, std::cerr, form);
     });
   }

@@ -59,6 +59,9 @@ TEST(ApplyTest, InvalidInputIsReportedWholeAndWritesNothing) {
     bool noListDirectory = false;
   };
   const std::string longText(33, 'x');
+  // Ten megabytes of one character: a fault quotes the first 40 of them.
+  const std::string huge(10'000'000, '9');
+  const std::string clipped = std::string(40, '9') + "\u2026";
   const Case cases[] = {
       {"not JSON",
        "{\"bases\": [\n  {\"record\": 1,}\n]}",
@@ -66,7 +69,7 @@ TEST(ApplyTest, InvalidInputIsReportedWholeAndWritesNothing) {
         "key - unexpected '}'; expected string literal"}},
       {"a number no double holds",
        R"({"bases": [{"record": 1, "readSL": 1e400}]})",
-       {"input: number overflow parsing '1e400'"}},
+       {"record 1 (General Chat): readSL: 1e400 is a number too large to read"}},
       {"not an object", "[]", {"input: not a JSON object with \"bases\", as --dump prints"}},
       {"no bases", "{}", {"input: no \"bases\" member"}},
       {"bases not a list", R"({"bases": {}})", {"input: \"bases\" is not an array"}},
@@ -158,6 +161,24 @@ TEST(ApplyTest, InvalidInputIsReportedWholeAndWritesNothing) {
       {"a member twice",
        R"({"bases": [{"record": 1}, {"record": 2, "readSL": 1, "readSL": 2}], "bases": []})",
        {"bases[1]: member \"readSL\" given twice", "input: member \"bases\" given twice"}},
+      {"a huge key",
+       R"({"bases": [{"record": 1, ")" + huge + R"(": 1, ")" + huge + R"(": 2}]})",
+       {"bases[0]: member \"" + clipped + "\" given twice",
+        "record 1 (General Chat): unknown field \"" + clipped + "\""}},
+      {"a huge text where a number belongs",
+       R"({"bases": [{"record": 1, "readSL": ")" + huge + R"("}]})",
+       {"record 1 (General Chat): readSL: \"" + std::string(39, '9') + "\u2026 is not a number"}},
+      {"a huge number, after the record and before it",
+       R"({"bases": [{"record": 2, "maxNo": )" + huge + "}]}",
+       {"record 2 (Uploads): maxNo: " + clipped + " is a number too large to read"}},
+      {"a huge number before the record",
+       R"({"bases": [{"tag": )" + huge + R"(, "record": 2}]})",
+       {"bases[0]: tag: " + clipped + " is a number too large to read"}},
+      {"a huge text left open",
+       R"({"bases": [{"record": 1, "longName": ")" + huge,
+       {"input: not JSON: parse error at line 1, column 10000039: syntax error while parsing "
+        "value - invalid string: missing closing quote; last read: '\"" +
+        std::string(39, '9') + "\u2026'"}},
       {"faults of several bases at once",
        R"({"bases": [{"record": 1, "readSL": 20}, {"record": 9}, {"record": 3, "x": 1}]})",
        {"bases[1]: record: 9 is outside the file, which holds 6 records",
@@ -454,13 +475,14 @@ TEST(ApplyTest, RefusedWhereThereIsNoBoardOrWhileAnEditorHasIt) {
   EXPECT_EQ(applied.status, 0) << applied.err;
 }
 
-// Nobody reading the lines any more does not stop the writes half way.
+// Nobody reading the lines any more does not stop the writes half way; the lost lines fail
+// the run.
 TEST(ApplyTest, AReaderThatGoesAwayLeavesTheApplyWhole) {
   TempBoard board;
   fixture::Write(board);
   board.Write("changes.json", R"({"bases": [{"record": 1, "readSL": 11, "networks": "A"},
                                             {"record": 2, "readSL": 21, "networks": "B"}]})");
-  EXPECT_EQ(testing::RunIntoAClosedPipe(board.Dir(), {"--apply", "changes.json"}), 0);
+  EXPECT_EQ(testing::RunIntoAClosedPipe(board.Dir(), {"--apply", "changes.json"}).status, 1);
   const std::string bases = board.Read("database.cfg");
   EXPECT_EQ(RecordOf(bases, 1).substr(77, 2), std::string("\x0B\x00", 2));
   EXPECT_EQ(RecordOf(bases, 2).substr(77, 2), std::string("\x15\x00", 2));

@@ -84,16 +84,21 @@ inline Run RunShell(const std::filesystem::path& dir, std::string command,
 }
 
 // Runs the binary with `args` in `dir`, its standard output a pipe nobody reads any more, so
-// that every write to it fails. Returns the exit status, or -1 when a signal ended it.
-inline int RunIntoAClosedPipe(const std::filesystem::path& dir, std::vector<std::string> args) {
+// that every write to it fails; its status is -1 when a signal ended it. Nothing is read.
+inline Run RunIntoAClosedPipe(const std::filesystem::path& dir, std::vector<std::string> args) {
+  const test::TempDir io;
+  const std::string errFile = io / "err";
+  Run run;
   int fds[2];
-  if (::pipe(fds) != 0) return -2;
+  if (::pipe(fds) != 0) return run;
   ::close(fds[0]);
   const pid_t pid = ::fork();
   if (pid == 0) {
     std::signal(SIGPIPE, SIG_DFL);  // as a shell would start it
     if (::chdir(dir.c_str()) != 0) ::_exit(126);
     ::dup2(fds[1], 1);
+    const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(err, 2);
     std::vector<char*> argv{const_cast<char*>(BRIX_BINARY)};
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -102,8 +107,10 @@ inline int RunIntoAClosedPipe(const std::filesystem::path& dir, std::vector<std:
   }
   ::close(fds[1]);
   int raw = 0;
-  if (pid < 0 || ::waitpid(pid, &raw, 0) != pid) return -2;
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  if (pid < 0 || ::waitpid(pid, &raw, 0) != pid) return run;
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.err = Slurp(errFile);
+  return run;
 }
 
 // Every file below `dir` with its bytes and modification time.
