@@ -169,7 +169,7 @@ int UndoEntry(std::uint64_t sequence, bool dryRun, std::ostream& out, std::ostre
   for (const std::string& line : plan.leftInPlace) out << line << '\n';
   if (dryRun || plan.changes.empty()) {
     PrintChanges(plan.changes, dryRun, ReportForm::Text, out);
-    return AfterReport(out, err, kDone);
+    return kDone;
   }
   return WriteJournaled(
       *undoBoard.journal, "undo " + std::to_string(sequence), plan.changes,

@@ -25,7 +25,9 @@ TEST(LostReportTest, AReportThatCannotBeWrittenIsAFailureWithItsReason) {
       {"--check"},
       {"--history"},
       {"--apply", "changes.json", "--dry-run"},
+      {"--undo", "1", "--dry-run"},
       {"--apply", "changes.json"},
+      {"--undo", "1"},
   };
   for (const std::vector<std::string>& args : modes) {
     std::string command = "BRIX";
@@ -44,10 +46,16 @@ TEST(LostReportTest, AReportThatCannotBeWrittenIsAFailureWithItsReason) {
       const std::string why = full ? "No space left on device" : "Broken pipe";
       EXPECT_EQ(run.status, 1) << command << full;
       EXPECT_EQ(run.err, "brixdbm: cannot write the report: " + why + "\n") << command << full;
-      if (args.size() == 2) {
+      if (args == std::vector<std::string>{"--apply", "changes.json"}) {
         const std::string bases = board.Read("database.cfg");
         EXPECT_EQ(bases.substr(77, 2), std::string("\x0B\x00", 2)) << full;
         EXPECT_EQ(board.Read("NETS/GENERAL.NET"), "A\r\n") << full;
+        const auto entries = journal::ReadEntries(board.Read(".brixdbm/journal"));
+        ASSERT_EQ(entries.size(), 2u) << full;
+        EXPECT_EQ(entries.back().state, journal::EntryState::Done) << full;
+      } else if (args == std::vector<std::string>{"--undo", "1"}) {
+        // Record 4's Max No back, and the undo journaled as done.
+        EXPECT_EQ(board.Read("database.cfg"), testing::RecordBytes(fixture::Bases())) << full;
         const auto entries = journal::ReadEntries(board.Read(".brixdbm/journal"));
         ASSERT_EQ(entries.size(), 2u) << full;
         EXPECT_EQ(entries.back().state, journal::EntryState::Done) << full;
