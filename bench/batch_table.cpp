@@ -88,7 +88,12 @@ Ran Run(const std::vector<std::string>& argv, const fs::path& dir, const fs::pat
   if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 5)) {
     throw std::runtime_error(argv[0] + " " + argv[1] + " failed in " + dir.string());
   }
-  if (wrapper.empty()) ran.peakKiB = std::atof(Slurp(memory).c_str());
+  // The figure is the file's last line: a status other than 0 is said on a line before it.
+  if (wrapper.empty()) {
+    const std::string said = Slurp(memory);
+    const std::size_t last = said.find_last_of('\n', said.size() >= 2 ? said.size() - 2 : 0);
+    ran.peakKiB = std::atof(said.c_str() + (last == std::string::npos ? 0 : last + 1));
+  }
   fs::remove(memory);
   return ran;
 }
