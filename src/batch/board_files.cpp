@@ -1,8 +1,5 @@
 #include "batch/board_files.hpp"
 
-#include <filesystem>
-#include <system_error>
-
 #include "batch/exit_status.hpp"
 #include "codepage/escaped_text.hpp"
 #include "fileio/attempt.hpp"
@@ -78,15 +75,13 @@ ListDirectory FindListDirectory(const records::SystemPaths& paths) {
   dir.problem = fileio::Attempt([&] {
     // Opened as every list operation opens it, so that the directory is the one Show reads
     // from and a directory outside the board is out of reach here too.
-    const fileio::HostDirectory opened =
-        records::NetworkListFile::OpenDirectory(paths.NetworkListDir());
-    const std::filesystem::path host = opened.HostPath();
-    std::error_code error;
-    std::filesystem::directory_iterator probe(host, error);
-    if (error) throw fileio::FileError(fileio::ErrorCode::PathFileAccessError, dir.boardName);
-    dir.hostPath = host.string();
+    fileio::HostDirectory opened = records::NetworkListFile::OpenDirectory(paths.NetworkListDir());
+    if (!opened.Entries()) {
+      throw fileio::FileError(fileio::ErrorCode::PathFileAccessError, dir.boardName);
+    }
+    dir.opened.emplace(std::move(opened));
   });
-  if (dir.problem) dir.hostPath.clear();
+  if (dir.problem) dir.opened.reset();
   return dir;
 }
 

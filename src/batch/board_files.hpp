@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fileio/error_code.hpp"
+#include "fileio/host_directory.hpp"
 #include "records/board_directory.hpp"
 #include "records/group_record.hpp"
 #include "records/message_base_record.hpp"
@@ -55,10 +56,13 @@ class NetworkLists {
   std::optional<fileio::FileError> problem_;  // why the directory is out of reach
 };
 
-// The network list directory on the host, or the error that keeps it out of reach.
+// The network list directory on the host, held open as it passed the list operations' checks,
+// or the error that keeps it out of reach.
 struct ListDirectory {
   std::string boardName;  // the field, trimmed
-  std::string hostPath;   // empty when unreachable
+  // Nothing when unreachable. What is read of it goes through this descriptor, never the path
+  // again, so that a directory swapped for a link after the checks is not the one read.
+  std::optional<fileio::HostDirectory> opened;
   std::optional<fileio::FileError> problem;
 };
 ListDirectory FindListDirectory(const records::SystemPaths& paths);

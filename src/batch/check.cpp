@@ -1,10 +1,8 @@
 #include "batch/check.hpp"
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <set>
-#include <system_error>
 #include <utility>
 
 #include "batch/exit_status.hpp"
@@ -121,12 +119,10 @@ void ListFiles(const BoardFiles& board, std::vector<Finding>& findings) {
     named.insert(Folded(NetworkListFileName(base)));
   }
   std::vector<std::string> unnamed;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.hostPath, error)) {
-    const std::string name = entry.path().filename().string();
+  for (const std::string& name : dir.opened->Entries().value_or(std::vector<std::string>())) {
     const std::string folded = Folded(name);
     if (folded.size() < 4 || folded.compare(folded.size() - 4, 4, ".NET") != 0) continue;
-    if (!entry.is_regular_file(error)) continue;
+    if (!dir.opened->HoldsRegularFile(name)) continue;
     if (named.count(folded) == 0) unnamed.push_back(name);
   }
   std::sort(unnamed.begin(), unnamed.end());

@@ -173,6 +173,14 @@ std::string HostDirectory::EntryNamed(std::string_view name) const {
   return FindFoldedEntry(fd_, name).value_or(given);
 }
 
+std::optional<std::vector<std::string>> HostDirectory::Entries() const { return ListEntries(fd_); }
+
+bool HostDirectory::HoldsRegularFile(std::string_view entry) const {
+  const std::string name(entry);
+  struct stat info {};
+  return ::fstatat(fd_, name.c_str(), &info, 0) == 0 && S_ISREG(info.st_mode);
+}
+
 DirectoryListing::DirectoryListing(const HostDirectory& dir, std::string_view boardName) {
   std::optional<std::vector<std::string>> names = ListEntries(dir.Fd());
   if (!names) throw FileError(ErrorCode::PathFileAccessError, std::string(boardName));

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace brix::fileio {
 
@@ -47,6 +48,10 @@ class HostDirectory {
   // The entry named `name` exactly when there is one, else the first (by byte order) that
   // matches it ignoring ASCII case, else `name` as given: a new file keeps the name given.
   std::string EntryNamed(std::string_view name) const;
+  // Every entry's name, with one listing through the descriptor; nothing when it cannot be listed.
+  std::optional<std::vector<std::string>> Entries() const;
+  // Whether `entry` is a regular file, or a link that leads to one.
+  bool HoldsRegularFile(std::string_view entry) const;
 
  private:
   HostDirectory(int fd, std::string hostPath, const struct stat& info) noexcept;
