@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "batch/batch_support.hpp"
+#include "batch/board_files.hpp"
 #include "test_support/board_records.hpp"
 #include "test_support/temp_board.hpp"
 
@@ -31,6 +34,26 @@ void WriteBoard(const TempBoard& board, const std::vector<records::GroupRecord>&
   board.Write("database.cfg", RecordBytes(bases));
   board.Write("syspaths.cfg", testing::SysPathsWith("NETS"));
   board.MakeDir("NETS");
+}
+
+// The list files --check names are listed through the directory it opened and checked: a
+// directory put in its place afterwards (a link the board's account swapped in) is not read.
+TEST(CheckTest, TheListDirectoryIsListedThroughTheDirectoryThatWasChecked) {
+  TempBoard board;
+  WriteBoard(board, {}, {});
+  board.Write("NETS/CHECKED.NET", "");
+  board.MakeDir("NETS/SUB.NET");
+  const ListDirectory dir = FindListDirectory(ReadBoardFiles().paths);
+  ASSERT_TRUE(dir.opened.has_value());
+  std::filesystem::rename(board.Dir() / "NETS", board.Dir() / "NETS.checked");
+  board.MakeDir("NETS");
+  board.Write("NETS/SWAPPED.NET", "");
+  const std::vector<std::string> names = dir.opened->Entries().value_or(std::vector<std::string>());
+  EXPECT_NE(std::find(names.begin(), names.end(), "CHECKED.NET"), names.end());
+  EXPECT_EQ(std::find(names.begin(), names.end(), "SWAPPED.NET"), names.end());
+  EXPECT_TRUE(dir.opened->HoldsRegularFile("CHECKED.NET"));
+  EXPECT_FALSE(dir.opened->HoldsRegularFile("SUB.NET"));
+  EXPECT_FALSE(dir.opened->HoldsRegularFile("SWAPPED.NET"));
 }
 
 TEST(CheckTest, OneFindingOfEachKind) {
