@@ -8,7 +8,8 @@
 // - when the last entry is unfinished, the demo board is left as that write would have left it
 //   when interrupted after its writes (each record and list that holds its before-image gets
 //   its after-image), then recovered: the board must be the demo board again where the entry's
-//   images are of it, the entry marked rolled back, and a second recovery must find nothing.
+//   images are of it, and the entry marked rolled back, so that a second recovery finds
+//   nothing, unless a file could not be undone; then it stays for the next start.
 
 #include <cstddef>
 #include <cstdint>
@@ -181,12 +182,16 @@ void RecoverInterrupted(const std::string& file) {
       }
     }
   }
-  const journal::Journal again = journal::Journal::Open(directory);
-  if (!again.Last() || again.Last()->state != journal::EntryState::RolledBack) {
-    Fail("the recovered entry is not marked rolled back");
+  // An entry undone whole is marked rolled back and never undone again; one with a file it
+  // could not read or write back stays unfinished, for the next start to try again.
+  journal::Journal again = journal::Journal::Open(directory);
+  const journal::EntryState state = again.Last() ? again.Last()->state : journal::EntryState::Done;
+  if (state != (recovery->retried ? journal::EntryState::Open : journal::EntryState::RolledBack)) {
+    Fail("the recovered entry is not marked as its recovery ended");
   }
-  journal::Journal third = journal::Journal::Open(directory);
-  if (journal::RecoverUnfinished(third)) Fail("an entry was recovered twice");
+  if (journal::RecoverUnfinished(again).has_value() != recovery->retried) {
+    Fail("a second start recovers what the first finished, or not what it left");
+  }
   board.Restore();
 }
 
