@@ -89,7 +89,7 @@ std::vector<BaseChange> PlanChanges(const ApplyInput& input, const BoardFiles& b
     BaseChange change;
     change.record = given.record;
     change.updated = given.updated;
-    change.stored = stored;
+    change.stored = &stored;
     change.changedFields = ChangedFields(stored, change.updated);
     for (records::BaseField id : change.changedFields) {
       change.fieldLines.push_back(
@@ -112,7 +112,7 @@ std::vector<BaseChange> PlanChanges(const ApplyInput& input, const BoardFiles& b
       } else if (copy) {
         change.listText = std::move(copy->text);
         change.listBefore = std::move(copy->before);
-        change.copiedFrom = std::move(copy->from);
+        change.listCopied = true;
         change.listLine = ChangeLine(given.record, stored, copy->change);
       }
     }

@@ -23,8 +23,9 @@ struct BaseChange {
   records::MessageBaseRecord updated;     // the stored record with the changed fields replaced
   std::optional<std::string> listText;    // the list to write, lines joined by CR LF
   std::optional<std::string> listBefore;  // what its file holds now; nothing when it is missing
-  std::string copiedFrom;  // the old list file ("GENERAL.NET") when the list is taken along
-  records::MessageBaseRecord stored;  // the record as the plan read it
+  bool listCopied = false;  // the list is the old file's, taken along to a new file name
+  // The record as the plan read it, in the board's records; null for a change of an undo.
+  const records::MessageBaseRecord* stored = nullptr;
 };
 
 // Compares the valid input with the board. A base renamed without a list given takes its list

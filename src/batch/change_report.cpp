@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "batch/shown_text.hpp"
+
 namespace brix::batch {
 
 namespace {
@@ -9,12 +11,12 @@ namespace {
 void AddJson(const BaseChange& change, std::string& text) {
   if (change.listText) {
     LineJson list =
-        ListChangeJson(change.record, change.stored, change.listBefore, change.listText);
-    if (!change.copiedFrom.empty()) list["copiedFrom"] = change.copiedFrom;
+        ListChangeJson(change.record, *change.stored, change.listBefore, change.listText);
+    if (change.listCopied) list["copiedFrom"] = ShownText(NetworkListFileName(*change.stored));
     text += JsonLine(list);
   }
   for (records::BaseField id : change.changedFields) {
-    text += JsonLine(FieldChangeJson(change.record, change.stored, change.updated, id));
+    text += JsonLine(FieldChangeJson(change.record, *change.stored, change.updated, id));
   }
 }
 

@@ -12,7 +12,8 @@ namespace brix::batch {
 
 // Each base's list first (as it is written first), then its fields, then the summary: as text,
 // ChangeSummary's line; as JSON, {"summary": that line, "bases": 2, "lists": 1, "dryRun":
-// false}. A list taken along to a new file name says "copiedFrom": "GENERAL.NET".
+// false}. A list taken along to a new file name says "copiedFrom": "GENERAL.NET". The JSON
+// form needs each change's stored record.
 void PrintChanges(const std::vector<BaseChange>& changes, bool dryRun, ReportForm form,
                   std::ostream& out);
 

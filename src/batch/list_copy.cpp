@@ -32,8 +32,7 @@ std::optional<ListCopy> PlanListCopy(const records::MessageBaseRecord& stored,
   if (copy.unnamed) return copy;
   copy.before = lists.Read(fileio::Trim(updated.Text(records::BaseField::FileName)));
   if (copy.before == text) return std::nullopt;
-  copy.from = ShownText(NetworkListFileName(stored));
-  copy.change = "networks copied from " + copy.from;
+  copy.change = "networks copied from " + ShownText(NetworkListFileName(stored));
   if (copy.before) copy.change += ", replacing " + ShownText(NetworkListFileName(updated));
   copy.text = std::move(*text);
   return copy;

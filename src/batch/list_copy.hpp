@@ -17,7 +17,6 @@ namespace brix::batch {
 
 struct ListCopy {
   std::string text;                   // the old list, lines joined by CR LF
-  std::string from;                   // its file's name, as glyphs: "GENERAL.NET"
   std::optional<std::string> before;  // what the file of the new name holds now
   std::string change;  // "networks copied from GENERAL.NET", ", replacing CHAT.NET" after it
   // Why no list file can be named after the new file name ("..\X"): the list cannot follow,
