@@ -94,6 +94,9 @@ class Application : private ControlHost {
   // a dropped list, which has the first word); returns whether it used the key.
   void OnKeyPreview(std::string_view window, std::function<bool(const InputEvent&)> handler);
 
+  // Called when a locked control refused a key, a paste or a click that would have changed it.
+  void OnLockedInput(std::function<void()> handler) { lockedRefusal_ = std::move(handler); }
+
   // Ends the program at once from inside a handler.
   [[noreturn]] void End(int exitCode);
 
@@ -148,6 +151,8 @@ class Application : private ControlHost {
   void DispatchMouse(const InputEvent& event);
   // Enter or Esc that the focused control did not use: the default or cancel button.
   bool PressDialogButton(Window& window, const InputEvent& event);
+  // Tells the locked-input handler when `control` refused the input it was just given.
+  void NoteRefusal(Control& control);
   void HandleResize();
   // Redraw, unless input is waiting that would replace the frame at once; then it is owed.
   void DrawUnlessInputWaits();
@@ -178,6 +183,7 @@ class Application : private ControlHost {
   std::map<HandlerKey, std::function<void()>> handlers_;
   std::map<HandlerKey, std::function<void(int&)>> keyHandlers_;
   std::function<void()> resizeHandler_;
+  std::function<void()> lockedRefusal_;
   std::function<EscPrefix::Clock::time_point()> clock_ = [] { return EscPrefix::Clock::now(); };
   EscPrefix escPrefix_;
   std::set<std::string, std::less<>> escPrefixWindows_;

@@ -141,6 +141,7 @@ bool ComboBox::HandleDroppedKey(const InputEvent& event) {
 
 bool ComboBox::HandleKey(const InputEvent& event) {
   if (dropped_) return HandleDroppedKey(event);
+  if (Locked()) return HandleLockedKey(event);
   if ((event.key == Key::Down && event.alt) || event.key == Key::F4) {
     Open();
     return true;
@@ -158,10 +159,24 @@ bool ComboBox::HandleKey(const InputEvent& event) {
   return used;
 }
 
+// Opening the list or stepping through it would choose another item.
+bool ComboBox::HandleLockedKey(const InputEvent& event) {
+  if (event.key == Key::Up || event.key == Key::Down || event.key == Key::F4) {
+    Refuse();
+    return true;
+  }
+  bool refused = false;
+  const bool used = editor_.HandleKeyLocked(event, EditWidth(), 1, refused);
+  if (refused) Refuse();
+  return used;
+}
+
 void ComboBox::HandleMouse(const InputEvent& event, int x, int /*y*/) {
   if (event.mouse != MouseAction::Click && event.mouse != MouseAction::DoubleClick) return;
   if (Width() > 1 && x == Width() - 1) {
-    if (dropped_) {
+    if (Locked()) {
+      Refuse();
+    } else if (dropped_) {
       dropped_ = false;
     } else {
       Open();

@@ -47,6 +47,7 @@ class ComboBox : public Control {
   Rect DropRect(int innerX, int innerY, int screenRows) const;
   void Choose(int index);
   bool HandleDroppedKey(const InputEvent& event);
+  bool HandleLockedKey(const InputEvent& event);
 
   TextEditor editor_;
   ItemList items_;

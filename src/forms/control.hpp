@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "forms/canvas.hpp"
 #include "forms/event.hpp"
@@ -49,6 +50,13 @@ class Control {
   void SetVisible(bool visible) { visible_ = visible; }
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled) { enabled_ = enabled; }
+  // A locked text or combo box looks and moves as ever (caret, selection, scrolling) but
+  // takes no change from the operator: a key, a paste or a click that would change it is
+  // refused, the text as it was, and the application told.
+  bool Locked() const { return locked_; }
+  void SetLocked(bool locked) { locked_ = locked; }
+  // Whether input was refused since the last call, which forgets it.
+  bool TakeRefusal() { return std::exchange(refused_, false); }
 
   Color BackColor() const { return backColor_; }
   void SetBackColor(Color color) { backColor_ = color & 15; }
@@ -129,6 +137,8 @@ class Control {
   void Raise(Event event);
   // Returns the code after the handlers (0 = swallowed).
   int RaiseKeyPress(int keyAscii);
+  // A locked control's input that would have changed it.
+  void Refuse() { refused_ = true; }
 
   // Colours of ordinary, disabled and highlighted text for this control.
   Cell Plain() const;
@@ -144,6 +154,8 @@ class Control {
   int tabIndex_;
   bool tabStop_;
   bool visible_, enabled_;
+  bool locked_ = false;
+  bool refused_ = false;
   Color backColor_, foreColor_;
   int borderStyle_;
   std::string help_;

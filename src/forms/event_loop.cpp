@@ -86,6 +86,11 @@ void Application::DispatchPaste(const std::string& text) {
   Window* window = ActiveWindow();
   if (window == nullptr || window->Cleared()) return;
   Control* control = window->Focused();
+  if (control != nullptr && control->Locked() && !control->OverlayOpen() &&
+      control->HandlePaste(text)) {
+    NoteRefusal(*control);
+    return;
+  }
   if (control != nullptr && !control->OverlayOpen() && control->HandlePaste(text)) return;
   // Elsewhere a paste is what typing it would be; a line break is one Enter.
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -133,8 +138,12 @@ void Application::DispatchKey(const InputEvent& event) {
     PressDialogButton(*window, event);
     return;
   }
+  // A locked control raises nothing while it refuses, so it is still there to be asked; any
+  // other may have closed its window.
+  const bool locked = control->Locked();
   if (!IsCharacterKey(event)) {
     control->HandleKey(event);
+    if (locked) NoteRefusal(*control);
     return;
   }
   // Every character key raises KeyPress first; the handler may change or swallow the code.
@@ -143,10 +152,20 @@ void Application::DispatchKey(const InputEvent& event) {
   if (after == 0 || !window->Loaded()) return;
   if (after == kKeyBackspace) {
     control->HandleKey(InputEvent::Special(Key::Backspace));
+    if (locked) NoteRefusal(*control);
     return;
   }
   const InputEvent typed = InputEvent::Char(static_cast<std::uint8_t>(after & 0xFF));
-  if (!control->HandleKey(typed)) PressDialogButton(*window, typed);
+  const bool used = control->HandleKey(typed);
+  if (locked) NoteRefusal(*control);
+  if (!used) PressDialogButton(*window, typed);
+}
+
+void Application::NoteRefusal(Control& control) {
+  if (control.TakeRefusal() && lockedRefusal_) {
+    const std::function<void()> handler = lockedRefusal_;
+    handler();
+  }
 }
 
 bool Application::PressDialogButton(Window& window, const InputEvent& event) {
@@ -196,8 +215,10 @@ void Application::DispatchMouse(const InputEvent& event) {
   Control* control = target->ControlAt(event.x, event.y);
   if (control == nullptr || !control->Enabled()) return;
   if (!wheel && control->CanFocus()) target->FocusControl(*control, FocusReason::Mouse);
+  const bool locked = control->Locked();
   control->HandleMouse(event, event.x - target->InnerLeft() - control->Left(),
                        event.y - target->InnerTop() - control->Top());
+  if (locked) NoteRefusal(*control);
 }
 
 void Application::HandleResize() {

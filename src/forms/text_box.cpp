@@ -66,6 +66,11 @@ bool TextBox::Filtered(const std::function<void(TextEditor&)>& edit) {
 bool TextBox::HandleKey(const InputEvent& event) {
   const Rect area = TextArea();
   bool changed = false;
+  if (Locked()) {
+    const bool used = editor_.HandleKeyLocked(event, area.w, area.h, changed);
+    if (changed) Refuse();
+    return used;
+  }
   const bool typed = event.key == Key::Char && !event.alt && !event.ctrl && event.ch >= 0x20;
   if (!typed || !accepts_) return editor_.HandleKey(event, area.w, area.h, changed);
   Filtered([&](TextEditor& e) { e.HandleKey(event, area.w, area.h, changed); });
@@ -73,6 +78,10 @@ bool TextBox::HandleKey(const InputEvent& event) {
 }
 
 bool TextBox::HandlePaste(const std::string& text) {
+  if (Locked()) {
+    Refuse();
+    return true;
+  }
   // A single line takes the first line of the paste; many lines take line breaks as CR LF.
   std::string bytes;
   for (std::size_t i = 0; i < text.size(); ++i) {

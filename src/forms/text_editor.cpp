@@ -90,6 +90,17 @@ void TextEditor::MoveLines(long delta) {
   MoveTo(LineStart(line) + std::min(pos.column, length));
 }
 
+bool TextEditor::HandleKeyLocked(const InputEvent& event, int cols, int rows, bool& refused) {
+  // Tried on a copy, so that whatever the key would do to the text is known before it is kept.
+  TextEditor probe = *this;
+  bool changed = false;
+  const bool used = probe.HandleKey(event, cols, rows, changed);
+  refused = changed;
+  if (changed) return true;
+  *this = std::move(probe);
+  return used;
+}
+
 bool TextEditor::HandleKey(const InputEvent& event, int cols, int rows, bool& changed) {
   changed = false;
   const LinePos pos = PosOf(caret_);

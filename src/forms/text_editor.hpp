@@ -33,6 +33,10 @@ class TextEditor {
   // An editing key for a view of `cols` by `rows` cells. Returns whether it used the key;
   // `changed` tells whether the text changed.
   bool HandleKey(const InputEvent& event, int cols, int rows, bool& changed);
+  // The same for a locked box: a key that moves (the caret, the selection, the view) is used,
+  // one that would change the text is not, and leaves everything as it was. Returns whether
+  // it used the key; `refused` tells whether it would have changed the text.
+  bool HandleKeyLocked(const InputEvent& event, int cols, int rows, bool& refused);
   // Pasted bytes at the caret (over the selection), as one edit; line breaks already CR LF.
   void InsertText(std::string_view bytes, int cols, int rows);
   // A click at a cell of the view places the caret.
