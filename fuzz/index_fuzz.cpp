@@ -17,6 +17,9 @@
 
 namespace {
 
+// The working index, where the program keeps it.
+const std::string kIndexName{brix::records::kIndexFileName};
+
 using brix::fuzz::Fail;
 using brix::fuzz::ScratchBoard;
 namespace records = brix::records;
@@ -29,7 +32,7 @@ void ReadAsShowDoes(const std::vector<records::IndexEntry>& entries) {
   const std::vector<records::GroupRecord> groups = brix::fuzz::BoardGroups();
   // No layout known: the index is read whole, as after a change by another program.
   records::IndexLayout layout;
-  brix::mainwindow::ShownBase shown(paths, groups, brix::fuzz::BoardJournal(), layout);
+  brix::mainwindow::ShownBase shown(paths, groups, &brix::fuzz::BoardJournal(), layout, kIndexName);
   for (std::size_t i = 0; i < entries.size() && i < kMostShown; ++i) {
     const auto read = shown.Read(entries[i]);
     if (read.outcome == brix::mainwindow::ShowOutcome::Shown && !shown.Entry()) {

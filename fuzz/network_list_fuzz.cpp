@@ -23,6 +23,9 @@
 
 namespace {
 
+// The working index, where the program keeps it.
+const std::string kIndexName{brix::records::kIndexFileName};
+
 using brix::fuzz::Fail;
 using brix::fuzz::ScratchBoard;
 namespace forms = brix::forms;
@@ -50,7 +53,8 @@ Board& TheBoard() {
     b.groups = brix::fuzz::BoardGroups();
     b.layout = records::RewriteIndex();
     b.entry = records::ReadIndex().at(0);
-    brix::mainwindow::ShownBase shown(b.paths, b.groups, brix::fuzz::BoardJournal(), b.layout);
+    brix::mainwindow::ShownBase shown(b.paths, b.groups, &brix::fuzz::BoardJournal(), b.layout,
+                                      kIndexName);
     shown.Read(b.entry);
     b.listFile = shown.ListName();
     std::replace(b.listFile.begin(), b.listFile.end(), '\\', '/');
@@ -90,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   ScratchBoard::Demo().Write(board.listFile, input);
   records::IndexLayout layout = board.layout;
-  brix::mainwindow::ShownBase shown(board.paths, board.groups, brix::fuzz::BoardJournal(), layout);
+  brix::mainwindow::ShownBase shown(board.paths, board.groups, &brix::fuzz::BoardJournal(), layout,
+                                    kIndexName);
   const brix::mainwindow::ShowRead read = shown.Read(board.entry);
   if (read.outcome != brix::mainwindow::ShowOutcome::Shown) Fail("Show did not show the base");
   if (!read.listText) Fail("Show read no list from a file that is there");

@@ -250,6 +250,17 @@ std::optional<std::string> ReadWholeFile(const HostDirectory& dir, const std::st
   return ReadAll(fd, opened, name, hostPath, most);
 }
 
+std::string MakePrivateFile(const std::string& directory, std::string_view prefix) {
+  std::string path = directory;
+  if (path.empty() || path.back() != '/') path += '/';
+  path += std::string(prefix) + "XXXXXX";
+  // mkstemp makes it with mode 0600, whatever the umask.
+  const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+  if (fd < 0) ThrowErrno(errno, directory, directory);
+  host::CloseQuietly(fd);
+  return path;
+}
+
 void DeleteFile(std::string_view name) {
   const std::string hostPath = BoardNames().Resolve(name);
   if (::unlink(hostPath.c_str()) != 0) ThrowErrno(errno, name, hostPath);

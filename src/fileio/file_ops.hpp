@@ -37,6 +37,11 @@ std::optional<std::string> ReadWholeFile(const HostDirectory& dir, const std::st
 // A missing file throws 53, a denied one 75.
 void DeleteFile(std::string_view name);
 
+// Makes a new empty file named `prefix` and six random characters in the host directory
+// `directory`, open to this process's user alone, and returns its host path: a working file of
+// the program's own outside the board. Throws the mapped error naming the directory.
+std::string MakePrivateFile(const std::string& directory, std::string_view prefix);
+
 // Rewrites a whole small file safely, under the write rule (write_rule.hpp): the new bytes go
 // to a temporary file in the same directory (".brix-new-" and six letters or digits, locked
 // while it is written), are flushed to disk and renamed over the old file, which keeps its

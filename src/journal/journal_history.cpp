@@ -25,6 +25,14 @@ std::vector<ReadEntry> ReadHistory(const fileio::OwnDirectory& directory) {
   return JoinedEntries(older.value_or(""), newer.value_or(""));
 }
 
+bool EndsUnfinished(const fileio::OwnDirectory& directory) {
+  // Recovery looks at the last entry of the newer generation alone, and so does this.
+  const std::optional<std::string> bytes =
+      directory.Read(kJournalFileName, JournalLimits{}.mostBytes);
+  const std::optional<ReadEntry> last = LastEntry(bytes.value_or(""));
+  return last && last->state == EntryState::Open;
+}
+
 const ReadEntry* FindEntry(const std::vector<ReadEntry>& history, std::uint64_t sequence) {
   const auto found = std::find_if(history.begin(), history.end(), [sequence](const ReadEntry& e) {
     return e.entry.sequence == sequence;

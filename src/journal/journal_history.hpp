@@ -21,6 +21,11 @@ std::vector<ReadEntry> JoinedEntries(std::string_view older, std::string_view ne
 // the journal's bound.
 std::vector<ReadEntry> ReadHistory(const fileio::OwnDirectory& directory);
 
+// Whether the journal in `directory` ends with an entry never marked done: a save or an apply
+// run interrupted, which the next editor or apply undoes. Throws FileError when the journal is
+// there and cannot be read (TooLargeError past JournalLimits::mostBytes).
+bool EndsUnfinished(const fileio::OwnDirectory& directory);
+
 // The entry numbered `sequence`, or nothing.
 const ReadEntry* FindEntry(const std::vector<ReadEntry>& history, std::uint64_t sequence);
 

@@ -96,17 +96,20 @@ bool MainWindow::FindInIndex(const SearchOptions& options) {
   HitChooser<FoundEntry> chooser(options.up);
   std::array<int, 256> seen{};
   std::size_t position = 0;
-  records::ForEachIndexEntry([&](const records::IndexEntryView& entry) {
-    const std::size_t i = position++;
-    const bool oneByte = entry.code.size() == 1;
-    const int rank = oneByte ? seen[static_cast<std::uint8_t>(entry.code[0])]++ : 0;
-    if (fromSelected && oneByte && entry.code == listedCode_ && rank == selected) chooser.From(i);
-    const std::int32_t recordNumber = entry.RecordNumber();
-    if (Matches(fileio::TrimRight(entry.longName), options) || fileNames.Of(recordNumber)) {
-      chooser.Match(
-          i, FoundEntry{std::string(entry.code), std::string(entry.longName), recordNumber, rank});
-    }
-  });
+  records::ForEachIndexEntry(
+      [&](const records::IndexEntryView& entry) {
+        const std::size_t i = position++;
+        const bool oneByte = entry.code.size() == 1;
+        const int rank = oneByte ? seen[static_cast<std::uint8_t>(entry.code[0])]++ : 0;
+        if (fromSelected && oneByte && entry.code == listedCode_ && rank == selected)
+          chooser.From(i);
+        const std::int32_t recordNumber = entry.RecordNumber();
+        if (Matches(fileio::TrimRight(entry.longName), options) || fileNames.Of(recordNumber)) {
+          chooser.Match(i, FoundEntry{std::string(entry.code), std::string(entry.longName),
+                                      recordNumber, rank});
+        }
+      },
+      files_.indexName);
   const auto hit = chooser.Result();
   if (!hit || hit->found.code.size() != 1) return false;  // a code of no group the window knows
   const FoundEntry& found = hit->found;

@@ -16,12 +16,13 @@
 namespace brix::mainwindow {
 
 MainWindow::MainWindow(forms::Application& app, const records::SystemPaths& paths,
-                       StartupFiles& files, journal::Journal& journal, std::string_view busyNotice)
+                       StartupFiles& files, journal::Journal* journal, std::string_view busyNotice)
     : app_(app),
       paths_(paths),
       files_(files),
+      readOnly_(journal == nullptr),
       busyNotice_(busyNotice),
-      shown_(paths, groups_, journal, index_),
+      shown_(paths, groups_, journal, index_, files.indexName),
       find_(app, [this](const SearchOptions& options) { return FindInIndex(options); }),
       help_(app) {}
 
@@ -48,6 +49,7 @@ void MainWindow::Register() {
   help_.Register();
   app_.OnKeyPreview(kForm1,
                     [this](const forms::InputEvent& event) { return HandleWindowKey(event); });
+  if (readOnly_) app_.OnLockedInput([this] { app_.SetStatusMessage(std::string(kReadOnlyLine)); });
   app_.SetStatusMark([this] {
     return FieldsChanged() ? forms::StatusMark{"Changed", "Alt+V saves, F5 reverts"}
                            : forms::StatusMark{};
@@ -75,11 +77,11 @@ void MainWindow::Open() {
   const std::vector<records::GroupRecord>& groups = groups_;
   for (const records::GroupRecord& group : groups) form[kGroups].AddItem(group.BoxItem());
   fileio::RecordFile& bases = Opened(files_.bases, files_.basesError, records::kBasesFileName);
-  fileio::TextLineFile& index = Opened(files_.index, files_.indexError, records::kIndexFileName);
+  fileio::TextLineFile& index = Opened(files_.index, files_.indexError, files_.indexName);
   index_ = records::WriteIndex(index, groups, bases);
   files_.CloseAll();
   // Only the index as written is read by its layout; a failure here leaves it read whole.
-  fileio::Attempt([&] { records::NoteIndexWritten(index_); });
+  fileio::Attempt([&] { records::NoteIndexWritten(index_, files_.indexName); });
 
   // An empty group box has no first item to choose: the base list simply stays empty.
   if (form[kGroups].ListCount() > 0) form[kGroups].SetListIndex(0);
@@ -89,8 +91,15 @@ void MainWindow::Open() {
 
   LayOut();
   AttachFieldHelp(form);
+  if (readOnly_) MakeReadOnly();
   app_.SetStatusHints(kMainWindowHints);
   app_.Unload(busyNotice_);
+}
+
+void MainWindow::MakeReadOnly() {
+  forms::Window& form = Form();
+  form.SetCaption(" " + fileio::Trim(form.Caption()) + " (read-only) ");
+  for (const FieldBinding& binding : FieldBindings()) form[binding.box].SetLocked(true);
 }
 
 void MainWindow::ListGroup() {
@@ -103,11 +112,14 @@ void MainWindow::ListGroup() {
   // Only an index read to its end fills the list: one cut short lists nothing.
   std::vector<std::string> names;
   std::vector<std::int32_t> recordNumbers;
-  records::ForEachIndexEntryOf(index_, listedCode_, [&](const records::IndexEntryView& entry) {
-    if (entry.code != listedCode_) return;
-    names.emplace_back(entry.longName);
-    recordNumbers.push_back(entry.RecordNumber());
-  });
+  records::ForEachIndexEntryOf(
+      index_, listedCode_,
+      [&](const records::IndexEntryView& entry) {
+        if (entry.code != listedCode_) return;
+        names.emplace_back(entry.longName);
+        recordNumbers.push_back(entry.RecordNumber());
+      },
+      files_.indexName);
   for (std::string& name : names) list.AddItem(std::move(name));
   listedRecords_ = std::move(recordNumbers);
   MarkShownBase();
@@ -128,7 +140,7 @@ void MainWindow::DescribeNetworkList(forms::Window& form, const std::string& nam
 
 void MainWindow::Quit() {
   if (!EditsMayGo()) return;
-  fileio::DeleteFile(records::kIndexFileName);
+  fileio::DeleteFile(files_.indexName);
   files_.CloseAll();
   Form().ClearInner();
   app_.End(0);

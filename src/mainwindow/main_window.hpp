@@ -22,13 +22,18 @@ struct InputEvent;
 
 namespace brix::mainwindow {
 
+// What the read-only view says of a key that would change a field, and of Save.
+inline constexpr std::string_view kReadOnlyLine = "Read-only view: nothing can be changed";
+
 // The main window's module: its design, its routines and the state they share for the run.
 class MainWindow {
  public:
   // `busyNotice` names the window shown while the window opens (the busy notice lives in a
-  // layer of its own, which this one does not include). Every save goes through `journal`.
+  // layer of its own, which this one does not include). Every save goes through `journal`;
+  // without one the window is the read-only view: it shows and finds as ever, and changes and
+  // saves nothing.
   MainWindow(forms::Application& app, const records::SystemPaths& paths, StartupFiles& files,
-             journal::Journal& journal, std::string_view busyNotice);
+             journal::Journal* journal, std::string_view busyNotice);
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
@@ -75,6 +80,8 @@ class MainWindow {
   std::optional<std::string> FollowSave();
   void Quit();    // Command2's click
   void LayOut();  // the window fitted to the screen's height
+  // The read-only view's title, and its boxes locked.
+  void MakeReadOnly();
   // The File Name and Networks help for the list `name`; `notShown` says why a list that may
   // be there is not shown (its directory unreachable, or the list too large).
   void DescribeNetworkList(forms::Window& form, const std::string& name, bool present,
@@ -83,6 +90,7 @@ class MainWindow {
   forms::Application& app_;
   const records::SystemPaths& paths_;
   StartupFiles& files_;
+  bool readOnly_;
   std::string busyNotice_;
   // List1's items are the long names of the chosen group's entries. Beside them only what
   // else names each item's entry: the code the list was filled for, and record numbers.

@@ -31,6 +31,10 @@ std::string WhatIsNotWritten(const journal::WriteOutcome& outcome) {
 }  // namespace
 
 void MainWindow::SaveBase() {
+  if (readOnly_) {
+    app_.SetStatusMessage(std::string(kReadOnlyLine));
+    return;
+  }
   if (!shown_.Entry()) {
     app_.MessageBox(
         "No base is shown, so nothing was saved.\r\nChoose a base in the list and "

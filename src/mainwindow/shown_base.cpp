@@ -48,10 +48,12 @@ ShowRead ShownBase::Read(const records::IndexEntry& wanted) {
   // The index is read afresh: the chosen entry must still be in it.
   std::optional<records::IndexEntry> found;
   if (auto error = fileio::Attempt([&] {
-        records::ForEachIndexEntryOf(index_, wanted.code,
-                                     [&](const records::IndexEntryView& entry) {
-                                       if (!found && SameEntry(entry, wanted)) found = entry.Copy();
-                                     });
+        records::ForEachIndexEntryOf(
+            index_, wanted.code,
+            [&](const records::IndexEntryView& entry) {
+              if (!found && SameEntry(entry, wanted)) found = entry.Copy();
+            },
+            indexName_);
       })) {
     return {error->Code() == fileio::ErrorCode::FileNotFound ? ShowOutcome::IndexMissing
                                                              : ShowOutcome::NotShown,
@@ -221,15 +223,18 @@ bool ShownBase::FollowIndex() {
       next.qwkNumber == entry_->qwkNumber) {
     return false;
   }
-  index_ = records::RewriteIndex();
+  index_ = records::RewriteIndex(indexName_);
   // The group's type letter comes from the index; a group code that matches no group has no
   // entry there, and the base keeps the letter it had.
   std::optional<records::IndexEntry> found;
-  records::ForEachIndexEntryOf(index_, next.code, [&](const records::IndexEntryView& entry) {
-    if (!found && entry.RecordNumber() == next.recordNumber && entry.code == next.code) {
-      found = entry.Copy();
-    }
-  });
+  records::ForEachIndexEntryOf(
+      index_, next.code,
+      [&](const records::IndexEntryView& entry) {
+        if (!found && entry.RecordNumber() == next.recordNumber && entry.code == next.code) {
+          found = entry.Copy();
+        }
+      },
+      indexName_);
   entry_ = found ? *found : next;
   return true;
 }
@@ -243,7 +248,7 @@ journal::WriteOutcome ShownBase::Write(fileio::RecordFile& bases,
     write.list.emplace(NetworkListOf(updated));
     write.listText = *listText;
   }
-  journal::WriteOutcome outcome = journal::WriteBases(journal_, "window", bases, {write});
+  journal::WriteOutcome outcome = journal::WriteBases(*journal_, "window", bases, {write});
   if (outcome.result == journal::WriteResult::Written ||
       outcome.result == journal::WriteResult::NotConfirmed) {
     known_.record = updated;

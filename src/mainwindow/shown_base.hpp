@@ -73,11 +73,12 @@ struct SaveResult {
 class ShownBase {
  public:
   // `groups` are the window's groups, which decide the kind of a base whose group a merge
-  // takes from disk; every save goes through `journal`; `index` is where the working index
-  // holds each group's entries, which FollowIndex keeps up with the index it writes.
+  // takes from disk; every save goes through `journal` (none in the read-only view, which saves
+  // nothing); `index` is where the working index `indexName` holds each group's entries, which
+  // FollowIndex keeps up with the index it writes. Both outlive this.
   ShownBase(const records::SystemPaths& paths, const std::vector<records::GroupRecord>& groups,
-            journal::Journal& journal, records::IndexLayout& index)
-      : paths_(paths), groups_(groups), journal_(journal), index_(index) {}
+            journal::Journal* journal, records::IndexLayout& index, const std::string& indexName)
+      : paths_(paths), groups_(groups), journal_(journal), index_(index), indexName_(indexName) {}
 
   // Forgets the base shown, then reads the base of `wanted` as it is on disk now: the entry
   // must still be in the index (read afresh, its group's entries only) and its record
@@ -137,8 +138,9 @@ class ShownBase {
 
   const records::SystemPaths& paths_;
   const std::vector<records::GroupRecord>& groups_;
-  journal::Journal& journal_;
+  journal::Journal* journal_;
   records::IndexLayout& index_;
+  const std::string& indexName_;
   std::optional<records::IndexEntry> entry_;
   BaseOnDisk known_;
   std::string listName_;

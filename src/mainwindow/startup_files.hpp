@@ -7,6 +7,7 @@
 #include "fileio/error_code.hpp"
 #include "fileio/record_file.hpp"
 #include "fileio/text_line_file.hpp"
+#include "records/index_entry.hpp"
 
 namespace brix::mainwindow {
 
@@ -15,7 +16,9 @@ namespace brix::mainwindow {
 struct StartupFiles {
   std::optional<fileio::RecordFile> bases;    // database.cfg
   std::optional<fileio::RecordFile> groups;   // DBGROUP.CFG
-  std::optional<fileio::TextLineFile> index;  // nettemp.dat, new and empty
+  std::optional<fileio::TextLineFile> index;  // the working index, new and empty
+  // nettemp.dat, or the read-only view's private file outside the board
+  std::string indexName{records::kIndexFileName};
   std::optional<fileio::FileError> basesError;
   std::optional<fileio::FileError> groupsError;
   std::optional<fileio::FileError> indexError;

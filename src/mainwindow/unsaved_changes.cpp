@@ -17,7 +17,8 @@ bool MainWindow::FieldsChanged() {
 }
 
 bool MainWindow::EditsMayGo() {
-  if (!FieldsChanged()) return true;
+  // The view holds no edits: its boxes take none.
+  if (readOnly_ || !FieldsChanged()) return true;
   std::string fields;
   for (std::string_view caption : shown_.EditedFields(BoxTexts(Form()))) {
     fields += (fields.empty() ? "" : ", ") + std::string(caption);

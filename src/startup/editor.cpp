@@ -5,6 +5,7 @@
 #include "fileio/file_ops.hpp"
 #include "fileio/fixed_text.hpp"
 #include "fileio/termination_hold.hpp"
+#include "journal/journal_history.hpp"
 #include "journal/recovery.hpp"
 #include "mainwindow/error_rule.hpp"
 #include "mainwindow/form1_template.hpp"
@@ -24,7 +25,16 @@ using fileio::RecordFile;
 using fileio::TextLineFile;
 
 Editor::Editor(forms::Display& display, journal::Journal& journal)
-    : app_(display), journal_(journal), main_(app_, paths_, files_, journal, waiting::kWaiting) {
+    : Editor(display, &journal, "") {}
+
+Editor::Editor(forms::Display& display, std::string indexDirectory)
+    : Editor(display, nullptr, std::move(indexDirectory)) {}
+
+Editor::Editor(forms::Display& display, journal::Journal* journal, std::string indexDirectory)
+    : app_(display),
+      journal_(journal),
+      indexDirectory_(std::move(indexDirectory)),
+      main_(app_, paths_, files_, journal, waiting::kWaiting) {
   waiting::RegisterWaiting(app_);
   main_.Register();
 }
@@ -33,13 +43,13 @@ Editor::Editor(forms::Display& display, journal::Journal& journal)
 // through its own file operations. A definition file that the write rule refuses is no such
 // failure: the program must not go on with it, and ends.
 bool Editor::OpenBoardFiles() {
+  const Access access = journal_ != nullptr ? Access::ReadWrite : Access::ReadOnly;
   files_.basesError = Attempt([&] {
-    files_.bases = RecordFile::Open(records::kBasesFileName, records::MessageBaseRecord::kSize,
-                                    Access::ReadWrite);
+    files_.bases =
+        RecordFile::Open(records::kBasesFileName, records::MessageBaseRecord::kSize, access);
   });
   files_.groupsError = Attempt([&] {
-    files_.groups =
-        RecordFile::Open(records::kGroupsFileName, records::GroupRecord::kSize, Access::ReadWrite);
+    files_.groups = RecordFile::Open(records::kGroupsFileName, records::GroupRecord::kSize, access);
   });
   for (const auto& error : {files_.basesError, files_.groupsError}) {
     if (error && !error->Refusal().empty()) {
@@ -48,20 +58,7 @@ bool Editor::OpenBoardFiles() {
       return false;
     }
   }
-  {
-    // A signal that ends the program removes the index as Quit does: from the moment it is
-    // made, never one left from before.
-    const fileio::TerminationHold hold;
-    Attempt([] { fileio::DeleteFile(records::kIndexFileName); });
-    // Made new, so that nothing planted under its name after the delete is ever written.
-    files_.indexError =
-        Attempt([&] { files_.index = TextLineFile::CreateOutput(records::kIndexFileName); });
-    if (!files_.indexError) {
-      Attempt([] {
-        fileio::RemoveOnTermination(fileio::BoardNames().Resolve(records::kIndexFileName));
-      });
-    }
-  }
+  MakeIndex();
   Attempt([&] {
     RecordFile systemPaths = RecordFile::Open(records::kSystemPathsFileName,
                                               records::SystemPaths::kSize, Access::ReadOnly);
@@ -69,7 +66,8 @@ bool Editor::OpenBoardFiles() {
   });
   // A save killed between writing a list's temporary file (or the index's, in the board's
   // own directory) and renaming it left that file behind; the board lock makes this editor the
-  // only one that could be writing one now.
+  // only one that could be writing one now. The view holds no lock: they may be the editor's.
+  if (journal_ == nullptr) return true;
   Attempt([&] {
     if (!fileio::Trim(paths_.NetworkListDir()).empty()) {
       fileio::RemoveTemporaryFiles(
@@ -80,10 +78,48 @@ bool Editor::OpenBoardFiles() {
   return true;
 }
 
+void Editor::MakeIndex() {
+  // A signal that ends the program removes the index as Quit does: from the moment it is
+  // made, never one left from before.
+  const fileio::TerminationHold hold;
+  if (journal_ != nullptr) {
+    Attempt([] { fileio::DeleteFile(records::kIndexFileName); });
+    // Made new, so that nothing planted under its name after the delete is ever written.
+    files_.indexError =
+        Attempt([&] { files_.index = TextLineFile::CreateOutput(records::kIndexFileName); });
+  } else {
+    // No name of the board's ever stands for the view's index, even when it cannot be made.
+    files_.indexName.clear();
+    files_.indexError = Attempt([&] {
+      privateIndex_ = fileio::MakePrivateFile(indexDirectory_, "brixdbm-view-");
+      files_.indexName = privateIndex_;
+      files_.index = TextLineFile::OpenOutput(files_.indexName);
+    });
+  }
+  if (!files_.indexError) {
+    Attempt([&] { fileio::RemoveOnTermination(fileio::BoardNames().Resolve(files_.indexName)); });
+  }
+}
+
+void Editor::SayInterruptedSave() {
+  std::string line;
+  bool unfinished = false;
+  if (auto error = fileio::Attempt([&] {
+        if (const auto directory = fileio::OwnDirectory::OpenExisting()) {
+          unfinished = journal::EndsUnfinished(*directory);
+        }
+      })) {
+    line = "The journal could not be read: " + mainwindow::DescribeError(*error);
+  } else if (unfinished) {
+    line = "a save was interrupted; the editor will undo it when it next opens";
+  }
+  if (!line.empty()) app_.MessageBox(line, forms::MessageBoxButtons::Ok, " Interrupted save ");
+}
+
 void Editor::UndoInterruptedSave() {
   std::vector<std::string> lines;
   if (auto error = fileio::Attempt([&] {
-        if (const auto recovery = journal::RecoverUnfinished(journal_)) {
+        if (const auto recovery = journal::RecoverUnfinished(*journal_)) {
           // The box shows every byte as its glyph, as the window shows the board's texts.
           lines = journal::RecoveryLines(*recovery,
                                          [](std::string_view text) { return std::string(text); });
@@ -98,7 +134,11 @@ void Editor::UndoInterruptedSave() {
 }
 
 std::optional<int> Editor::Start() {
-  UndoInterruptedSave();
+  if (journal_ != nullptr) {
+    UndoInterruptedSave();
+  } else {
+    SayInterruptedSave();
+  }
   app_.Show(waiting::kWaiting);
   if (!OpenBoardFiles()) {
     files_.CloseAll();
@@ -125,6 +165,8 @@ int Editor::StartAndRun() {
   // does, and a file of the index's name may then be the next editor's: a signal from now on
   // removes nothing.
   fileio::RemoveOnTermination("");
+  // The view's index is its own alone, however the window ended.
+  if (!privateIndex_.empty()) Attempt([&] { fileio::DeleteFile(privateIndex_); });
   return exitCode;
 }
 

@@ -27,7 +27,8 @@ enum LongOnly {
   kNoMouse,
   kHistory,
   kUndo,
-  kJson
+  kJson,
+  kReadOnly
 };
 
 const option kLongOptions[] = {
@@ -46,6 +47,7 @@ const option kLongOptions[] = {
     // Optional for the same reason: `--undo --dry-run 17`.
     {"undo", optional_argument, nullptr, kUndo},
     {"json", no_argument, nullptr, kJson},
+    {"read-only", no_argument, nullptr, kReadOnly},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -170,6 +172,10 @@ std::optional<UsageError> TakeOption(int c, char** argv, Scan& scan) {
     case kNoMouse:
       options.mouse = false;
       break;
+    case 'R':
+    case kReadOnly:
+      options.readOnly = true;
+      break;
     case 'C':
     case kDirectory:
       options.directory = optarg;
@@ -198,7 +204,7 @@ std::variant<Options, UsageError> ParseOptions(int argc, char** argv) {
   Scan scan;
   int c = 0;
   // '-': operands come back in their place on the line, as 1, whatever POSIXLY_CORRECT says.
-  while ((c = getopt_long(argc, argv, "-:C:hV", kLongOptions, nullptr)) != -1) {
+  while ((c = getopt_long(argc, argv, "-:C:hRV", kLongOptions, nullptr)) != -1) {
     if (auto error = TakeOption(c, argv, scan)) return *error;
   }
   for (int i = optind; i < argc; ++i) {  // after "--"
@@ -206,9 +212,9 @@ std::variant<Options, UsageError> ParseOptions(int argc, char** argv) {
   }
   if (scan.waiting) return UsageError{"option " + scan.waiting->first + " needs a value"};
   const Options& options = scan.options;
-  if (int(options.dump) + int(options.check) + int(!options.apply.empty()) + int(options.history) +
-          int(options.undo.has_value()) >
-      1) {
+  const int modes = int(options.dump) + int(options.check) + int(!options.apply.empty()) +
+                    int(options.history) + int(options.undo.has_value());
+  if (modes > 1) {
     return UsageError{
         "--dump, --check, --apply, --history and --undo are separate modes; give one"};
   }
@@ -217,6 +223,9 @@ std::variant<Options, UsageError> ParseOptions(int argc, char** argv) {
   }
   if (options.json && !options.check && options.apply.empty() && !options.history) {
     return UsageError{"--json goes with --check, --apply or --history"};
+  }
+  if (options.readOnly && modes > 0) {
+    return UsageError{"--read-only opens the window; it goes with no other mode"};
   }
   return options;
 }
@@ -236,7 +245,7 @@ std::string UsageLine(const std::string& problem) {
 std::string UsageText() {
   return std::string("Usage: ") + kProgramName +
          " [-C DIR] [--drive X=DIR]... [--no-mouse]\n"
-         "               [--dump | --check | --history | --apply FILE [--dry-run]\n"
+         "               [-R | --dump | --check | --history | --apply FILE [--dry-run]\n"
          "                | --undo N [--dry-run]] [--json]\n"
          "       " +
          kProgramName +
@@ -246,6 +255,8 @@ std::string UsageText() {
          "  -C DIR, --directory DIR  work in DIR as if started there\n"
          "  --drive X=DIR            resolve the board's paths on drive X: under DIR\n"
          "                           (repeatable)\n"
+         "  -R, --read-only          open the window only to look, beside an editor of\n"
+         "                           the board: no lock, nothing of the board written\n"
          "  --dump                   print the board's groups and bases as JSON and touch\n"
          "                           no file\n"
          "  --apply FILE             write the bases to match FILE, JSON as --dump\n"

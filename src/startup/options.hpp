@@ -19,6 +19,7 @@ struct Options {
   std::optional<std::uint64_t> undo;  // --undo N: the journal entry to undo
   bool dryRun = false;
   bool json = false;      // --json: --check, --apply and --history print JSON lines
+  bool readOnly = false;  // -R: the window to look, beside an editor
   bool mouse = true;      // --no-mouse: the terminal keeps the mouse
   std::string directory;  // -C: work there as if started there
   std::vector<std::pair<char, std::string>> drives;  // --drive X=DIR, drive letters upper-case

@@ -86,7 +86,51 @@ int Reported(Mode mode) {
   return report.Finish(status, std::cerr);
 }
 
-int RunInTerminal(const char* program, bool mouse) {
+// The window on the terminal: the editor with `journal`, or without one the read-only view,
+// whose index goes to `indexDirectory`.
+int RunWindow(const char* program, bool mouse, journal::Journal* journal,
+              const std::string& indexDirectory) {
+  forms::terminal::CursesOptions curses;
+  curses.mouse = mouse;
+  std::unique_ptr<CursesDisplay> display = CursesDisplay::Open(curses);
+  if (!display) {
+    std::cerr << program << ": cannot use this terminal (is TERM set?)\n";
+    return kUsageExit;
+  }
+  forms::terminal::SetEndSignalHook(fileio::RemoveTerminationFile);
+  int status = 0;
+  std::string refusal;
+  {
+    std::optional<Editor> editor;
+    if (journal != nullptr) {
+      editor.emplace(*display, *journal);
+    } else {
+      editor.emplace(*display, indexDirectory);
+    }
+    status = editor->StartAndRun();
+    refusal = editor->StartupRefusal();
+  }
+  // Said once the terminal is given back, where the operator will read it.
+  display.reset();
+  if (!refusal.empty()) {
+    std::cerr << program << ": " << codepage::EscapedText(refusal, codepage::TextOrigin::Host)
+              << "\n";
+  }
+  return status;
+}
+
+// The view takes no lock and makes nothing in the board: it only asks whether there is one.
+int RunView(const char* program, bool mouse, const std::string& indexDirectory) {
+  if (!records::HoldsBoard()) {
+    std::cerr << program << ": "
+              << codepage::EscapedText(records::NoBoardRefusal(), codepage::TextOrigin::Host)
+              << "\n";
+    return batch::kRefused;
+  }
+  return RunWindow(program, mouse, nullptr, indexDirectory);
+}
+
+int RunInTerminal(const char* program, bool mouse, const std::optional<std::string>& view) {
   // Asked before curses takes the terminal, so that one too small is refused before any file
   // is touched.
   const auto [columns, rows] = forms::terminal::TerminalSize();
@@ -109,6 +153,7 @@ int RunInTerminal(const char* program, bool mouse) {
               << CursesDisplay::kMinRows << " rows\n";
     return kUsageExit;
   }
+  if (view) return RunView(program, mouse, *view);
   // Before the first board file is touched, and held until the process ends, when the kernel
   // drops it.
   auto claim = records::ClaimBoard();
@@ -128,28 +173,16 @@ int RunInTerminal(const char* program, bool mouse) {
               << "; nothing was written\n";
     return batch::kFileFailed;
   }
-  forms::terminal::CursesOptions curses;
-  curses.mouse = mouse;
-  std::unique_ptr<CursesDisplay> display = CursesDisplay::Open(curses);
-  if (!display) {
-    std::cerr << program << ": cannot use this terminal (is TERM set?)\n";
-    return kUsageExit;
-  }
-  forms::terminal::SetEndSignalHook(fileio::RemoveTerminationFile);
-  int status = 0;
-  std::string refusal;
-  {
-    Editor editor(*display, *journal);
-    status = editor.StartAndRun();
-    refusal = editor.StartupRefusal();
-  }
-  // Said once the terminal is given back, where the operator will read it.
-  display.reset();
-  if (!refusal.empty()) {
-    std::cerr << program << ": " << codepage::EscapedText(refusal, codepage::TextOrigin::Host)
-              << "\n";
-  }
-  return status;
+  return RunWindow(program, mouse, &*journal, "");
+}
+
+// $TMPDIR, or the system's temporary directory, named from where the program was started.
+std::string TemporaryDirectory() {
+  const char* set = std::getenv("TMPDIR");
+  const std::string dir = set != nullptr && *set != '\0' ? set : "/tmp";
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(dir, error);
+  return error ? dir : absolute.string();
 }
 
 }  // namespace
@@ -182,6 +215,8 @@ int Main(int argc, char** argv) {
     const std::filesystem::path absolute = std::filesystem::absolute(applyInput, error);
     if (!error) applyInput = absolute.string();
   }
+  std::optional<std::string> view;
+  if (options.readOnly) view = TemporaryDirectory();
   if (int failed = ApplyDirectoryOptions(options); failed != 0) return failed;
   // The reports only read: another editor on the board does not stop them.
   if (options.dump) return Reported([] { return batch::DumpBoard(std::cout); });
@@ -201,7 +236,7 @@ int Main(int argc, char** argv) {
       return batch::ApplyToBoard(applyInput, options.dryRun, std::cin, std::cout, std::cerr, form);
     });
   }
-  return RunInTerminal(program, MouseWanted(options));
+  return RunInTerminal(program, MouseWanted(options), view);
 }
 
 }  // namespace brix::startup
