@@ -256,7 +256,7 @@ std::string MakePrivateFile(const std::string& directory, std::string_view prefi
   path += std::string(prefix) + "XXXXXX";
   // mkstemp makes it with mode 0600, whatever the umask.
   const int fd = ::mkostemp(path.data(), O_CLOEXEC);
-  if (fd < 0) ThrowErrno(errno, directory, directory);
+  if (fd < 0) ThrowErrno(errno, directory, path);
   host::CloseQuietly(fd);
   return path;
 }

@@ -126,5 +126,30 @@ TEST(TemporaryFiles, AMissingDirectoryIsAnErrorAndMadeNowhere) {
   EXPECT_TRUE(root.Entries().empty());
 }
 
+// The read-only view's working index: new, empty, its user's alone, whatever the umask, and a
+// name of its own each time, never a file of the start-up's clean-up naming.
+TEST(TemporaryFiles, APrivateFileIsNewEmptyAndItsUsersAlone) {
+  const test::TempDir dir;
+  const mode_t umask = ::umask(0);
+  const std::string first = MakePrivateFile(dir.Path().string(), "brixdbm-view-");
+  const std::string second = MakePrivateFile(dir.Path().string() + "/", "brixdbm-view-");
+  ::umask(umask);
+  EXPECT_NE(first, second);
+  for (const std::string& path : {first, second}) {
+    EXPECT_EQ(std::filesystem::path(path).parent_path(), dir.Path()) << path;
+    EXPECT_TRUE(std::filesystem::path(path).filename().string().starts_with("brixdbm-view-"));
+    struct stat info {};
+    ASSERT_EQ(::lstat(path.c_str(), &info), 0) << path;
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_mode & 07777, 0600u) << path;
+    EXPECT_EQ(info.st_uid, ::geteuid());
+    EXPECT_EQ(info.st_size, 0);
+  }
+  EXPECT_EQ(RemoveTemporaryFiles(dir.Path().string()), 0);
+  EXPECT_EQ(dir.Entries().size(), 2u);
+  EXPECT_EQ(test::RaisedCode([&] { MakePrivateFile(dir / "missing", "brixdbm-view-"); }),
+            static_cast<int>(ErrorCode::PathNotFound));
+}
+
 }  // namespace
 }  // namespace brix::fileio

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "journal/journal_frames.hpp"
+#include "test_support/temp_dir.hpp"
 
 namespace brix::journal {
 namespace {
@@ -54,6 +55,40 @@ TEST(JournalHistory, OlderGenerationFirstEachEntryOnce) {
   ASSERT_NE(FindEntry(joined, 2), nullptr);
   EXPECT_EQ(FindEntry(joined, 2)->entry.bases.at(0).record, 2);
   EXPECT_EQ(FindEntry(joined, 5), nullptr);
+}
+
+// What recovery would undo, read as the read-only view reads it: without making, locking or
+// changing anything.
+TEST(JournalHistory, AnUnfinishedLastEntryIsSeenWithoutAWrite) {
+  JournalEntry open;
+  open.sequence = 3;
+  open.mode = "window";
+  const std::string unfinished = Frame(EncodeEntry(open));
+  struct Case {
+    const char* what;
+    std::string journal;
+    bool ends;
+  };
+  const Case cases[] = {
+      {"an empty journal", "", false},
+      {"every entry done", Entries(1, 2), false},
+      {"the last one never marked", Entries(1, 2) + unfinished, true},
+      {"only the last counts",
+       unfinished + Frame(EncodeMark({3, EntryState::RolledBack, ""})) + Entries(4, 4), false},
+      {"a torn tail after a done entry", Entries(1, 1) + unfinished.substr(0, 9), false},
+  };
+  for (const Case& c : cases) {
+    const test::TempDir board;
+    board.Write(".brixdbm/journal", c.journal);
+    const auto directory = fileio::OwnDirectory::OpenExisting(board.Path().string());
+    ASSERT_TRUE(directory.has_value()) << c.what;
+    EXPECT_EQ(EndsUnfinished(*directory), c.ends) << c.what;
+    EXPECT_EQ(board.Read(".brixdbm/journal"), c.journal) << c.what;
+  }
+  const test::TempDir noJournal;
+  noJournal.MakeDir(".brixdbm");
+  EXPECT_FALSE(EndsUnfinished(*fileio::OwnDirectory::OpenExisting(noJournal.Path().string())));
+  EXPECT_EQ(noJournal.Entries(".brixdbm"), std::vector<std::string>{});
 }
 
 }  // namespace

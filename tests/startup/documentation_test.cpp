@@ -169,9 +169,9 @@ TEST(CompletionTest, CompletesWhatEachOptionTakes) {
       {{"--d"}, "--directory\n--drive\n--dry-run\n--dump\n"},
       {{"-"},
        "--apply\n--check\n--directory\n--drive\n--dry-run\n--dump\n--help\n--history\n--json\n"
-       "--no-mouse\n--undo\n"
+       "--no-mouse\n--read-only\n--undo\n"
        "--version\n"
-       "-C\n-V\n-h\n"},
+       "-C\n-R\n-V\n-h\n"},
       {{"-C", "bo"}, "boards\n"},
       {{"-C", "boards/"}, "boards/a\nboards/b\n"},
       {{"--directory", "=", "bo"}, "boards\n"},

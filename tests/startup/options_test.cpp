@@ -38,6 +38,10 @@ TEST(OptionsTest, EveryOptionIsRead) {
   EXPECT_TRUE(o.dump && o.help && o.version);
   EXPECT_FALSE(o.mouse);
   EXPECT_TRUE(std::get<Options>(Parse({})).mouse);
+  for (const char* readOnly : {"-R", "--read-only", "--read"}) {
+    EXPECT_TRUE(std::get<Options>(Parse({readOnly, "-C", "/srv/board"})).readOnly) << readOnly;
+  }
+  EXPECT_FALSE(std::get<Options>(Parse({})).readOnly);
 }
 
 TEST(OptionsTest, ShortAndLongFormsMeanTheSame) {
@@ -160,6 +164,10 @@ TEST(OptionsTest, BadCommandLinesAreUsageErrors) {
       {{"--history", "--check"},
        "--dump, --check, --apply, --history and --undo are separate modes; give one"},
       {{"--history", "--dry-run"}, "--dry-run goes with --apply or --undo"},
+      {{"-R", "--dump"}, "--read-only opens the window; it goes with no other mode"},
+      {{"--apply=-", "--read-only"}, "--read-only opens the window; it goes with no other mode"},
+      {{"--read-only", "--undo", "2"}, "--read-only opens the window; it goes with no other mode"},
+      {{"--read-only=1"}, "option --read-only takes no value"},
       {{"--history=3"}, "option --history takes no value"},
       {{"--undo"}, "option --undo needs a value"},
       {{"--undo", "--dry-run"}, "option --undo needs a value"},
