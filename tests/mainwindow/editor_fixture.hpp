@@ -39,6 +39,15 @@ class EditorFixture {
     editor_ = std::make_unique<startup::Editor>(display_, OpenJournal());
     return editor_->StartAndRun();
   }
+  // The read-only view instead, its index in `indexDirectory`; no journal, no lock.
+  std::optional<int> StartView(const std::string& indexDirectory) {
+    editor_ = std::make_unique<startup::Editor>(display_, indexDirectory);
+    return editor_->Start();
+  }
+  int StartViewAndRun(const std::string& indexDirectory) {
+    editor_ = std::make_unique<startup::Editor>(display_, indexDirectory);
+    return editor_->StartAndRun();
+  }
   // The board's journal, as the program opens it with the lock.
   journal::Journal& Journal() { return *journal_; }
 
