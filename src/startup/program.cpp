@@ -98,6 +98,8 @@ int RunWindow(const char* program, bool mouse, journal::Journal* journal,
     return kUsageExit;
   }
   forms::terminal::SetEndSignalHook(fileio::RemoveTerminationFile);
+  // The view's index is a file of its own outside the board, which nothing would ever remove.
+  if (journal == nullptr) forms::terminal::SetCrashSignalHook(fileio::RemoveTerminationFile);
   int status = 0;
   std::string refusal;
   {

@@ -29,6 +29,7 @@ struct GuardState {
 GuardState g_state;
 volatile std::sig_atomic_t g_armed = 0;
 void (*volatile g_endHook)() = nullptr;
+void (*volatile g_crashHook)() = nullptr;
 void (*volatile g_resumeHook)() = nullptr;
 std::terminate_handler g_previousTerminate = nullptr;
 bool g_hooksInstalled = false;
@@ -111,6 +112,7 @@ void OnEndSignal(int signal) {
 // blocked, so raising it again ends the process as the signal would have.
 void OnCrashSignal(int signal) {
   RestoreFromSignal();
+  if (void (*hook)() = g_crashHook) hook();
   ::raise(signal);
   // A fault returns to the faulting instruction and meets the default action there.
 }
@@ -193,6 +195,8 @@ void ArmTerminalGuard(int ttyFd, bool handleSignals, void (*orderlyRestore)()) {
 }
 
 void SetEndSignalHook(void (*hook)()) { g_endHook = hook; }
+
+void SetCrashSignalHook(void (*hook)()) { g_crashHook = hook; }
 
 void SetSignalRestoreBytes(std::string_view restoreBytes, std::string_view resumeBytes) {
   const std::sig_atomic_t wasArmed = g_armed;

@@ -37,6 +37,9 @@ void SetResumeHook(void (*hook)());
 // Run inside the handler of kEndSignals after the terminal is restored, so it must be
 // async-signal-safe (the program removes its working index there, as its Quit does).
 void SetEndSignalHook(void (*hook)());
+// The same for the other signals that end the process (a crash), before it dies of the signal;
+// none by default, so that what a crash leaves stays for a look.
+void SetCrashSignalHook(void (*hook)());
 
 // The terminal is back in its own mode: nothing left to restore.
 void DisarmTerminalGuard();
