@@ -119,10 +119,9 @@ void ListFiles(const BoardFiles& board, std::vector<Finding>& findings) {
     named.insert(Folded(NetworkListFileName(base)));
   }
   std::vector<std::string> unnamed;
-  for (const std::string& name : dir.opened->Entries().value_or(std::vector<std::string>())) {
+  for (const std::string& name : dir.opened->RegularFiles().value_or(std::vector<std::string>())) {
     const std::string folded = Folded(name);
     if (folded.size() < 4 || folded.compare(folded.size() - 4, 4, ".NET") != 0) continue;
-    if (!dir.opened->HoldsRegularFile(name)) continue;
     if (named.count(folded) == 0) unnamed.push_back(name);
   }
   std::sort(unnamed.begin(), unnamed.end());

@@ -59,7 +59,11 @@ std::string FoldedAscii(std::string_view name) {
   return folded;
 }
 
-std::optional<std::vector<std::string>> ListEntries(int dirFd) {
+namespace {
+
+// The names of `dirFd`'s entries that `keep` takes, in one listing.
+template <typename Keep>
+std::optional<std::vector<std::string>> ListEntriesIf(int dirFd, Keep keep) {
   // The stream takes a descriptor of its own, so `dirFd` stays open and where it was.
   const int own = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (own < 0) return std::nullopt;
@@ -70,11 +74,31 @@ std::optional<std::vector<std::string>> ListEntries(int dirFd) {
   }
   std::vector<std::string> names;
   errno = 0;
-  while (const dirent* entry = ::readdir(stream)) names.emplace_back(entry->d_name);
+  while (const dirent* entry = ::readdir(stream)) {
+    if (keep(*entry)) names.emplace_back(entry->d_name);
+    errno = 0;
+  }
   const int error = errno;
   ::closedir(stream);
   if (error != 0) return std::nullopt;
   return names;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> ListEntries(int dirFd) {
+  return ListEntriesIf(dirFd, [](const dirent&) { return true; });
+}
+
+std::optional<std::vector<std::string>> ListRegularFiles(int dirFd) {
+  return ListEntriesIf(dirFd, [dirFd](const dirent& entry) {
+    // The listing says what most entries are; only a link, or a file system that does not
+    // say, costs a look at the entry itself.
+    if (entry.d_type == DT_REG) return true;
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
+    struct stat info {};
+    return ::fstatat(dirFd, entry.d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
+  });
 }
 
 std::optional<std::string> FindFoldedEntry(int dirFd, std::string_view name) {

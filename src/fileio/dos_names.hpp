@@ -35,6 +35,8 @@ std::string FoldedAscii(std::string_view name);
 // Every entry of the open directory `dirFd` ("." and ".." too), in the order the system gives,
 // with one listing; nothing when the directory cannot be read.
 std::optional<std::vector<std::string>> ListEntries(int dirFd);
+// The same, only the regular files and the links that lead to one.
+std::optional<std::vector<std::string>> ListRegularFiles(int dirFd);
 
 // The entry of the open directory `dirFd` that matches `name` ignoring ASCII case, the first
 // by byte order when several do; nothing when none does or the directory cannot be read.

@@ -175,10 +175,8 @@ std::string HostDirectory::EntryNamed(std::string_view name) const {
 
 std::optional<std::vector<std::string>> HostDirectory::Entries() const { return ListEntries(fd_); }
 
-bool HostDirectory::HoldsRegularFile(std::string_view entry) const {
-  const std::string name(entry);
-  struct stat info {};
-  return ::fstatat(fd_, name.c_str(), &info, 0) == 0 && S_ISREG(info.st_mode);
+std::optional<std::vector<std::string>> HostDirectory::RegularFiles() const {
+  return ListRegularFiles(fd_);
 }
 
 DirectoryListing::DirectoryListing(const HostDirectory& dir, std::string_view boardName) {

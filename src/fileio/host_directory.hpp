@@ -50,8 +50,8 @@ class HostDirectory {
   std::string EntryNamed(std::string_view name) const;
   // Every entry's name, with one listing through the descriptor; nothing when it cannot be listed.
   std::optional<std::vector<std::string>> Entries() const;
-  // Whether `entry` is a regular file, or a link that leads to one.
-  bool HoldsRegularFile(std::string_view entry) const;
+  // The same, only the regular files and the links that lead to one.
+  std::optional<std::vector<std::string>> RegularFiles() const;
 
  private:
   HostDirectory(int fd, std::string hostPath, const struct stat& info) noexcept;

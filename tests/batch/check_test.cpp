@@ -48,12 +48,15 @@ TEST(CheckTest, TheListDirectoryIsListedThroughTheDirectoryThatWasChecked) {
   std::filesystem::rename(board.Dir() / "NETS", board.Dir() / "NETS.checked");
   board.MakeDir("NETS");
   board.Write("NETS/SWAPPED.NET", "");
+  board.Write("NETS.checked/LINKED.NET", "");
+  std::filesystem::create_symlink("LINKED.NET", board.Dir() / "NETS.checked" / "LINK.NET");
+  std::filesystem::create_symlink("SUB.NET", board.Dir() / "NETS.checked" / "TODIR.NET");
   const std::vector<std::string> names = dir.opened->Entries().value_or(std::vector<std::string>());
   EXPECT_NE(std::find(names.begin(), names.end(), "CHECKED.NET"), names.end());
   EXPECT_EQ(std::find(names.begin(), names.end(), "SWAPPED.NET"), names.end());
-  EXPECT_TRUE(dir.opened->HoldsRegularFile("CHECKED.NET"));
-  EXPECT_FALSE(dir.opened->HoldsRegularFile("SUB.NET"));
-  EXPECT_FALSE(dir.opened->HoldsRegularFile("SWAPPED.NET"));
+  std::vector<std::string> files = dir.opened->RegularFiles().value_or(std::vector<std::string>());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"CHECKED.NET", "LINK.NET", "LINKED.NET"}));
 }
 
 TEST(CheckTest, OneFindingOfEachKind) {
