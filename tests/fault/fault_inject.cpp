@@ -6,13 +6,16 @@
 // under the path from 1, and "N+" takes that call and every later one. ACTION is an errno name
 // or number (the call does nothing and fails with it), short=K (write and pwrite write only their
 // first K bytes and return K), or kill (SIGKILL before the call does anything); "/kill" after
-// short=K kills the process once the K bytes are written: a crash inside the call. Under
-// AddressSanitizer run with ASAN_OPTIONS=verify_asan_link_order=0.
+// short=K kills the process once the K bytes are written: a crash inside the call. With
+// FAULT_COUNTS=FILE the process writes to FILE, as it exits, how many calls of each kind it
+// made on the files under the path ("open 12" a line), for a table that fails each in turn.
+// Under AddressSanitizer run with ASAN_OPTIONS=verify_asan_link_order=0.
 
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdarg.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/types.h>
@@ -56,9 +59,20 @@ struct State {
   long counts[kKinds] = {};
 };
 
+// Never destroyed: a call made while the process exits is still counted and taken.
 State& Faults() {
-  static State state;
-  return state;
+  static State* const state = new State;
+  return *state;
+}
+
+// The counts for FAULT_COUNTS, when the process exits normally.
+void WriteCounts() {
+  const char* file = getenv("FAULT_COUNTS");
+  if (file == nullptr) return;
+  FILE* out = fopen(file, "w");  // libc's own calls inside are not this library's
+  if (out == nullptr) return;
+  for (int k = 0; k < kKinds; ++k) fprintf(out, "%s %ld\n", kKindNames[k], Faults().counts[k]);
+  fclose(out);
 }
 
 int ErrnoOf(const std::string& name) {
@@ -106,6 +120,7 @@ State& Loaded() {
   State& state = Faults();
   if (state.ready) return state;
   state.ready = true;
+  atexit(WriteCounts);
   if (const char* path = getenv("FAULT_PATH")) state.path = path;
   if (const char* rules = getenv("FAULT_RULES")) {
     std::string all = rules;
