@@ -21,14 +21,16 @@ bool EveryByteOfEither(const Bytes& now, const Bytes& before, const Bytes& after
   return true;
 }
 
-// A list rewritten in place is written from its start and then cut to its new length: any
-// state on the way is the after-image's first bytes followed by the rest of the before-image.
+// A list rewritten in place is written from its start and then cut to its new length; space
+// for a longer text is reserved first, zeros until written. Any state on the way is the
+// after-image's first bytes followed by the rest of the before-image, then those zeros.
 bool OnTheWay(const std::string& now, const std::string& before, const std::string& after) {
+  if (now.size() < before.size()) return false;
   std::size_t prefix = 0;
   while (prefix < now.size() && prefix < after.size() && now[prefix] == after[prefix]) ++prefix;
-  if (now.size() != before.size()) return now.size() > before.size() && prefix == now.size();
+  const auto old = [&](std::size_t i) { return i < before.size() ? before[i] : '\0'; };
   std::size_t suffix = now.size();  // where the before-image's tail begins to match
-  while (suffix > 0 && now[suffix - 1] == before[suffix - 1]) --suffix;
+  while (suffix > 0 && now[suffix - 1] == old(suffix - 1)) --suffix;
   return suffix <= prefix;
 }
 

@@ -7,7 +7,8 @@
 // journal entry say, no temporary file is left and the journal reads back.
 //
 // BRIX_FAULT_TABLE_BINARY names the binary to prove (CI gives the Release build); without it
-// the test build's own binary is proved on the first and last N of each kind.
+// the test build's own binary is proved on every N of each kind but the opens and closes, on
+// their first and last.
 // BRIX_FAULT_TABLE_ROW=pwrite:2:short=1/kill runs that row alone.
 
 #include <fcntl.h>
@@ -294,7 +295,9 @@ void Prove(const Scenario& scenario) {
     const long count = counts[kind];
     sizes += std::string(" ") + kind + " " + std::to_string(count);
     for (long n = 1; n <= count; ++n) {
-      if (!Full() && n != 1 && n != count) continue;
+      // The opens and closes are most of the calls, and most of those are reads.
+      const bool many = std::string(kind) == "open" || std::string(kind) == "close";
+      if (!Full() && many && n != 1 && n != count) continue;
       for (const std::string& fault : FaultsOf(kind)) {
         const std::string rules = std::string(kind) + ":" + std::to_string(n) + ":" + fault;
         if (const char* only = std::getenv("BRIX_FAULT_TABLE_ROW"); only && rules != only) continue;
