@@ -252,8 +252,8 @@ std::string Row(const Scenario& scenario, const std::string& rules, const Files&
       return "the list of another account changed owner";
     }
   }
-  struct stat list {
-  }, link{};
+  struct stat list {};
+  struct stat link {};
   if (::stat((board.Dir() / "NETS/GENERAL.NET").c_str(), &list) != 0 ||
       ::stat((board.Dir() / "GENERAL.LNK").c_str(), &link) != 0 || list.st_ino != link.st_ino) {
     return "the hard link was broken";
