@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "fileio/attempt.hpp"
@@ -83,6 +85,23 @@ struct FoundEntry {
   int rank = 0;  // among the entries of its code before it
 };
 
+// Which group holds the hit of `rank` among the `withCode` entries of its code: the index lists
+// each group's bases in group order, so among the groups that share the code, the rank tells
+// which one's run it stands in. Nothing when no group has the code.
+std::optional<int> GroupOfHit(const std::vector<records::GroupRecord>& groups,
+                              const std::string& code, int rank, int withCode) {
+  std::vector<int> sharing;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    if (std::string(1, static_cast<char>(groups[g].Code())) == code) {
+      sharing.push_back(static_cast<int>(g));
+    }
+  }
+  if (sharing.empty()) return std::nullopt;
+  const int count = static_cast<int>(sharing.size());
+  const int run = std::max(withCode / count, 1);
+  return sharing[static_cast<std::size_t>(std::min(rank / run, count - 1))];
+}
+
 }  // namespace
 
 bool MainWindow::FindInIndex(const SearchOptions& options) {
@@ -115,24 +134,14 @@ bool MainWindow::FindInIndex(const SearchOptions& options) {
   const FoundEntry& found = hit->found;
   const std::string& code = found.code;
 
-  // Which group holds the hit: the index lists each group's bases in group order, so among the
-  // groups that share the hit's code, the hit's rank tells which one's run it stands in.
   const int rank = found.rank;
-  const int withCode = seen[static_cast<std::uint8_t>(code[0])];
-  std::vector<int> groups;
-  for (std::size_t g = 0; g < groups_.size(); ++g) {
-    if (std::string(1, static_cast<char>(groups_[g].Code())) == code) {
-      groups.push_back(static_cast<int>(g));
-    }
-  }
-  if (groups.empty()) return false;  // an entry of no group the window knows: nowhere to show it
-  const int run = std::max(withCode / static_cast<int>(groups.size()), 1);
-  const int group =
-      groups[static_cast<std::size_t>(std::min(rank / run, static_cast<int>(groups.size()) - 1))];
-  if (group >= form[kGroups].ListCount()) return false;
+  const std::optional<int> group =
+      GroupOfHit(groups_, code, rank, seen[static_cast<std::uint8_t>(code[0])]);
+  // An entry of no group the window knows: nowhere to show it.
+  if (!group || *group >= form[kGroups].ListCount()) return false;
 
   // As choosing the group does; the fields keep what the window shows.
-  form[kGroups].SetListIndex(group);
+  form[kGroups].SetListIndex(*group);
   if (rank < form[kBases].ListCount()) form[kBases].SetListIndex(rank);
   form[kBases].SetFocus();
   // The base by its names, as the operator searched for either.
@@ -142,7 +151,7 @@ bool MainWindow::FindInIndex(const SearchOptions& options) {
     said += " (" + fileName + ")";
   }
   app_.SetStatusMessage(said + " in group " +
-                        fileio::TrimRight(groups_[static_cast<std::size_t>(group)].Name()) +
+                        fileio::TrimRight(groups_[static_cast<std::size_t>(*group)].Name()) +
                         (hit->wrapped ? " (search wrapped)" : ""));
   return true;
 }
