@@ -143,51 +143,63 @@ bool TextEditor::HandleKey(const InputEvent& event, int cols, int rows, bool& ch
       overwrite_ = !overwrite_;
       break;
     case Key::Backspace:
-      if (HasSelection()) {
-        DeleteSelection();
-      } else if (caret_ >= 2 && BreakAt(caret_ - 2)) {
-        Replace(caret_ - 2, 2, {});
-        MoveTo(caret_ - 2);
-      } else if (caret_ > 0) {
-        Replace(caret_ - 1, 1, {});
-        MoveTo(caret_ - 1);
-      } else {
-        break;
-      }
-      changed = true;
+      changed = EraseBackward();
       break;
     case Key::Delete:
-      if (HasSelection()) {
-        DeleteSelection();
-      } else if (caret_ < text_.size()) {
-        Replace(caret_, BreakAt(caret_) ? 2 : 1, {});
-      } else {
-        break;
-      }
-      changed = true;
+      changed = EraseForward();
       break;
     case Key::Char:
-      if (event.alt || event.ctrl) return false;
-      if (event.ch == kKeyEnter) {
-        if (!multiLine_) return false;
-        Insert("\r\n");
-      } else if (event.ch < 0x20) {
-        return false;
-      } else {
-        const char ch = static_cast<char>(event.ch);
-        if (overwrite_ && !HasSelection() && caret_ < LineEnd(pos.line)) {
-          Replace(caret_, 1, std::string_view(&ch, 1));
-          MoveTo(caret_ + 1);
-        } else {
-          Insert(std::string_view(&ch, 1));
-        }
-      }
+      if (!Type(event)) return false;
       changed = true;
       break;
     default:
       return false;
   }
   ScrollIntoView(cols, rows);
+  return true;
+}
+
+bool TextEditor::EraseBackward() {
+  if (HasSelection()) {
+    DeleteSelection();
+  } else if (caret_ >= 2 && BreakAt(caret_ - 2)) {
+    Replace(caret_ - 2, 2, {});
+    MoveTo(caret_ - 2);
+  } else if (caret_ > 0) {
+    Replace(caret_ - 1, 1, {});
+    MoveTo(caret_ - 1);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool TextEditor::EraseForward() {
+  if (HasSelection()) {
+    DeleteSelection();
+  } else if (caret_ < text_.size()) {
+    Replace(caret_, BreakAt(caret_) ? 2 : 1, {});
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool TextEditor::Type(const InputEvent& event) {
+  if (event.alt || event.ctrl) return false;
+  if (event.ch == kKeyEnter) {
+    if (!multiLine_) return false;
+    Insert("\r\n");
+    return true;
+  }
+  if (event.ch < 0x20) return false;
+  const char ch = static_cast<char>(event.ch);
+  if (overwrite_ && !HasSelection() && caret_ < LineEnd(PosOf(caret_).line)) {
+    Replace(caret_, 1, std::string_view(&ch, 1));
+    MoveTo(caret_ + 1);
+  } else {
+    Insert(std::string_view(&ch, 1));
+  }
   return true;
 }
 

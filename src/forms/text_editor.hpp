@@ -66,6 +66,12 @@ class TextEditor {
   void DeleteSelection();
   void MoveTo(std::size_t offset);
   void MoveLines(long delta);
+  // Backspace and Delete: the selection, else the character or line break before (after) the
+  // caret. Whether anything went.
+  bool EraseBackward();
+  bool EraseForward();
+  // A typed character, or Enter in a multi-line text; false for a key that types nothing here.
+  bool Type(const InputEvent& event);
   void ScrollIntoView(int cols, int rows) const;
   // The caret's column in its line as shown in a view `cols` wide.
   std::size_t CaretColumn(std::size_t cols) const;
