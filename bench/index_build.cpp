@@ -24,32 +24,9 @@ namespace {
 using brix::records::GroupRecord;
 using brix::records::MessageBaseRecord;
 
-// A scratch board made once for the whole run and removed at exit.
-class LargeBoard {
- public:
-  LargeBoard() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brix-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    dir_ = pattern;
-    brix::bench::WriteLargeBoard(dir_, shape_);
-    std::filesystem::current_path(dir_);
-  }
-  int Entries() const { return brix::bench::EntryCount(shape_); }
-
-  ~LargeBoard() {
-    std::error_code ignored;
-    std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
- private:
-  brix::bench::BoardShape shape_{255, 20000, brix::bench::Spread::Even};
-  std::filesystem::path dir_;
-};
-
-// The one board of the run, made when first asked for.
-LargeBoard& Board() {
-  static LargeBoard board;
+// The one board of the run, made when first asked for and removed at exit.
+const brix::bench::ScratchBoard& Board() {
+  static const brix::bench::ScratchBoard board({255, 20000, brix::bench::Spread::Even});
   return board;
 }
 
@@ -57,7 +34,7 @@ using Writer = void (*)(brix::fileio::TextLineFile&, brix::fileio::RecordFile&,
                         brix::fileio::RecordFile&);
 
 void BuildIndex(benchmark::State& state, Writer writer) {
-  const LargeBoard& board = Board();
+  const brix::bench::ScratchBoard& board = Board();
   for (auto _ : state) {
     auto groups = brix::fileio::RecordFile::Open("DBGROUP.CFG", GroupRecord::kSize,
                                                  brix::fileio::Access::ReadWrite);
@@ -81,7 +58,7 @@ void BM_IndexGroupsTimesBases(benchmark::State& state) {
 }
 
 void BM_IndexRewrite(benchmark::State& state) {
-  const LargeBoard& board = Board();
+  const brix::bench::ScratchBoard& board = Board();
   for (auto _ : state) brix::records::RewriteIndex();
   state.counters["entries"] = board.Entries();
 }

@@ -1,7 +1,10 @@
 #include "large_board.hpp"
 
+#include <stdlib.h>
+
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <span>
 #include <stdexcept>
@@ -103,6 +106,20 @@ void WriteEmptyBoard(const std::filesystem::path& dir) {
   std::filesystem::create_directories(dir);
   for (const char* name : {"DBGROUP.CFG", "database.cfg", "syspaths.cfg"})
     WriteWhole(dir / name, "");
+}
+
+ScratchBoard::ScratchBoard(const BoardShape& shape) : shape_(shape) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "brix-bench-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+  dir_ = pattern;
+  WriteLargeBoard(dir_, shape_);
+  std::filesystem::current_path(dir_);
+}
+
+ScratchBoard::~ScratchBoard() {
+  std::error_code ignored;
+  std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
+  std::filesystem::remove_all(dir_, ignored);
 }
 
 }  // namespace brix::bench

@@ -41,4 +41,21 @@ void WriteEmptyBoard(const std::filesystem::path& dir);
 // How many index entries the board gets (bases whose group exists).
 int EntryCount(const BoardShape& shape);
 
+// A large board written into a fresh temporary directory, which becomes the current one;
+// removed with everything in it when the board goes.
+class ScratchBoard {
+ public:
+  explicit ScratchBoard(const BoardShape& shape);
+  ~ScratchBoard();
+  ScratchBoard(const ScratchBoard&) = delete;
+  ScratchBoard& operator=(const ScratchBoard&) = delete;
+
+  const std::filesystem::path& Dir() const { return dir_; }
+  int Entries() const { return EntryCount(shape_); }
+
+ private:
+  BoardShape shape_;
+  std::filesystem::path dir_;
+};
+
 }  // namespace brix::bench

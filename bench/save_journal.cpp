@@ -28,29 +28,21 @@ using brix::records::MessageBaseRecord;
 class LargeBoard {
  public:
   LargeBoard() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brix-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    dir_ = pattern;
-    brix::bench::WriteLargeBoard(dir_, brix::bench::BoardShape{255, 20000});
-    std::filesystem::current_path(dir_);
     auto made = brix::fileio::OwnDirectory::Make(".");
     own_.emplace(std::move(std::get<brix::fileio::OwnDirectory>(made)));
     journal_.emplace(brix::journal::Journal::Open(*own_));
   }
   ~LargeBoard() {
-    journal_.reset();
+    journal_.reset();  // before the board's directory goes
     own_.reset();
-    std::error_code ignored;
-    std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
-    std::filesystem::remove_all(dir_, ignored);
   }
   brix::journal::Journal& Journal() { return *journal_; }
   std::uintmax_t JournalSize() const {
-    return std::filesystem::file_size(dir_ / ".brixdbm/journal");
+    return std::filesystem::file_size(board_.Dir() / ".brixdbm/journal");
   }
 
  private:
-  std::filesystem::path dir_;
+  brix::bench::ScratchBoard board_{brix::bench::BoardShape{255, 20000}};
   std::optional<brix::fileio::OwnDirectory> own_;
   std::optional<brix::journal::Journal> journal_;
 };
