@@ -30,7 +30,8 @@ class TextLineFile {
 
   // Output only (54 on an input file).
   void WriteTextLine(std::string_view text);
-  // Bytes that already are whole lines, CR LF included, written as they stand.
+  // Bytes already in line form, CR LF included, written as they stand; a piece may end inside
+  // a line that the next piece goes on with.
   void WriteLines(std::string_view lines);
   void WriteIntegerLine(std::int16_t value);
   void WriteRealLine(float value);

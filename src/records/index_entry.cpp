@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -161,33 +162,53 @@ constexpr std::array<char, 200> kDigitPairs = [] {
   return pairs;
 }();
 
-constexpr std::array<std::uint32_t, 10> kPowersOfTen = {
-    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+// The number of decimal digits of `value`, without a loop: the bit width gives the count
+// or one more, and the table entry for that width carries into the upper half exactly when
+// the value has reached the next power of ten.
+constexpr std::array<std::uint64_t, 32> kDigitCountSteps = [] {
+  std::array<std::uint64_t, 32> steps{};
+  std::uint64_t power = 10;
+  int digits = 1;
+  for (int width = 1; width <= 32; ++width) {
+    const std::uint64_t lowest = std::uint64_t{1} << (width - 1);  // the least of this width
+    while (lowest >= power) {
+      power *= 10;
+      ++digits;
+    }
+    // Below `power` the count is `digits`; from `power` on (when this width reaches it), one more.
+    const std::uint64_t carry = power <= 0xFFFF'FFFF ? (std::uint64_t{1} << 32) - power : 0;
+    steps[static_cast<std::size_t>(width - 1)] =
+        (std::uint64_t{static_cast<unsigned>(digits)} << 32) + carry;
+  }
+  return steps;
+}();
+
+int DigitCount(std::uint32_t value) {
+  const int width = std::bit_width(value | 1U);
+  return static_cast<int>((value + kDigitCountSteps[static_cast<std::size_t>(width - 1)]) >> 32);
+}
 
 // The decimal digits of `value` written at `at`; returns the end.
-char* PutDigits(char* at, std::uint32_t value) {
-  int count = 1;
-  while (count < 10 && value >= kPowersOfTen[count]) ++count;
-  char* const end = at + count;
+inline char* PutDigits(char* at, std::uint32_t value) {
+  char* const end = at + DigitCount(value);
   char* digit = end;
   while (value >= 100) {
     const std::uint32_t pair = value % 100 * 2;
     value /= 100;
-    *--digit = kDigitPairs[pair + 1];
-    *--digit = kDigitPairs[pair];
+    digit -= 2;
+    std::memcpy(digit, &kDigitPairs[pair], 2);
   }
   if (value >= 10) {
-    *--digit = kDigitPairs[value * 2 + 1];
-    *--digit = kDigitPairs[value * 2];
+    std::memcpy(digit - 2, &kDigitPairs[value * 2], 2);
   } else {
-    *--digit = static_cast<char>('0' + value);
+    digit[-1] = static_cast<char>('0' + value);
   }
   return end;
 }
 
 // A sign position, the digits, one blank and the line end: the number text form. Room for 15
 // bytes is needed.
-char* PutNumberLine(char* at, std::int32_t value) {
+inline char* PutNumberLine(char* at, std::int32_t value) {
   const std::uint32_t magnitude =
       value < 0 ? 0U - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
   *at++ = value < 0 ? '-' : ' ';

@@ -1,15 +1,18 @@
-// Building the working index in one pass over database.cfg: the bases are read many records to
-// a read and kept only as far as the index needs them, then each group in record order emits
-// its own bases, formatted in place into one buffer that goes out in large pieces. The lines
+// Building the working index in one pass over database.cfg, many records to a read. The first
+// group's entries go out as its bases are read; what every other group needs of a base is kept
+// by group byte, and each group in record order then emits its own bases. The entries are
+// formatted in place into one buffer that goes out a page-aligned piece at a time. The lines
 // are the same, byte for byte, as reading every base again for every group.
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -30,67 +33,142 @@ namespace brix::records {
 
 namespace {
 
-// Records to a read: about 64 KB of database.cfg.
-constexpr std::size_t kBlockRecords = 500;
-// The output buffer goes out once it holds this much.
+// Records to a read: about 62 KB of database.cfg.
+constexpr std::size_t kBlockRecords = 480;
+constexpr std::size_t kBlockBytes = kBlockRecords * MessageBaseRecord::kSize;
+// The lines go out in pieces of exactly this size, a whole number of pages: a write that ends
+// inside a page makes the next one begin there, which costs the system far more than the
+// bytes themselves.
 constexpr std::size_t kOutputChunk = 64 * 1024;
 
 constexpr RecordField kLongName = FieldOf(BaseField::LongName);
+constexpr std::size_t kQwkOffset = FieldOf(BaseField::QwkNumber).offset;
+constexpr std::size_t kGroupOffset = FieldOf(BaseField::Group).offset;
 
-// What the index takes from one base.
-struct IndexedBase {
-  std::array<char, kLongName.width> longName;
-  std::int16_t qwkNumber;
-  std::uint8_t group;
-};
-
-IndexedBase Take(std::span<const std::uint8_t> record) {
-  IndexedBase base;
-  std::copy_n(record.begin() + kLongName.offset, kLongName.width, base.longName.begin());
-  constexpr std::size_t kQwk = FieldOf(BaseField::QwkNumber).offset;
-  base.qwkNumber = static_cast<std::int16_t>(record[kQwk] | record[kQwk + 1] << 8);  // LE
-  base.group = record[FieldOf(BaseField::Group).offset];
-  return base;
+std::int16_t QwkNumberOf(std::span<const std::uint8_t> record) {
+  return static_cast<std::int16_t>(record[kQwkOffset] | record[kQwkOffset + 1] << 8);  // LE
 }
 
-constexpr std::size_t kBlockBytes = kBlockRecords * MessageBaseRecord::kSize;
+// What the index takes from a few bases of one group byte, in record order, and the run that
+// follows them.
+struct BaseRun {
+  static constexpr std::size_t kBases = 16;
+  static constexpr std::uint32_t kNone = 0xFFFF'FFFF;
+  std::uint32_t next;
+  std::uint32_t size;
+  std::array<std::uint32_t, kBases> recordNumber;
+  std::array<std::int16_t, kBases> qwkNumber;
+  std::array<std::array<char, kLongName.width>, kBases> longName;
+};
+static_assert(std::is_trivially_copyable_v<BaseRun> && std::is_trivially_destructible_v<BaseRun>);
 
-// What the index takes from every base in record order, and the order in which the bases go
-// out, in one piece of memory of its own.
-class TakenBases {
+// What the index takes from every base, kept by group byte as the bases are read, so that each
+// group's bases are found in record order without sorting and read one after another. Only as
+// much memory is touched as the bases fill; the runs that stand half full, one per group byte
+// at most, keep it to about what the bases themselves take.
+class BasesByGroup {
  public:
-  explicit TakenBases(std::size_t count)
-      : memory_(count * (sizeof(IndexedBase) + sizeof(std::uint32_t))),
-        bases_(static_cast<IndexedBase*>(memory_.Data())),
-        order_(reinterpret_cast<std::uint32_t*>(bases_ + count)) {}
-  void Add(const IndexedBase& base) { new (bases_ + size_++) IndexedBase(base); }
-  std::size_t size() const { return size_; }
-  const IndexedBase& operator[](std::size_t i) const { return bases_[i]; }
-  std::span<const IndexedBase> All() const { return {bases_, size_}; }
-  std::uint32_t* Order() const { return order_; }
+  // Room for `count` bases: every group byte's runs are full but its last.
+  explicit BasesByGroup(std::size_t count)
+      : capacity_(count / BaseRun::kBases + std::min<std::size_t>(count, 256)),
+        memory_(capacity_ * sizeof(BaseRun)),
+        runs_(static_cast<BaseRun*>(memory_.Data())) {
+    first_.fill(BaseRun::kNone);
+    last_.fill(BaseRun::kNone);
+  }
+
+  void Add(std::span<const std::uint8_t> record, std::uint32_t recordNumber) {
+    const std::uint8_t group = record[kGroupOffset];
+    std::uint32_t at = last_[group];
+    if (at == BaseRun::kNone || runs_[at].size == BaseRun::kBases) at = NewRun(group);
+    BaseRun& run = runs_[at];
+    const std::uint32_t i = run.size++;
+    run.recordNumber[i] = recordNumber;
+    run.qwkNumber[i] = QwkNumberOf(record);
+    std::memcpy(run.longName[i].data(), record.data() + kLongName.offset, kLongName.width);
+  }
+
+  // visit(run, i) for each base of group byte `group`, in record order.
+  template <typename Visit>
+  void ForEachOf(std::uint8_t group, Visit visit) const {
+    for (std::uint32_t at = first_[group]; at != BaseRun::kNone; at = runs_[at].next) {
+      const BaseRun& run = runs_[at];
+      for (std::uint32_t i = 0; i < run.size; ++i) visit(run, i);
+    }
+  }
 
  private:
-  fileio::ScratchMemory memory_;
-  IndexedBase* bases_;
-  std::uint32_t* order_;
-  std::size_t size_ = 0;
-};
-static_assert(std::is_trivially_copyable_v<IndexedBase> &&
-              std::is_trivially_destructible_v<IndexedBase> &&
-              sizeof(IndexedBase) % alignof(std::uint32_t) == 0);
+  std::uint32_t NewRun(std::uint8_t group) {
+    if (used_ == capacity_) throw std::length_error("more bases than counted");
+    const auto added = static_cast<std::uint32_t>(used_++);
+    BaseRun* run = new (runs_ + added) BaseRun;
+    run->next = BaseRun::kNone;
+    run->size = 0;
+    const std::uint32_t before = last_[group];
+    (before == BaseRun::kNone ? first_[group] : runs_[before].next) = added;
+    last_[group] = added;
+    return added;
+  }
 
-// The first `count` bases; `taken` has room for them and `block` for kBlockBytes.
-void ReadBases(fileio::RecordFile& bases, std::size_t count, std::uint8_t* block,
-               TakenBases& taken) {
+  std::size_t capacity_;
+  fileio::ScratchMemory memory_;
+  BaseRun* runs_;
+  std::size_t used_ = 0;
+  std::array<std::uint32_t, 256> first_;
+  std::array<std::uint32_t, 256> last_;
+};
+
+// take(record, recordNumber) for each of the first `count` bases; `block` has room for
+// kBlockBytes.
+template <typename Take>
+void ReadBases(fileio::RecordFile& bases, std::size_t count, std::uint8_t* block, Take take) {
   for (std::size_t first = 0; first < count; first += kBlockRecords) {
     const std::size_t records = std::min(kBlockRecords, count - first);
     const std::span<std::uint8_t> bytes(block, records * MessageBaseRecord::kSize);
     bases.ReadRecords(static_cast<std::int32_t>(first + 1), bytes);
     for (std::size_t i = 0; i < records; ++i) {
-      taken.Add(Take(bytes.subspan(i * MessageBaseRecord::kSize, MessageBaseRecord::kSize)));
+      take(bytes.subspan(i * MessageBaseRecord::kSize, MessageBaseRecord::kSize),
+           static_cast<std::uint32_t>(first + i + 1));
     }
   }
 }
+
+// The code and letter lines of a group, which every entry of the group begins with.
+struct EntryHead {
+  explicit EntryHead(const GroupRecord& group)
+      : size(static_cast<std::size_t>(
+            FormatIndexEntryHead(lines.data(), group.Code(), group.BaseType()) - lines.data())) {}
+  std::array<char, kIndexEntryHeadRoom> lines;
+  std::size_t size;
+};
+
+// The entries formatted into one buffer and handed on kOutputChunk bytes at a time; what lies
+// beyond a full chunk moves to the buffer's start.
+template <typename Put>
+class ChunkedOutput {
+ public:
+  static constexpr std::size_t kRoom = kOutputChunk + IndexEntryRoom(kLongName.width);
+  ChunkedOutput(char* buffer, Put& put) : chunk_(buffer), at_(buffer), put_(put) {}
+
+  std::uint64_t Written() const { return handedOn_ + static_cast<std::uint64_t>(at_ - chunk_); }
+  void Entry(const EntryHead& head, const char* longName, std::uint32_t recordNumber,
+             std::int16_t qwkNumber) {
+    at_ = std::copy_n(head.lines.data(), head.size, at_);
+    at_ = FormatIndexEntryTail(at_, std::string_view(longName, kLongName.width),
+                               static_cast<std::int32_t>(recordNumber), qwkNumber);
+    if (static_cast<std::size_t>(at_ - chunk_) < kOutputChunk) return;
+    put_(std::string_view(chunk_, kOutputChunk));
+    handedOn_ += kOutputChunk;
+    at_ = std::copy(chunk_ + kOutputChunk, at_, chunk_);
+  }
+  void Finish() { put_(std::string_view(chunk_, static_cast<std::size_t>(at_ - chunk_))); }
+
+ private:
+  char* const chunk_;
+  char* at_;
+  Put& put_;
+  std::uint64_t handedOn_ = 0;  // bytes before the chunk's start
+};
 
 // A board file as it is: one that has gone is not made again by a rewrite (53).
 fileio::RecordFile OpenExisting(std::string_view name, std::size_t recordLength) {
@@ -99,8 +177,8 @@ fileio::RecordFile OpenExisting(std::string_view name, std::size_t recordLength)
   return std::move(*file);
 }
 
-// Hands the index's lines to `put` in large pieces, whole lines each, and says where each
-// group's entries went.
+// Hands the index's bytes to `put` in pieces of kOutputChunk (the last one shorter), and says
+// where each group's entries went.
 template <typename Put>
 IndexLayout EmitIndex(std::span<const GroupRecord> groupRecords, fileio::RecordFile& bases,
                       Put put) {
@@ -109,52 +187,44 @@ IndexLayout EmitIndex(std::span<const GroupRecord> groupRecords, fileio::RecordF
   const std::size_t count = CountRecords<MessageBaseRecord>(bases);
   IndexLayout layout;
   if (groupRecords.empty()) return layout;
-  // One buffer, first for the blocks read and then for the lines written. It comes from the
-  // ordinary heap, where the index read afterwards finds it again.
-  constexpr std::size_t kChunkBytes = kOutputChunk + IndexEntryRoom(kLongName.width);
-  const auto scratch = std::make_unique_for_overwrite<char[]>(std::max(kBlockBytes, kChunkBytes));
-  TakenBases taken(count);
-  ReadBases(bases, count, reinterpret_cast<std::uint8_t*>(scratch.get()), taken);
-
-  // The bases of each group byte in record order: a counting sort of their positions.
-  std::array<std::uint32_t, 257> firstOf{};
-  for (const IndexedBase& base : taken.All()) ++firstOf[base.group + 1u];
-  for (std::size_t code = 1; code < firstOf.size(); ++code) firstOf[code] += firstOf[code - 1];
-  std::uint32_t* const byGroup = taken.Order();
-  std::array<std::uint32_t, 256> next{};
-  std::copy_n(firstOf.begin(), next.size(), next.begin());
-  for (std::uint32_t i = 0; i < taken.size(); ++i) byGroup[next[taken[i].group]++] = i;
-
-  char* const chunk = scratch.get();
-  char* at = chunk;
-  std::uint64_t handedOn = 0;  // bytes before the chunk's start
-  const auto written = [&] { return handedOn + static_cast<std::uint64_t>(at - chunk); };
+  // The first group's entries come first: they go out as its bases are read, and are kept
+  // only when a later group of the same code lists them again.
+  const std::uint8_t leadCode = groupRecords.front().Code();
+  const bool leadAgain = std::ranges::any_of(
+      groupRecords.subspan(1), [&](const GroupRecord& group) { return group.Code() == leadCode; });
+  // One buffer for the blocks read and the lines written. It is small enough to come from the
+  // ordinary heap (the C library maps 128 KiB and more from the system directly), where the
+  // index read afterwards finds it again.
+  using Output = ChunkedOutput<Put>;
+  static_assert(kBlockBytes + Output::kRoom < 128 * 1024);
+  const auto scratch = std::make_unique_for_overwrite<char[]>(kBlockBytes + Output::kRoom);
+  Output out(scratch.get() + kBlockBytes, put);
+  BasesByGroup taken(count);
   layout.groups.reserve(groupRecords.size());
-  for (const GroupRecord& group : groupRecords) {
-    const std::uint8_t code = group.Code();
+  const EntryHead leadHead(groupRecords.front());
+  ReadBases(bases, count, reinterpret_cast<std::uint8_t*>(scratch.get()),
+            [&](std::span<const std::uint8_t> record, std::uint32_t recordNumber) {
+              if (record[kGroupOffset] == leadCode) {
+                out.Entry(leadHead, reinterpret_cast<const char*>(&record[kLongName.offset]),
+                          recordNumber, QwkNumberOf(record));
+                if (!leadAgain) return;
+              }
+              taken.Add(record, recordNumber);
+            });
+  layout.groups.push_back({leadCode, 0, out.Written()});
+
+  for (const GroupRecord& group : groupRecords.subspan(1)) {
     IndexLayout::Group& span = layout.groups.emplace_back();
-    span.code = code;
-    span.begin = written();
-    // The group's two lines, formatted once and copied into each of its entries.
-    std::array<char, kIndexEntryHeadRoom> head;
-    const auto headSize = static_cast<std::size_t>(
-        FormatIndexEntryHead(head.data(), code, group.BaseType()) - head.data());
-    for (std::uint32_t k = firstOf[code]; k < firstOf[code + 1u]; ++k) {
-      const std::uint32_t i = byGroup[k];
-      const IndexedBase& base = taken[i];
-      at = std::copy_n(head.data(), headSize, at);
-      at = FormatIndexEntryTail(at, std::string_view(base.longName.data(), base.longName.size()),
-                                static_cast<std::int32_t>(i + 1), base.qwkNumber);
-      if (static_cast<std::size_t>(at - chunk) >= kOutputChunk) {
-        put(std::string_view(chunk, static_cast<std::size_t>(at - chunk)));
-        handedOn = written();
-        at = chunk;
-      }
-    }
-    span.end = written();
+    span.code = group.Code();
+    span.begin = out.Written();
+    const EntryHead head(group);
+    taken.ForEachOf(span.code, [&](const BaseRun& run, std::uint32_t i) {
+      out.Entry(head, run.longName[i].data(), run.recordNumber[i], run.qwkNumber[i]);
+    });
+    span.end = out.Written();
   }
-  layout.size = written();
-  put(std::string_view(chunk, static_cast<std::size_t>(at - chunk)));
+  layout.size = out.Written();
+  out.Finish();
   return layout;
 }
 

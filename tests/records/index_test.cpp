@@ -125,7 +125,7 @@ TEST(IndexTest, PartialTrailingRecordsAreNotIndexed) {
 // and an index larger than one piece, give the loop's bytes all the same.
 TEST(IndexTest, BoardsAcrossReadBlocksMatchTheLoopByteForByte) {
   // 8001 bases make a table of them too large for the ordinary heap.
-  for (const std::size_t count : {499u, 500u, 501u, 2001u, 8001u}) {
+  for (const std::size_t count : {479u, 480u, 481u, 2001u, 8001u}) {
     TempBoard board;
     std::vector<MessageBaseRecord> bases;
     std::size_t indexed = 0;
@@ -184,6 +184,59 @@ TEST(IndexTest, EntryFormattedInPlaceMatchesTheLineRules) {
     EXPECT_EQ(Visible(inPlace), Visible(dir.Read("lines.dat")))
         << "record " << c.record << ", qwk " << c.qwk;
   }
+}
+
+// Record and QWK numbers on both sides of every power of ten get their digits counted right.
+TEST(IndexTest, NumbersAtEveryPowerOfTenAreFormattedAsTheLineRulesWriteThem) {
+  std::vector<std::pair<std::int32_t, std::int16_t>> numbers;
+  for (std::int64_t power = 1; power <= 1'000'000'000; power *= 10) {
+    for (const std::int64_t n : {power - 1, power, power + 1}) {
+      const auto qwk = static_cast<std::int16_t>(n <= 32767 ? n : 32767);
+      numbers.emplace_back(static_cast<std::int32_t>(n), static_cast<std::int16_t>(-qwk));
+      numbers.emplace_back(static_cast<std::int32_t>(n), qwk);
+    }
+  }
+  numbers.emplace_back(2147483647, -32768);
+  const std::string longName = Padded("Numbers");
+  for (const auto& [record, qwk] : numbers) {
+    brix::test::TempDir dir;
+    {
+      auto out = fileio::TextLineFile::OpenOutput(dir / "lines.dat");
+      WriteIndexEntry(out, 'A', 'M', longName, record, qwk);
+      out.Close();
+    }
+    std::string inPlace(IndexEntryRoom(longName.size()), '#');
+    char* end = FormatIndexEntry(inPlace.data(), 'A', 'M', longName, record, qwk);
+    inPlace.resize(static_cast<std::size_t>(end - inPlace.data()));
+    EXPECT_EQ(Visible(inPlace), Visible(dir.Read("lines.dat")))
+        << "record " << record << ", qwk " << qwk;
+  }
+}
+
+// What the writer keeps of the bases comes in runs per group byte: every one of the 256 group
+// bytes one base past a full run, a first group whose code a later group repeats, and groups
+// whose bases lie far apart in the file each list their bases in record order.
+TEST(IndexTest, EveryGroupByteListsItsBasesInRecordOrder) {
+  TempBoard board;
+  constexpr int kPerCode = 17;
+  std::vector<MessageBaseRecord> bases;
+  for (int j = 0; j < 256 * kPerCode; ++j) {
+    bases.push_back(FullBase({{BaseField::Group, (j * 7) % 256},
+                              {BaseField::LongName, "Base " + std::to_string(j + 1)},
+                              {BaseField::QwkNumber, j % 5000}}));
+  }
+  std::vector<GroupRecord> groups;
+  for (int code = 255; code >= 0; --code) groups.push_back(MakeGroup(code, 'M', "g"));
+  groups.push_back(MakeGroup(255, 'F', "first again"));
+  WriteBoard(board, groups, bases);
+  OnePass(board);
+  std::vector<std::int32_t> expected;
+  for (const GroupRecord& group : groups) {
+    for (int j = 0; j < static_cast<int>(bases.size()); ++j) {
+      if ((j * 7) % 256 == group.Code()) expected.push_back(j + 1);
+    }
+  }
+  EXPECT_EQ(RecordNumbers(ReadIndex()), expected);
 }
 
 // After the board changed under a written index (a base renamed, moved to another group, its
@@ -311,7 +364,8 @@ TEST(IndexTest, ALineLongerThanAnyTheProgramWritesThrows7) {
 
 // The layout written with the index holds each group's entries where they are: reading a code
 // through it gives what reading the whole index gives, across the output's pieces and for a
-// code two groups share; once the file is changed, the whole file is read.
+// code two groups share (the first group's among them); once the file is changed, the whole
+// file is read.
 TEST(IndexTest, TheLayoutReadsACodesEntriesAsTheWholeIndexHasThem) {
   TempBoard board;
   std::vector<MessageBaseRecord> bases;
@@ -321,7 +375,8 @@ TEST(IndexTest, TheLayoutReadsACodesEntriesAsTheWholeIndexHasThem) {
   }
   WriteBoard(board,
              {MakeGroup('C', 'F', "c"), MakeGroup('A', 'M', "a"), MakeGroup('B', 'M', "b"),
-              MakeGroup('A', 'F', "a again"), MakeGroup('E', 'M', "empty")},
+              MakeGroup('A', 'F', "a again"), MakeGroup('E', 'M', "empty"),
+              MakeGroup('C', 'M', "c again")},
              bases);
   const IndexLayout layout = RewriteIndex();
   const std::vector<IndexEntry> whole = ReadIndex();
