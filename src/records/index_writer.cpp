@@ -62,7 +62,7 @@ struct BaseRun {
 };
 static_assert(std::is_trivially_copyable_v<BaseRun> && std::is_trivially_destructible_v<BaseRun>);
 
-// What the index takes from every base, kept by group byte as the bases are read, so that each
+// What the index takes from the bases, kept by group byte as they are read, so that each
 // group's bases are found in record order without sorting and read one after another. Only as
 // much memory is touched as the bases fill; the runs that stand half full, one per group byte
 // at most, keep it to about what the bases themselves take.
@@ -187,11 +187,11 @@ IndexLayout EmitIndex(std::span<const GroupRecord> groupRecords, fileio::RecordF
   const std::size_t count = CountRecords<MessageBaseRecord>(bases);
   IndexLayout layout;
   if (groupRecords.empty()) return layout;
-  // The first group's entries come first: they go out as its bases are read, and are kept
-  // only when a later group of the same code lists them again.
+  // The first group's entries come first: they go out as its bases are read. A base is kept
+  // only for a later group of its code, so that no memory goes to the bases no group lists.
   const std::uint8_t leadCode = groupRecords.front().Code();
-  const bool leadAgain = std::ranges::any_of(
-      groupRecords.subspan(1), [&](const GroupRecord& group) { return group.Code() == leadCode; });
+  std::array<bool, 256> listedLater{};
+  for (const GroupRecord& group : groupRecords.subspan(1)) listedLater[group.Code()] = true;
   // One buffer for the blocks read and the lines written. It is small enough to come from the
   // ordinary heap (the C library maps 128 KiB and more from the system directly), where the
   // index read afterwards finds it again.
@@ -204,12 +204,12 @@ IndexLayout EmitIndex(std::span<const GroupRecord> groupRecords, fileio::RecordF
   const EntryHead leadHead(groupRecords.front());
   ReadBases(bases, count, reinterpret_cast<std::uint8_t*>(scratch.get()),
             [&](std::span<const std::uint8_t> record, std::uint32_t recordNumber) {
-              if (record[kGroupOffset] == leadCode) {
+              const std::uint8_t code = record[kGroupOffset];
+              if (code == leadCode) {
                 out.Entry(leadHead, reinterpret_cast<const char*>(&record[kLongName.offset]),
                           recordNumber, QwkNumberOf(record));
-                if (!leadAgain) return;
               }
-              taken.Add(record, recordNumber);
+              if (listedLater[code]) taken.Add(record, recordNumber);
             });
   layout.groups.push_back({leadCode, 0, out.Written()});
 
