@@ -7,12 +7,34 @@
 
 namespace brix::forms {
 
+namespace {
+
+void RefuseWhileShowing(const ItemSource* source) {
+  if (source != nullptr) throw std::logic_error("the list shows items kept elsewhere");
+}
+
+}  // namespace
+
+int ItemList::Count() const {
+  return source_ != nullptr ? source_->Count() : static_cast<int>(items_.size());
+}
+
 std::string ItemList::At(int index) const {
   if (index < 0 || index >= Count()) return {};
-  return items_[static_cast<std::size_t>(index)];
+  return std::string(View(index));
+}
+
+std::string_view ItemList::View(int index) const {
+  return source_ != nullptr ? source_->At(index) : items_[static_cast<std::size_t>(index)];
+}
+
+void ItemList::Add(std::string item) {
+  RefuseWhileShowing(source_);
+  items_.push_back(std::move(item));
 }
 
 void ItemList::Remove(int index) {
+  RefuseWhileShowing(source_);
   if (index < 0 || index >= Count()) {
     throw std::out_of_range("list item " + std::to_string(index) + " does not exist");
   }
@@ -25,8 +47,11 @@ void ItemList::Remove(int index) {
   top_ = std::clamp(top_, 0, std::max(Count() - 1, 0));
 }
 
-void ItemList::Clear() {
+void ItemList::Clear() { SetSource(nullptr); }
+
+void ItemList::SetSource(const ItemSource* source) {
   items_.clear();
+  source_ = source;
   index_ = -1;
   top_ = 0;
 }
@@ -51,7 +76,7 @@ void ItemList::ShowSelected(int rows) {
 }
 
 int ItemList::Target(Move move, int rows) const {
-  if (items_.empty()) return -1;
+  if (Count() == 0) return -1;
   const int last = Count() - 1;
   const int page = std::max(rows - 1, 1);
   switch (move) {
@@ -75,15 +100,17 @@ int ItemList::NextWithInitial(unsigned char ch) const {
   const char wanted = FoldKey(ch);
   for (int step = 1; step <= Count(); ++step) {
     const int i = (std::max(index_, -1) + step + Count()) % Count();
-    const std::string& item = items_[static_cast<std::size_t>(i)];
+    const std::string_view item = View(i);
     if (!item.empty() && FoldKey(static_cast<unsigned char>(item[0])) == wanted) return i;
   }
   return -1;
 }
 
 int ItemList::Find(const std::string& text) const {
-  const auto it = std::find(items_.begin(), items_.end(), text);
-  return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
+  for (int i = 0; i < Count(); ++i) {
+    if (View(i) == text) return i;
+  }
+  return -1;
 }
 
 }  // namespace brix::forms

@@ -1,23 +1,36 @@
 #pragma once
 // The items of a list box or a dropped combo list: the selection and the first row shown.
+// The items are the list's own, or those of a source kept elsewhere.
 
 #include <deque>
 #include <string>
+#include <string_view>
+
+#include "forms/item_source.hpp"
 
 namespace brix::forms {
 
 class ItemList {
  public:
-  int Count() const { return static_cast<int>(items_.size()); }
+  int Count() const;
   // "" for an index outside the list.
   std::string At(int index) const;
+  // The same without a copy, holding until the list is next asked; `index` must lie in the
+  // list.
+  std::string_view View(int index) const;
+  // The list's own items (none while it shows a source).
   const std::deque<std::string>& Items() const { return items_; }
-  void Add(std::string item) { items_.push_back(std::move(item)); }
-  // Throws std::out_of_range for an index outside the list. Removing at either end takes the
-  // same time however long the list is.
+  // An item of the list's own: throws std::logic_error while it shows a source.
+  void Add(std::string item);
+  // Throws std::out_of_range for an index outside the list, std::logic_error while it shows a
+  // source. Removing at either end takes the same time however long the list is.
   void Remove(int index);
-  // No items, no selection, scrolled to the top.
+  // No items, no source, no selection, scrolled to the top.
   void Clear();
+  // The items of `source`, which must outlive its use here, in place of any the list held: no
+  // selection, scrolled to the top. Set again whenever the source's items change; nullptr goes
+  // back to items of the list's own, none.
+  void SetSource(const ItemSource* source);
 
   int Index() const { return index_; }
   // Throws std::out_of_range outside -1..Count()-1.
@@ -40,6 +53,7 @@ class ItemList {
 
  private:
   std::deque<std::string> items_;
+  const ItemSource* source_ = nullptr;
   int index_ = -1;
   int top_ = 0;
 };

@@ -62,7 +62,7 @@ void ListBox::Draw(Canvas& canvas, bool focused) const {
       style.underline = !focused || !Enabled();
       inner.Fill(0, row, area.w, 1, style);
     }
-    inner.Text(0, row, items_.At(index), style);
+    inner.Text(0, row, items_.View(index), style);
     if (index == shown_ && area.w > 1) inner.Put(area.w - 1, row, Styled(kShownMark, style));
   }
 }

@@ -2,7 +2,7 @@
 // A list box: items, the selected one highlighted, scrolling; a letter jumps to the next item
 // that starts with it, a double click raises DblClick. Border style 1 frames it. One item may
 // be marked as the one shown: a mark at the right end of its row, whatever the selection and
-// the focus.
+// the focus. The items are the list's own, or those of a source it asks for the rows it needs.
 
 #include "forms/control.hpp"
 #include "forms/item_list.hpp"
@@ -23,9 +23,14 @@ class ListBox : public Control {
   void AddItem(std::string item) override { items_.Add(std::move(item)); }
   // Scrolls back so that no empty rows stand below the last item.
   void RemoveItem(int index) override;
-  // In one step, however many items the list holds.
-  void Clear() override {
-    items_.Clear();
+  // In one step, however many items the list holds; a source it showed is let go.
+  void Clear() override { SetSource(nullptr); }
+  // Shows the items of `source` (kept elsewhere, outliving their use here) in place of any it
+  // held, however many: no selection, no item shown, scrolled to the top. Set it again
+  // whenever the source's items change. AddItem and RemoveItem throw std::logic_error while a
+  // source is shown.
+  void SetSource(const ItemSource* source) {
+    items_.SetSource(source);
     shown_ = -1;
   }
   int ListIndex() const override { return items_.Index(); }

@@ -107,7 +107,7 @@ std::optional<int> GroupOfHit(const std::vector<records::GroupRecord>& groups,
 bool MainWindow::FindInIndex(const SearchOptions& options) {
   forms::Window& form = Form();
   const int selected = form[kBases].ListIndex();
-  const bool fromSelected = selected >= 0 && selected < static_cast<int>(listedRecords_.size());
+  const bool fromSelected = selected >= 0 && selected < listed_.Count();
   const FileNameMatches fileNames = MatchFileNames(options);
 
   // One pass: the selected item's entry is the selected-th of the list's code; each entry's

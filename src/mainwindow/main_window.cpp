@@ -4,6 +4,7 @@
 #include "fileio/file_ops.hpp"
 #include "fileio/fixed_text.hpp"
 #include "forms/application.hpp"
+#include "forms/list_box.hpp"
 #include "mainwindow/error_rule.hpp"
 #include "mainwindow/field_bindings.hpp"
 #include "mainwindow/form1_template.hpp"
@@ -102,26 +103,43 @@ void MainWindow::MakeReadOnly() {
   for (const FieldBinding& binding : FieldBindings()) form[binding.box].SetLocked(true);
 }
 
+namespace {
+
+// The group's share of the index as written bounds what its list takes, the long names'
+// bytes and the count of entries (five lines of two bytes at the least); an index changed
+// since takes more room as it comes.
+void ReserveForGroup(ListedBases& listed, const records::IndexLayout& layout,
+                     std::string_view code) {
+  constexpr std::uint64_t kLeastEntryBytes = 10;
+  std::uint64_t bytes = 0;
+  for (const records::IndexLayout::Group& group : layout.groups) {
+    if (code.size() == 1 && group.code == static_cast<std::uint8_t>(code[0])) {
+      bytes += group.end - group.begin;
+    }
+  }
+  listed.Reserve(bytes / kLeastEntryBytes, bytes);
+}
+
+}  // namespace
+
 void MainWindow::ListGroup() {
   forms::Window& form = Form();
-  forms::Control& list = form[kBases];
+  auto& list = static_cast<forms::ListBox&>(form[kBases]);
   list.Clear();
-  listedRecords_.clear();
+  listed_.Clear();
   listedCode_ = fileio::Left(form[kGroups].Text(), 1);
 
   // Only an index read to its end fills the list: one cut short lists nothing.
-  std::vector<std::string> names;
-  std::vector<std::int32_t> recordNumbers;
+  ListedBases listed;
+  ReserveForGroup(listed, index_, listedCode_);
   records::ForEachIndexEntryOf(
       index_, listedCode_,
       [&](const records::IndexEntryView& entry) {
-        if (entry.code != listedCode_) return;
-        names.emplace_back(entry.longName);
-        recordNumbers.push_back(entry.RecordNumber());
+        if (entry.code == listedCode_) listed.Add(entry.longName, entry.RecordNumber());
       },
       files_.indexName);
-  for (std::string& name : names) list.AddItem(std::move(name));
-  listedRecords_ = std::move(recordNumbers);
+  listed_ = std::move(listed);
+  list.SetSource(&listed_);
   MarkShownBase();
   // The first base stands ready, so that Enter in the list opens it; nothing is shown yet.
   if (list.ListCount() > 0) list.SetListIndex(0);

@@ -8,6 +8,7 @@
 
 #include "mainwindow/find_dialog.hpp"
 #include "mainwindow/help_window.hpp"
+#include "mainwindow/listed_bases.hpp"
 #include "mainwindow/shown_base.hpp"
 #include "mainwindow/startup_files.hpp"
 #include "records/group_record.hpp"
@@ -92,10 +93,11 @@ class MainWindow {
   StartupFiles& files_;
   bool readOnly_;
   std::string busyNotice_;
-  // List1's items are the long names of the chosen group's entries. Beside them only what
-  // else names each item's entry: the code the list was filled for, and record numbers.
+  // List1's items: the long names of the chosen group's entries, the list shows them from
+  // here. Beside them only what else names each item's entry: the code the list was filled
+  // for, and record numbers.
   std::string listedCode_;
-  std::vector<std::int32_t> listedRecords_;
+  ListedBases listed_;
   // The base whose fields the window shows: Save writes into its record and no other, and
   // compares the disk with what the window knew of it first, so that a change another
   // program made meanwhile is never lost without a word.

@@ -123,10 +123,10 @@ std::optional<std::string> MainWindow::FollowSave() {
   const int was = list.ListIndex();
   ListGroup();
   // The base where the list now holds it, or else the item that took its place.
-  const auto at = std::ranges::find(listedRecords_, shown_.Entry()->recordNumber);
+  const int at = listed_.IndexOf(shown_.Entry()->recordNumber);
   const int count = list.ListCount();
-  if (at != listedRecords_.end()) {
-    list.SetListIndex(static_cast<int>(at - listedRecords_.begin()));
+  if (at >= 0) {
+    list.SetListIndex(at);
   } else if (count > 0) {
     list.SetListIndex(std::clamp(was, 0, count - 1));
   }

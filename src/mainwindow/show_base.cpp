@@ -16,13 +16,13 @@ void MainWindow::ShowBase() {
   forms::Window& form = Form();
   const int chosen = form[kBases].ListIndex();
   // With nothing chosen there is no base to show (an empty name would find any blank one).
-  if (chosen < 0 || chosen >= static_cast<int>(listedRecords_.size())) return;
+  if (chosen < 0 || chosen >= listed_.Count()) return;
   if (!EditsMayGo()) return;
   // The entry of the list position, even when another entry has the same long name.
   records::IndexEntry wanted;
   wanted.code = listedCode_;
-  wanted.longName = form[kBases].List(chosen);
-  wanted.recordNumber = listedRecords_[static_cast<std::size_t>(chosen)];
+  wanted.longName = listed_.At(chosen);
+  wanted.recordNumber = listed_.RecordNumber(chosen);
   ShowEntry(wanted);
 }
 
@@ -68,12 +68,8 @@ void MainWindow::ShowList(const ShowRead& read) {
 void MainWindow::MarkShownBase() {
   auto& list = static_cast<forms::ListBox&>(Form()[kBases]);
   const std::optional<records::IndexEntry>& shown = shown_.Entry();
-  int index = -1;
-  if (shown && shown->code == listedCode_) {
-    const auto at = std::ranges::find(listedRecords_, shown->recordNumber);
-    if (at != listedRecords_.end()) index = static_cast<int>(at - listedRecords_.begin());
-  }
-  list.SetShownIndex(index);
+  const bool listed = shown && shown->code == listedCode_;
+  list.SetShownIndex(listed ? listed_.IndexOf(shown->recordNumber) : -1);
 }
 
 }  // namespace brix::mainwindow
