@@ -71,14 +71,17 @@ const std::set<std::string> kNotOnFiles = {
 
 // The calls on files in an strace -f log, by name, and prlimit64 (the file-size limit). Left
 // out: the terminal's descriptors (0 to 2, and any opened on /dev); the journal's own calls,
-// which are those on the descriptors the program held before the trace began (the lock and the
-// journal, the only files it keeps open between keys), on its own directory (.brixdbm) and on
-// the system's files (/etc: the user's name and the local time of the journal's entry). A name
-// opened relative to a directory descriptor is taken as that directory's path and the name.
-std::map<std::string, int> CallsOnFiles(const fs::path& log) {
+// which are those on its own directory (.brixdbm: the lock and the journal, which it keeps open
+// between keys) and on the system's files (/etc: the user's name and the local time of the
+// journal's entry). `held` names the descriptors the program held when the trace began, by what
+// they lead to, so that a board file kept open from one key to the next is counted as any
+// other. A name opened relative to a directory descriptor is taken as that directory's path and
+// the name; an empty name (AT_EMPTY_PATH) is the descriptor's own file.
+std::map<std::string, int> CallsOnFiles(const fs::path& log, std::map<int, std::string> held) {
   static const std::regex call(R"(^(?:\d+\s+)?([a-z_0-9]+)\(([^,)]*)(.*)$)");
   static const std::regex named(R"(^, "([^"]*)\".*?(?:= (-?\d+).*)?$)");
-  std::map<int, std::string> paths = {{0, "/dev/tty"}, {1, "/dev/tty"}, {2, "/dev/tty"}};
+  std::map<int, std::string> paths = std::move(held);
+  for (int terminal = 0; terminal <= 2; ++terminal) paths[terminal] = "/dev/tty";
   std::map<std::string, int> counts;
   std::ifstream in(log);
   std::string line;
@@ -97,14 +100,14 @@ std::map<std::string, int> CallsOnFiles(const fs::path& log) {
     std::string base;
     if (isFd) {
       const auto at = paths.find(std::stoi(first));
-      if (at == paths.end()) continue;  // held from before: the lock's or the journal's
+      if (at == paths.end()) continue;  // closed before the trace began, or not yet opened
       base = at->second;
     }
     std::string path = base;
     std::smatch n;
     if ((isFd || first == "AT_FDCWD") && std::regex_match(rest, n, named)) {
       const std::string entry = n[1];
-      path = first == "AT_FDCWD" || entry.empty() ? entry : base + "/" + entry;
+      path = first == "AT_FDCWD" ? entry : entry.empty() ? base : base + "/" + entry;
       if (name == "openat" && n[2].matched && std::stoi(n[2]) >= 0) paths[std::stoi(n[2])] = path;
     } else if (first.rfind("\"", 0) == 0) {
       path = first.substr(1, first.find('"', 1) - 1);
@@ -118,10 +121,23 @@ std::map<std::string, int> CallsOnFiles(const fs::path& log) {
   return counts;
 }
 
+// What each open descriptor of process `pid` leads to.
+std::map<int, std::string> OpenDescriptors(pid_t pid) {
+  std::map<int, std::string> held;
+  const fs::path fds = "/proc/" + std::to_string(pid) + "/fd";
+  for (const fs::directory_entry& fd : fs::directory_iterator(fds)) {
+    std::error_code error;
+    const fs::path target = fs::read_symlink(fd.path(), error);
+    if (!error) held[std::stoi(fd.path().filename().string())] = target.string();
+  }
+  return held;
+}
+
 // strace -f attached to a running program until Stop.
 class Tracer {
  public:
-  Tracer(pid_t traced, fs::path log) : traced_(traced), log_(std::move(log)) {
+  Tracer(pid_t traced, fs::path log)
+      : traced_(traced), log_(std::move(log)), held_(OpenDescriptors(traced)) {
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
@@ -145,7 +161,7 @@ class Tracer {
     kill(pid_, SIGINT);
     waitpid(pid_, nullptr, 0);
     pid_ = -1;
-    return CallsOnFiles(log_);
+    return CallsOnFiles(log_, held_);
   }
 
  private:
@@ -160,6 +176,7 @@ class Tracer {
 
   pid_t traced_;
   fs::path log_;
+  std::map<int, std::string> held_;
   pid_t pid_ = -1;
 };
 
