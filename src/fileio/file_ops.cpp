@@ -201,12 +201,21 @@ std::optional<std::string> ReadAll(int fd, const struct stat& opened, std::strin
 
 }  // namespace
 
-void CheckFileSizeLimit(std::uint64_t endOffset, std::string_view name) {
+std::optional<std::uint64_t> FileSizeLimit() {
   struct rlimit limit {};
-  if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
-  if (endOffset > static_cast<std::uint64_t>(limit.rlim_cur)) {
-    throw FileError(ErrorCode::DiskFull, std::string(name));
+  if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+    return std::nullopt;
   }
+  return static_cast<std::uint64_t>(limit.rlim_cur);
+}
+
+void CheckFileSizeLimit(std::uint64_t endOffset, std::string_view name,
+                        std::optional<std::uint64_t> limit) {
+  if (limit && endOffset > *limit) throw FileError(ErrorCode::DiskFull, std::string(name));
+}
+
+void CheckFileSizeLimit(std::uint64_t endOffset, std::string_view name) {
+  CheckFileSizeLimit(endOffset, name, FileSizeLimit());
 }
 
 int RemoveTemporaryFiles(const HostDirectory& dir) {
@@ -315,7 +324,7 @@ ReplacePlan PlanReplace(const HostDirectory& dir, const std::string& entry, std:
 
 int ReplaceFile(const HostDirectory& dir, const std::string& entry, std::string_view name,
                 std::string_view bytes, const ReplacePlan& plan) {
-  CheckFileSizeLimit(bytes.size(), name);
+  if (!plan.limitChecked) CheckFileSizeLimit(bytes.size(), name);
   const std::string target = dir.PathOf(entry);
   if (plan.inPlace) {
     return RewriteInPlace(OpenToWrite(dir, entry, O_WRONLY, name), target, name, bytes);

@@ -15,6 +15,11 @@ namespace brix::fileio {
 // process's file-size limit (RLIMIT_FSIZE): the kernel would cut such a write short, even
 // inside an existing file, so it is refused whole before a byte is written.
 void CheckFileSizeLimit(std::uint64_t endOffset, std::string_view name);
+// The process's file-size limit as it stands, nothing when there is none; and the check above
+// against a limit asked once, for a writer of several files that asks the system once.
+std::optional<std::uint64_t> FileSizeLimit();
+void CheckFileSizeLimit(std::uint64_t endOffset, std::string_view name,
+                        std::optional<std::uint64_t> limit);
 
 // Removes from the directory `dir` the temporary files that ReplaceFile makes and an
 // interrupted run left behind: regular files of exactly its naming, and of those only the
@@ -61,6 +66,9 @@ void ReplaceFile(std::string_view name, std::string_view bytes);
 struct ReplacePlan {
   bool inPlace = false;
   std::string temporary;  // an entry of the directory; empty in place
+  // Set by a writer that has checked the file-size limit for the bytes it will write, so that
+  // the write does not ask the system for it again.
+  bool limitChecked = false;
 };
 // Makes every check ReplaceFile makes and chooses its way, writing nothing; throws as it does.
 ReplacePlan PlanReplace(const HostDirectory& dir, const std::string& entry, std::string_view name);

@@ -24,6 +24,13 @@ JournalEntry EntryFor(std::string_view mode, const std::vector<BaseWrite>& write
   const fileio::ProcessIdentity who = fileio::ThisProcess();
   JournalEntry entry{0, JournalTimeNow(), who.user, who.sudoUser, who.host, std::string(mode), {}};
   std::int32_t farthest = 0;  // the last record written: the size limit is checked for it once
+  // The limit is asked of the system once for the whole write, and only when something is
+  // written.
+  std::optional<std::optional<std::uint64_t>> limit;
+  auto checkLimit = [&limit](std::uint64_t endOffset, std::string_view name) {
+    if (!limit) limit = fileio::FileSizeLimit();
+    fileio::CheckFileSizeLimit(endOffset, name, *limit);
+  };
   for (const BaseWrite& write : writes) {
     Planned step{&write, {}, write.before.Raw() != write.after.Raw()};
     BaseImage image{write.record, write.before, write.after, std::nullopt};
@@ -31,18 +38,19 @@ JournalEntry EntryFor(std::string_view mode, const std::vector<BaseWrite>& write
     if (write.list) {
       std::string bytes =
           write.listBytes.value_or(records::NetworkListFile::BytesOfText(write.listText));
-      fileio::CheckFileSizeLimit(bytes.size(), write.list->Name());
+      checkLimit(bytes.size(), write.list->Name());
       step.plan = write.list->PlanWrite();
+      step.plan.limitChecked = true;
       image.list =
-          ListImage{write.list->Name(), step.plan.temporary, write.list->Bytes(), std::move(bytes)};
+          ListImage{write.list->Name(), step.plan.temporary,
+                    write.listBefore ? *write.listBefore : write.list->Bytes(), std::move(bytes)};
     }
     planned.push_back(step);
     entry.bases.push_back(std::move(image));
   }
   if (farthest > 0) {
-    fileio::CheckFileSizeLimit(
-        static_cast<std::uint64_t>(farthest) * records::MessageBaseRecord::kSize,
-        records::kBasesFileName);
+    checkLimit(static_cast<std::uint64_t>(farthest) * records::MessageBaseRecord::kSize,
+               records::kBasesFileName);
   }
   return entry;
 }

@@ -27,6 +27,10 @@ struct BaseWrite {
   // When set, the list's bytes exactly, in place of listText's: an undo puts back what a list
   // held, whatever its line ends were.
   std::optional<std::string> listBytes;
+  // The list's bytes as the caller read them just before, for a caller that compared them
+  // (nothing inside: there was no file); the entry's before-image is then those bytes, not a
+  // second reading of the file. Unset: the list is read for it.
+  std::optional<std::optional<std::string>> listBefore;
 };
 
 enum class WriteResult {

@@ -161,7 +161,7 @@ SaveResult ShownBase::Save(forms::Window& form1, const AskAboutDisk& ask) {
   }
   SaveResult saved;
   saved.written =
-      Write(bases, now.record, updated,
+      Write(bases, now, updated,
             withList ? std::optional<std::string>(form1[kNetworks].Text()) : std::nullopt);
   return saved;
 }
@@ -239,23 +239,29 @@ bool ShownBase::FollowIndex() {
   return true;
 }
 
-journal::WriteOutcome ShownBase::Write(fileio::RecordFile& bases,
-                                       const records::MessageBaseRecord& now,
+journal::WriteOutcome ShownBase::Write(fileio::RecordFile& bases, const BaseOnDisk& now,
                                        const records::MessageBaseRecord& updated,
                                        const std::optional<std::string>& listText) {
-  journal::BaseWrite write{entry_->recordNumber, now, updated, std::nullopt, ""};
+  journal::BaseWrite write{entry_->recordNumber, now.record, updated, std::nullopt, ""};
+  std::optional<ListOnDisk> listAfter;
   if (listText) {
-    write.list.emplace(NetworkListOf(updated));
-    write.listText = *listText;
+    records::NetworkListFile list = NetworkListOf(updated);
+    listAfter = ListOnDisk{list.Name(), records::NetworkListFile::BytesOfText(*listText)};
+    // Just read for the comparison: a file that holds these very bytes already is left as it
+    // is, as a record that would not change is; any other is written, and the journal keeps
+    // the bytes compared as its old ones.
+    const bool read = now.list && now.list->name == list.Name();
+    if (!read || now.list->bytes != listAfter->bytes) {
+      write.list.emplace(std::move(list));
+      write.listText = *listText;
+      if (read) write.listBefore = now.list->bytes;
+    }
   }
   journal::WriteOutcome outcome = journal::WriteBases(*journal_, "window", bases, {write});
   if (outcome.result == journal::WriteResult::Written ||
       outcome.result == journal::WriteResult::NotConfirmed) {
     known_.record = updated;
-    if (listText) {
-      known_.list =
-          ListOnDisk{write.list->Name(), records::NetworkListFile::BytesOfText(*listText)};
-    }
+    if (listAfter) known_.list = std::move(listAfter);
   }
   return outcome;
 }

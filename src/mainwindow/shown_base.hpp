@@ -132,7 +132,7 @@ class ShownBase {
   records::BaseKind KindOf(std::uint8_t code) const;
   std::optional<ShowRead> Merge(forms::Window& form1, const BaseOnDisk& now);
   BaseOnDisk Now(fileio::RecordFile& bases, bool withList) const;
-  journal::WriteOutcome Write(fileio::RecordFile& bases, const records::MessageBaseRecord& now,
+  journal::WriteOutcome Write(fileio::RecordFile& bases, const BaseOnDisk& now,
                               const records::MessageBaseRecord& updated,
                               const std::optional<std::string>& listText);
 

@@ -2,6 +2,7 @@
 // after, marked done once both are written, and the temporary list file it named gone.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "fileio/process_identity.hpp"
 #include "journal/journal.hpp"
@@ -53,6 +54,52 @@ TEST(SaveJournalTest, ASaveIsOneEntryOfItsBeforeAndAfterBytesMarkedDone) {
   const std::string both = f.Board().Read(".brixdbm/journal");
   EXPECT_EQ(both.substr(0, first.size()), first);
   EXPECT_EQ(journal::ReadEntries(both).back().entry.sequence, 2u);
+}
+
+// The list file is written only when its bytes would change: one that holds the very bytes the
+// save would write stays the same file, untouched, and the entry names no list; any other is
+// replaced and journaled with the bytes the save compared as its old ones.
+TEST(SaveJournalTest, AListIsWrittenOnlyWhenItsBytesWouldChange) {
+  struct Case {
+    const char* what;
+    std::string onDisk;
+    std::optional<std::string> typed;  // nothing: the Networks box as shown
+    std::string after;
+  };
+  const Case cases[] = {
+      {"as shown", "A\r\nB\r\n", std::nullopt, "A\r\nB\r\n"},
+      {"as shown, without the last break", "A\r\nB", std::nullopt, "A\r\nB\r\n"},
+      {"an empty file, as shown", "", std::nullopt, "\r\n"},
+      {"edited", "A\r\n", "B", "B\r\n"},
+      {"edited to what it held", "A\r\n", "A", "A\r\n"},
+  };
+  for (const Case& c : cases) {
+    ShowSaveFixture f;
+    f.WriteGroups({MakeGroup('M', 'M', "Messages")});
+    f.WriteBases({FullBase({})});
+    f.Board().Write("NETS/GENERAL.NET", c.onDisk);
+    ASSERT_EQ(f.Start(), std::nullopt);
+    const std::string list = (f.Board().Dir() / "NETS/GENERAL.NET").string();
+    struct stat before {};
+    ASSERT_EQ(::stat(list.c_str(), &before), 0);
+    f.ShowItem(0, 0);
+    if (c.typed) f.Ctl(kNetworks).SetText(*c.typed);
+    ASSERT_NE(f.Save().find("Database updated."), std::string::npos) << c.what;
+    EXPECT_EQ(f.Board().Read("NETS/GENERAL.NET"), c.after) << c.what;
+    struct stat now {};
+    ASSERT_EQ(::stat(list.c_str(), &now), 0);
+    const bool written = c.after != c.onDisk;
+    EXPECT_EQ(now.st_ino != before.st_ino, written) << c.what;
+    const auto entries = journal::ReadEntries(f.Board().Read(".brixdbm/journal"));
+    ASSERT_EQ(entries.size(), 1u) << c.what;
+    const journal::BaseImage& base = entries[0].entry.bases.at(0);
+    ASSERT_EQ(base.list.has_value(), written) << c.what;
+    if (written) {
+      EXPECT_EQ(base.list->before, c.onDisk) << c.what;
+      EXPECT_EQ(base.list->after, c.after) << c.what;
+    }
+    EXPECT_EQ(f.Board().Entries("NETS"), std::vector<std::string>{"GENERAL.NET"}) << c.what;
+  }
 }
 
 }  // namespace
