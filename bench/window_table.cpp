@@ -263,10 +263,23 @@ void MeasureFind(const Subject& s, const fs::path& board, Figures& figures) {
   QuitAndWait(p);
 }
 
-// Show, then Save, of the first base (with a network list) or the second (without), each
-// counted in calls on files. Each in a process of its own: Save leaves the focus on its button.
-void CountSave(const Subject& s, const fs::path& board, const BoardShape& shape, bool withList,
+// Which base Save writes, and how much of it.
+enum class SaveOf {
+  List,           // the first base, its network list as Save would write it: the list stays
+  ListRewritten,  // the same, its list without its last line break: Save writes the list whole
+  NoList,         // the second base, which has none
+};
+
+// Show, then Save, of the first base or the second, each counted in calls on files. Each in a
+// process of its own: Save leaves the focus on its button. The list cut for ListRewritten is
+// whole again after the Save: its bytes are as before.
+void CountSave(const Subject& s, const fs::path& board, const BoardShape& shape, SaveOf what,
                Figures& figures) {
+  const bool withList = what != SaveOf::NoList;
+  if (what == SaveOf::ListRewritten) {
+    std::ofstream(board / "NETS" / "B0000001.NET", std::ios::binary | std::ios::trunc)
+        << NetworkListLine(0) << "\r\nWWIVNET @1";
+  }
   PtyProcess p(s.binary, board);
   IntoBaseList(p);
   const fs::path log =
@@ -284,7 +297,9 @@ void CountSave(const Subject& s, const fs::path& board, const BoardShape& shape,
     p.WaitFor([&] { return p.ScreenHas(Trimmed(BaseLongName(base))); });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the frame settles
   }
-  const std::string which = withList ? " list" : " no list";
+  const std::string which = what == SaveOf::List            ? " list"
+                            : what == SaveOf::ListRewritten ? " list rewritten"
+                                                            : " no list";
   count("show" + which, [&] {
     p.Press(Key::Enter);
     p.WaitFor(
@@ -366,14 +381,16 @@ void Print(const Figures& figures, const std::vector<Subject>& subjects, int bas
       },
       "<= 1.2×");
   row(
-      "Save's calls on files, with a network list / without (Show's)", "save list",
+      "Save's calls on files, with a network list as it stands, rewritten / without (Show's)",
+      "save list",
       [&](const std::string& label) {
-        return Count(figures.Get(label, "save list")) + " / " +
+        return Count(figures.Get(label, "save list")) + ", " +
+               Count(figures.Get(label, "save list rewritten")) + " / " +
                Count(figures.Get(label, "save no list")) + " (" +
                Count(figures.Get(label, "show list")) + " / " +
                Count(figures.Get(label, "show no list")) + ")";
       },
-      "<= 20 / <= 7");
+      "<= 20, <= 20 / <= 7");
   // The calls themselves, for reading where they go.
   for (const Subject& s : subjects) {
     const auto calls = figures.calls.find(s.label);
@@ -453,8 +470,8 @@ int main(int argc, char** argv) {
     }
     if (wants("save")) {
       for (const Subject& s : subjects) {
-        for (const bool withList : {true, false}) {
-          CountSave(s, boards.Get("even", even), even, withList, figures);
+        for (const SaveOf what : {SaveOf::List, SaveOf::ListRewritten, SaveOf::NoList}) {
+          CountSave(s, boards.Get("even", even), even, what, figures);
         }
       }
     }

@@ -31,9 +31,11 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool EntryExists(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
+bool EntryExists(const std::string& path, struct stat& info) {
+  info = {};
+  if (::lstat(path.c_str(), &info) == 0) return true;
+  info = {};
+  return false;
 }
 
 // The entry of `dir` matching `name` ignoring case; the byte-wise smallest when several do.
@@ -130,6 +132,12 @@ std::optional<std::string> DosNames::DriveDir(char letter) const {
 }
 
 std::string DosNames::Resolve(std::string_view boardName) const {
+  struct stat exact {};
+  return Resolve(boardName, exact);
+}
+
+std::string DosNames::Resolve(std::string_view boardName, struct stat& exact) const {
+  exact = {};
   const std::string given(boardName);
   if (boardName.empty() || boardName.find('\0') != std::string_view::npos) {
     throw FileError(ErrorCode::BadFileName, given);
@@ -158,16 +166,19 @@ std::string DosNames::Resolve(std::string_view boardName) const {
 
   // Once a component is missing, nothing below it can exist: the rest stays as given.
   bool searching = true;
-  for (std::string_view component : components) {
-    std::string exact = Join(result, component);
-    if (searching && component != "." && component != ".." && !EntryExists(exact)) {
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    const std::string_view component = components[i];
+    std::string asGiven = Join(result, component);
+    struct stat info {};
+    if (searching && component != "." && component != ".." && !EntryExists(asGiven, info)) {
       if (auto found = FindFolded(result, component)) {
         result = Join(result, *found);
         continue;
       }
       searching = false;
     }
-    result = std::move(exact);
+    if (i + 1 == components.size()) exact = info;
+    result = std::move(asGiven);
   }
   return result;
 }

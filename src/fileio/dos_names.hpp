@@ -2,6 +2,8 @@
 // The board's file names come from DOS: case-insensitive, backslash-separated, perhaps with a
 // drive letter. This layer turns such a name into a host path.
 
+#include <sys/stat.h>
+
 #include <array>
 #include <optional>
 #include <string>
@@ -24,6 +26,9 @@ class DosNames {
   // case, otherwise as given. Throws FileError: 64 for an empty name or one holding a zero
   // byte, 76 for an unmapped drive.
   std::string Resolve(std::string_view boardName) const;
+  // The same; `exact` receives what lstat said of the last part where that part exists as
+  // given, so that a caller who needs it asks no second time (all zero otherwise).
+  std::string Resolve(std::string_view boardName, struct stat& exact) const;
 
  private:
   std::array<std::optional<std::string>, 26> drives_{};

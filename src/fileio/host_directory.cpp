@@ -161,6 +161,11 @@ HostDirectory& HostDirectory::operator=(HostDirectory&& other) noexcept {
 
 HostDirectory::~HostDirectory() { host::CloseQuietly(fd_); }
 
+bool HostDirectory::StillNamed(const std::string& hostPath, const struct stat& named) const {
+  return fd_ >= 0 && hostPath == hostPath_ && host::IsEntryOfCurrentDirectory(hostPath) &&
+         S_ISDIR(named.st_mode) && host::SameFile(named, info_);
+}
+
 std::string HostDirectory::PathOf(std::string_view entry) const {
   if (hostPath_.empty() || hostPath_.ends_with('/')) return hostPath_ + std::string(entry);
   return hostPath_ + "/" + std::string(entry);
@@ -177,6 +182,22 @@ std::optional<std::vector<std::string>> HostDirectory::Entries() const { return 
 
 std::optional<std::vector<std::string>> HostDirectory::RegularFiles() const {
   return ListRegularFiles(fd_);
+}
+
+std::shared_ptr<const HostDirectory> HeldDirectory::InsideBoard(std::string_view dirName,
+                                                                std::string_view boardName) {
+  struct stat named {};
+  std::string hostPath;
+  try {
+    hostPath = BoardNames().Resolve(dirName, named);
+  } catch (const FileError& error) {
+    throw FileError(error.Code(), std::string(boardName));
+  }
+  if (dir_ && dirName == name_ && dir_->StillNamed(hostPath, named)) return dir_;
+  dir_.reset();
+  dir_ = std::make_shared<const HostDirectory>(HostDirectory::OpenInsideBoard(hostPath, boardName));
+  name_ = dirName;
+  return dir_;
 }
 
 DirectoryListing::DirectoryListing(const HostDirectory& dir, std::string_view boardName) {

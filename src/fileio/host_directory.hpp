@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,12 @@ class HostDirectory {
   const std::string& HostPath() const noexcept { return hostPath_; }
   // The directory as it was opened: its owner is the owner of the files made in it.
   const struct stat& Info() const noexcept { return info_; }
+  // Whether the name `hostPath`, of which lstat just said `named`, still leads to this very
+  // directory, opened by that name and checked then: a name of one entry of the board's
+  // directory, no link, and the same directory. Then it is where it was when it was opened and
+  // checked, and may serve again without being opened and checked anew; any other name, or
+  // another directory, is opened afresh by the caller.
+  bool StillNamed(const std::string& hostPath, const struct stat& named) const;
   // The host path of `entry` in it, for telling a missing file from a missing directory.
   std::string PathOf(std::string_view entry) const;
   // The entry named `name` exactly when there is one, else the first (by byte order) that
@@ -59,6 +66,24 @@ class HostDirectory {
   int fd_ = -1;
   std::string hostPath_;
   struct stat info_ {};
+};
+
+// A directory inside the board kept open from one use to the next (the window's network list
+// directory, from a Show to the Save after it), so that each use does not open and check it
+// anew: each resolves the directory's name again and takes the directory held only when that
+// name still leads to it (HostDirectory::StillNamed), with one look at the name. Otherwise, the
+// first time, for another name, or for a directory swapped, moved or made a link meanwhile, it
+// is opened and checked as OpenInsideBoard does, and held instead. Holding it locks nothing.
+class HeldDirectory {
+ public:
+  // The directory of the board name `dirName`; throws as OpenInsideBoard does, and as
+  // resolving the name does, naming `boardName`.
+  std::shared_ptr<const HostDirectory> InsideBoard(std::string_view dirName,
+                                                   std::string_view boardName);
+
+ private:
+  std::string name_;
+  std::shared_ptr<const HostDirectory> dir_;
 };
 
 // The names of a directory read with one listing, so that many names are looked up in it

@@ -25,6 +25,14 @@ inline bool SameFile(const struct stat& a, const struct stat& b) noexcept {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Whether `hostPath` names an entry of the current directory (the board's) itself: one part,
+// neither "." nor "..". Only such a name shows, by what lstat says of it alone, that what it
+// leads to lies in that directory and is reached by no link.
+inline bool IsEntryOfCurrentDirectory(std::string_view hostPath) noexcept {
+  return !hostPath.empty() && hostPath != "." && hostPath != ".." &&
+         hostPath.find('/') == std::string_view::npos;
+}
+
 // Gives the file `fd` the owner `uid` and group `gid` where this process may (root may give
 // both), else the group alone (an account may give a group it belongs to). Best effort: a file
 // system without owners keeps what it has.

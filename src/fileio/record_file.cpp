@@ -37,12 +37,43 @@ std::uint32_t Clamp32(std::uint64_t value) {
 RecordFile RecordFile::Open(std::string_view name, std::size_t recordLength, Access access) {
   CheckRecordLength(recordLength, name);
   std::string hostPath = BoardNames().Resolve(name);
+  struct stat dir {};
+  const int fd = OpenFd(name, hostPath, access, dir);
+  RecordFile file(fd, std::string(name), std::move(hostPath), recordLength, access);
+  file.dir_ = dir;
+  return file;
+}
+
+RecordFile RecordFile::OpenToHold(std::string_view name, std::size_t recordLength, Access access) {
+  RecordFile file = Open(name, recordLength, access);
+  if (::fstat(file.fd_, &file.opened_) != 0) ThrowErrno(errno, name, file.hostPath_);
+  return file;
+}
+
+std::optional<std::uint32_t> RecordFile::RecordCountIfStillNamed() const {
+  if (fd_ < 0 || opened_.st_ino == 0) return std::nullopt;
+  struct stat now {};
+  if (BoardNames().Resolve(name_, now) != hostPath_ ||
+      !host::IsEntryOfCurrentDirectory(hostPath_) || !S_ISREG(now.st_mode) ||
+      !host::SameFile(now, opened_)) {
+    return std::nullopt;
+  }
+  // A hard link another account made since: the opening afresh refuses it.
+  if (access_ == Access::ReadWrite && IsForeignHardLink(now, dir_)) {
+    return std::nullopt;
+  }
+  return Clamp32(static_cast<std::uint64_t>(now.st_size) / recordLength_);
+}
+
+int RecordFile::OpenFd(std::string_view name, const std::string& hostPath, Access access,
+                       struct stat& dirInfo) {
   const bool write = access == Access::ReadWrite;
   // Reading follows any link; writing, and creating a missing file, keep to the write rule.
   int fd = write ? -1 : host::OpenRegular(hostPath, O_RDONLY, name, /*missingOk=*/true);
   if (fd < 0) {
     std::string entry;
     const HostDirectory dir = HostDirectory::OfFile(hostPath, name, entry);
+    dirInfo = dir.Info();
     const int flags = write ? O_RDWR : O_RDONLY;
     if (write) fd = OpenToWrite(dir, entry, flags, name, /*missingOk=*/true);
     if (fd < 0) fd = CreateForOwner(dir, entry, flags, name);
@@ -51,7 +82,7 @@ RecordFile RecordFile::Open(std::string_view name, std::size_t recordLength, Acc
       fd = write ? OpenToWrite(dir, entry, flags, name) : host::OpenRegular(hostPath, flags, name);
     }
   }
-  return RecordFile(fd, std::string(name), std::move(hostPath), recordLength, access);
+  return fd;
 }
 
 std::optional<RecordFile> RecordFile::OpenExisting(std::string_view name,
@@ -76,7 +107,9 @@ RecordFile::RecordFile(RecordFile&& other) noexcept
       name_(std::move(other.name_)),
       hostPath_(std::move(other.hostPath_)),
       recordLength_(other.recordLength_),
-      access_(other.access_) {}
+      access_(other.access_),
+      opened_(other.opened_),
+      dir_(other.dir_) {}
 
 RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
   if (this != &other) {
@@ -86,6 +119,8 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     hostPath_ = std::move(other.hostPath_);
     recordLength_ = other.recordLength_;
     access_ = other.access_;
+    opened_ = other.opened_;
+    dir_ = other.dir_;
   }
   return *this;
 }

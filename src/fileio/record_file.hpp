@@ -2,6 +2,8 @@
 // A file of fixed-length records addressed from 1, opened shared with the board software:
 // no locks, every write one positioned transfer of one record.
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -19,6 +21,17 @@ class RecordFile {
   static RecordFile Open(std::string_view name, std::size_t recordLength, Access access);
   // Read only; creates nothing. nullopt when the file does not exist; other failures throw.
   static std::optional<RecordFile> OpenExisting(std::string_view name, std::size_t recordLength);
+  // Open, for a file kept open from one use to the next: what was opened is remembered, so that
+  // RecordCountIfStillNamed can tell whether it may serve again. Holding it locks nothing.
+  static RecordFile OpenToHold(std::string_view name, std::size_t recordLength, Access access);
+
+  // For a file OpenToHold opened: the record count, when its board name, resolved and looked at
+  // (not followed) now, still leads to the very file open here by a name of the board's
+  // directory that is no link, and, open for writing, the file is still no hard link of
+  // another account (write_rule.hpp); one look at the name, no other call. Nothing otherwise
+  // (replaced, renamed, made a link, or a file of another kind of opening): the caller opens the
+  // name afresh, under every check of an opening.
+  std::optional<std::uint32_t> RecordCountIfStillNamed() const;
 
   RecordFile(RecordFile&& other) noexcept;
   RecordFile& operator=(RecordFile&& other) noexcept;
@@ -66,6 +79,10 @@ class RecordFile {
  private:
   RecordFile(int fd, std::string name, std::string hostPath, std::size_t recordLength,
              Access access) noexcept;
+  // The descriptor of `name` (resolved to `hostPath`) opened as Open opens it; for writing,
+  // `dirInfo` receives what fstat said of the directory that holds it.
+  static int OpenFd(std::string_view name, const std::string& hostPath, Access access,
+                    struct stat& dirInfo);
   std::uint64_t Size() const;
   void CheckTransfer(std::int32_t recordNumber, std::size_t size) const;
   void ReadAt(std::int32_t recordNumber, std::span<std::uint8_t> buffer) const;
@@ -75,6 +92,10 @@ class RecordFile {
   std::string hostPath_;
   std::size_t recordLength_ = 0;
   Access access_ = Access::ReadOnly;
+  // OpenToHold's: what fstat said of the file opened (st_ino 0 for any other opening) and, when
+  // opened for writing, of its directory.
+  struct stat opened_ {};
+  struct stat dir_ {};
 };
 
 }  // namespace brix::fileio

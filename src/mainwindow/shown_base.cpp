@@ -21,7 +21,7 @@ bool SameEntry(const records::IndexEntryView& a, const records::IndexEntry& b) {
 
 records::NetworkListFile ShownBase::NetworkListOf(const records::MessageBaseRecord& base) const {
   return records::NetworkListFile(paths_.NetworkListDir(),
-                                  fileio::Trim(base.Text(records::BaseField::FileName)));
+                                  fileio::Trim(base.Text(records::BaseField::FileName)), &listDir_);
 }
 
 std::vector<bool> ShownBase::EditedRows(const std::vector<std::string>& texts) const {
@@ -61,12 +61,7 @@ ShowRead ShownBase::Read(const records::IndexEntry& wanted) {
   }
   if (!found) return {};
   records::MessageBaseRecord record;
-  if (fileio::Attempt([&] {
-        // Read through whatever link the name is: only writing keeps to the write rule.
-        fileio::RecordFile bases = fileio::RecordFile::Open(
-            records::kBasesFileName, records::MessageBaseRecord::kSize, fileio::Access::ReadOnly);
-        bases.Read(found->recordNumber, record.Raw());
-      })) {
+  if (fileio::Attempt([&] { BasesToRead().Read(found->recordNumber, record.Raw()); })) {
     // Without the record, the fields would show another base's values under this one's name.
     return {};
   }
@@ -96,23 +91,46 @@ void ShownBase::ReadList(ShowRead& read) {
   read.listText = std::move(text);
 }
 
-fileio::RecordFile ShownBase::OpenRecordFile() const {
-  fileio::RecordFile bases = fileio::RecordFile::Open(
-      records::kBasesFileName, records::MessageBaseRecord::kSize, fileio::Access::ReadWrite);
+fileio::RecordFile& ShownBase::HoldBases(fileio::Access access) {
+  bases_.reset();
+  bases_.emplace(fileio::RecordFile::OpenToHold(records::kBasesFileName,
+                                                records::MessageBaseRecord::kSize, access));
+  return *bases_;
+}
+
+fileio::RecordFile& ShownBase::BasesToRead() {
+  if (bases_ && bases_->RecordCountIfStillNamed()) return *bases_;
+  // Opened for writing already when the editor may write, so that the Save after it finds it
+  // open; where the write rule or the file's permissions refuse that, read through whatever
+  // link the name is, as reading may, and the Save opens it afresh and meets the refusal.
+  if (journal_ != nullptr) {
+    fileio::RecordFile* held = nullptr;
+    if (!fileio::Attempt([&] { held = &HoldBases(fileio::Access::ReadWrite); })) return *held;
+  }
+  return HoldBases(fileio::Access::ReadOnly);
+}
+
+fileio::RecordFile& ShownBase::OpenRecordFile() {
+  std::optional<std::uint32_t> records;
+  if (bases_ && bases_->GetAccess() == fileio::Access::ReadWrite) {
+    records = bases_->RecordCountIfStillNamed();
+  }
+  if (!records) records = HoldBases(fileio::Access::ReadWrite).RecordCount();
   // Only a record that exists is rewritten: a file cut short behind the program's back must
   // not be extended with a record at a position nobody chose.
-  if (static_cast<std::uint32_t>(entry_->recordNumber) > bases.RecordCount()) {
+  if (static_cast<std::uint32_t>(entry_->recordNumber) > *records) {
     throw fileio::FileError(fileio::ErrorCode::BadRecordNumber,
                             std::string(records::kBasesFileName));
   }
-  return bases;
+  return *bases_;
 }
 
 BaseOnDisk ShownBase::Now(fileio::RecordFile& bases, bool withList) const {
   BaseOnDisk now;
   bases.Read(entry_->recordNumber, now.record.Raw());
   if (withList && known_.list) {
-    now.list = ListOnDisk{known_.list->name, records::NetworkListFile::BytesOf(known_.list->name)};
+    now.list = ListOnDisk{known_.list->name,
+                          records::NetworkListFile::Named(known_.list->name, &listDir_).Bytes()};
   }
   return now;
 }
@@ -133,7 +151,7 @@ std::vector<DiskChange> ShownBase::Changes(forms::Window& form1, const BaseOnDis
 }
 
 SaveResult ShownBase::Save(forms::Window& form1, const AskAboutDisk& ask) {
-  fileio::RecordFile bases = OpenRecordFile();
+  fileio::RecordFile& bases = OpenRecordFile();
   const bool withList = Written(form1, BindingOf(kNetworks));
   // What the operator last knew of the disk: what was shown, then what an overwrite accepted.
   BaseOnDisk known = known_;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fileio/record_file.hpp"
 #include "journal/base_write.hpp"
 #include "journal/journal.hpp"
 #include "mainwindow/disk_changes.hpp"
@@ -21,10 +22,6 @@
 
 namespace brix::forms {
 class Window;
-}
-
-namespace brix::fileio {
-class RecordFile;
 }
 
 namespace brix::mainwindow {
@@ -123,7 +120,12 @@ class ShownBase {
   records::NetworkListFile NetworkListOf(const records::MessageBaseRecord& base) const;
   // The shown record's list into `read`: its lines, or nothing when it cannot be read.
   void ReadList(ShowRead& read);
-  fileio::RecordFile OpenRecordFile() const;
+  // database.cfg, kept open from Show to Save and from one Save to the next, and used again
+  // only while its name still leads to it (RecordFile::RecordCountIfStillNamed); otherwise
+  // opened afresh. For reading, then for writing the shown record, which must exist.
+  fileio::RecordFile& BasesToRead();
+  fileio::RecordFile& OpenRecordFile();
+  fileio::RecordFile& HoldBases(fileio::Access access);
   std::vector<DiskChange> Changes(forms::Window& form1, const BaseOnDisk& known,
                                   const BaseOnDisk& now,
                                   const records::MessageBaseRecord& yours) const;
@@ -145,6 +147,9 @@ class ShownBase {
   BaseOnDisk known_;
   std::string listName_;
   std::vector<std::string> baseline_;
+  // The network list directory, kept open from Show to Save and checked again at each use.
+  mutable fileio::HeldDirectory listDir_;
+  std::optional<fileio::RecordFile> bases_;
 };
 
 }  // namespace brix::mainwindow

@@ -18,6 +18,11 @@ bool IsSafeFileName(std::string_view fileName) {
          fileName.find("..") == std::string_view::npos;
 }
 
+// "NETS\" resolves as the directory part of "NETS\NAME.NET" does, a blank field as "\".
+std::string DirectoryName(std::string_view networkListDir) {
+  return fileio::Trim(networkListDir) + '\\';
+}
+
 // What Write puts in the file.
 std::string ListBytes(std::string_view text) {
   std::string bytes(text);
@@ -27,8 +32,9 @@ std::string ListBytes(std::string_view text) {
 
 }  // namespace
 
-NetworkListFile::NetworkListFile(std::string_view networkListDir, std::string_view fileName)
-    : directory_(networkListDir), entry_(std::string(fileName) + ".NET") {
+NetworkListFile::NetworkListFile(std::string_view networkListDir, std::string_view fileName,
+                                 fileio::HeldDirectory* held)
+    : directory_(networkListDir), entry_(std::string(fileName) + ".NET"), held_(held) {
   std::string name = fileio::Trim(networkListDir);
   name += '\\';
   name += entry_;
@@ -38,18 +44,26 @@ NetworkListFile::NetworkListFile(std::string_view networkListDir, std::string_vi
 
 fileio::HostDirectory NetworkListFile::OpenDirectory(std::string_view networkListDir,
                                                      std::string_view boardName) {
-  // "NETS\" resolves as the directory part of "NETS\NAME.NET" does, a blank field as "\".
-  const std::string dir = fileio::Trim(networkListDir) + '\\';
+  const std::string dir = DirectoryName(networkListDir);
   const std::string_view named = boardName.empty() ? std::string_view(dir) : boardName;
   return fileio::HostDirectory::OpenInsideBoard(fileio::BoardNames().Resolve(dir), named);
 }
 
 const NetworkListFile::Opened& NetworkListFile::Directory() const {
   if (!opened_) {
-    // A name that resolves to nothing (a zero byte) fails here as it would for the whole name.
-    fileio::BoardNames().Resolve(name_);
-    fileio::HostDirectory dir = OpenDirectory(directory_, name_);
-    std::string entry = dir.EntryNamed(entry_);
+    std::shared_ptr<const fileio::HostDirectory> dir;
+    if (held_ != nullptr) {
+      // A zero byte fails the name as resolving the whole of it would.
+      if (name_.find('\0') != std::string::npos) {
+        throw fileio::FileError(fileio::ErrorCode::BadFileName, name_);
+      }
+      dir = held_->InsideBoard(DirectoryName(directory_), name_);
+    } else {
+      // A name that resolves to nothing (a zero byte) fails here as it would for the whole name.
+      fileio::BoardNames().Resolve(name_);
+      dir = std::make_shared<const fileio::HostDirectory>(OpenDirectory(directory_, name_));
+    }
+    std::string entry = dir->EntryNamed(entry_);
     opened_ = std::make_shared<const Opened>(Opened{std::move(dir), std::move(entry)});
   }
   return *opened_;
@@ -66,16 +80,16 @@ std::string NetworkListFile::Read(std::optional<std::string>* bytes) const {
 std::string NetworkListFile::Write(std::string_view text) const {
   std::string bytes = ListBytes(text);
   const Opened& at = Directory();
-  fileio::ReplaceFile(at.dir, at.entry, name_, bytes);
+  fileio::ReplaceFile(*at.dir, at.entry, name_, bytes);
   return bytes;
 }
 
 std::optional<std::string> NetworkListFile::Bytes() const {
   const Opened& at = Directory();
-  return fileio::ReadWholeFile(at.dir, at.entry, name_, kMostBytes);
+  return fileio::ReadWholeFile(*at.dir, at.entry, name_, kMostBytes);
 }
 
-NetworkListFile NetworkListFile::Named(std::string_view name) {
+NetworkListFile NetworkListFile::Named(std::string_view name, fileio::HeldDirectory* held) {
   // A name that Name() gave, "DIR\FILE.NET", names its directory and its file as every list.
   const std::size_t cut = name.rfind('\\');
   constexpr std::string_view kExtension = ".NET";
@@ -83,7 +97,7 @@ NetworkListFile NetworkListFile::Named(std::string_view name) {
     throw fileio::FileError(fileio::ErrorCode::BadFileName, std::string(name));
   }
   const std::string_view file = name.substr(cut + 1, name.size() - cut - 1 - kExtension.size());
-  return NetworkListFile(name.substr(0, cut), file);
+  return NetworkListFile(name.substr(0, cut), file, held);
 }
 
 std::optional<std::string> NetworkListFile::BytesOf(std::string_view name) {
@@ -94,16 +108,16 @@ std::string NetworkListFile::BytesOfText(std::string_view text) { return ListByt
 
 fileio::ReplacePlan NetworkListFile::PlanWrite() const {
   const Opened& at = Directory();
-  return fileio::PlanReplace(at.dir, at.entry, name_);
+  return fileio::PlanReplace(*at.dir, at.entry, name_);
 }
 
 int NetworkListFile::WriteBytes(std::string_view bytes, const fileio::ReplacePlan& plan) const {
   const Opened& at = Directory();
-  return fileio::ReplaceFile(at.dir, at.entry, name_, bytes, plan);
+  return fileio::ReplaceFile(*at.dir, at.entry, name_, bytes, plan);
 }
 
 bool NetworkListFile::RemoveTemporary(const std::string& entry) const {
-  return fileio::RemoveTemporaryFile(Directory().dir, entry);
+  return fileio::RemoveTemporaryFile(*Directory().dir, entry);
 }
 
 void NetworkListFile::CheckFitsSizeLimit(std::string_view text) const {

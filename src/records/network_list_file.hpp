@@ -23,7 +23,10 @@ class NetworkListFile {
   // as it needs (both sides when showing, trailing blanks only when saving). Throws
   // FileError 64 when the file name holds "/", "\" or "..": a base's name must not lead out
   // of the directory.
-  NetworkListFile(std::string_view networkListDir, std::string_view fileName);
+  // With `held`, the directory is the one it holds, checked again, rather than one opened for
+  // this file alone (fileio::HeldDirectory); `held` outlives the file.
+  NetworkListFile(std::string_view networkListDir, std::string_view fileName,
+                  fileio::HeldDirectory* held = nullptr);
 
   // The board name: directory, "\", file name, ".NET".
   const std::string& Name() const { return name_; }
@@ -53,7 +56,7 @@ class NetworkListFile {
   static std::optional<std::string> BytesOf(std::string_view name);
 
   // The list of the board name `name` as Name() gives it ("DIR\FILE.NET"); 64 for another.
-  static NetworkListFile Named(std::string_view name);
+  static NetworkListFile Named(std::string_view name, fileio::HeldDirectory* held = nullptr);
   // The bytes Write(text) puts in the file.
   static std::string BytesOfText(std::string_view text);
 
@@ -75,7 +78,7 @@ class NetworkListFile {
   // and held for the others, so that a save's look, plan and write cost one opening, and all
   // of them act in the one directory.
   struct Opened {
-    fileio::HostDirectory dir;
+    std::shared_ptr<const fileio::HostDirectory> dir;
     std::string entry;
   };
   const Opened& Directory() const;
@@ -83,6 +86,7 @@ class NetworkListFile {
   std::string directory_;
   std::string entry_;
   std::string name_;
+  fileio::HeldDirectory* held_ = nullptr;
   mutable std::shared_ptr<const Opened> opened_;
 };
 
