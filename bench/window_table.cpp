@@ -29,6 +29,7 @@
 
 #include "large_board.hpp"
 #include "pty_process.hpp"
+#include "records/message_base_record.hpp"
 #include "table_support.hpp"
 
 namespace {
@@ -270,12 +271,25 @@ enum class SaveOf {
   NoList,         // the second base, which has none
 };
 
+// Every byte of `file`.
+std::string Whole(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 // Show, then Save, of the first base or the second, each counted in calls on files. Each in a
-// process of its own: Save leaves the focus on its button. The list cut for ListRewritten is
-// whole again after the Save: its bytes are as before.
+// process of its own: Save leaves the focus on its button. Every Save writes its base's record:
+// the first, as the board was made, pads a text field with blanks where the board has zero
+// bytes, and the record is put back as `made` (database.cfg as it was made) holds it before
+// each. The list cut for ListRewritten is whole again after the Save: its bytes are as before.
 void CountSave(const Subject& s, const fs::path& board, const BoardShape& shape, SaveOf what,
-               Figures& figures) {
+               const std::string& made, Figures& figures) {
   const bool withList = what != SaveOf::NoList;
+  const int base = withList ? 0 : shape.groups;
+  constexpr auto kSize = brix::records::MessageBaseRecord::kSize;
+  std::fstream(board / "database.cfg", std::ios::binary | std::ios::in | std::ios::out)
+      .seekp(static_cast<std::streamoff>(base * kSize))
+      .write(made.data() + base * kSize, static_cast<std::streamsize>(kSize));
   if (what == SaveOf::ListRewritten) {
     std::ofstream(board / "NETS" / "B0000001.NET", std::ios::binary | std::ios::trunc)
         << NetworkListLine(0) << "\r\nWWIVNET @1";
@@ -291,7 +305,6 @@ void CountSave(const Subject& s, const fs::path& board, const BoardShape& shape,
     figures.calls[s.label][figure] = calls;
     figures.Add(s, figure, Total(calls));
   };
-  const int base = withList ? 0 : shape.groups;
   if (!withList) {
     p.Press(Key::Down);
     p.WaitFor([&] { return p.ScreenHas(Trimmed(BaseLongName(base))); });
@@ -469,9 +482,11 @@ int main(int argc, char** argv) {
       for (const Subject& s : subjects) MeasureFind(s, boards.Get("even", even), figures);
     }
     if (wants("save")) {
+      const fs::path board = boards.Get("even", even);
+      const std::string made = Whole(board / "database.cfg");
       for (const Subject& s : subjects) {
         for (const SaveOf what : {SaveOf::List, SaveOf::ListRewritten, SaveOf::NoList}) {
-          CountSave(s, boards.Get("even", even), even, what, figures);
+          CountSave(s, board, even, what, made, figures);
         }
       }
     }

@@ -317,7 +317,10 @@ ReplacePlan PlanReplace(const HostDirectory& dir, const std::string& entry, std:
     std::string temporary = TemporaryName();
     struct stat taken {};
     if (::fstatat(dir.Fd(), temporary.c_str(), &taken, AT_SYMLINK_NOFOLLOW) != 0 || tries == 100) {
-      return ReplacePlan{false, std::move(temporary)};
+      ReplacePlan plan{false, std::move(temporary)};
+      plan.exists = exists;
+      plan.old = old;
+      return plan;
     }
   }
 }
@@ -329,9 +332,8 @@ int ReplaceFile(const HostDirectory& dir, const std::string& entry, std::string_
   if (plan.inPlace) {
     return RewriteInPlace(OpenToWrite(dir, entry, O_WRONLY, name), target, name, bytes);
   }
-  struct stat old {};
-  const bool exists =
-      ::fstatat(dir.Fd(), entry.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode);
+  const bool exists = plan.exists;
+  const struct stat& old = plan.old;
   TemporaryFile temporary(dir, plan.temporary, name);
   std::size_t done = 0;
   while (done < bytes.size()) {

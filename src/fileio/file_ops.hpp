@@ -69,6 +69,10 @@ struct ReplacePlan {
   // Set by a writer that has checked the file-size limit for the bytes it will write, so that
   // the write does not ask the system for it again.
   bool limitChecked = false;
+  // Through a temporary file: the regular file the checks found under the entry (`exists`),
+  // whose owner and permission bits the new file takes, as they were then.
+  bool exists = false;
+  struct stat old {};
 };
 // Makes every check ReplaceFile makes and chooses its way, writing nothing; throws as it does.
 ReplacePlan PlanReplace(const HostDirectory& dir, const std::string& entry, std::string_view name);

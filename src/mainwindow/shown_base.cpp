@@ -125,12 +125,14 @@ fileio::RecordFile& ShownBase::OpenRecordFile() {
   return *bases_;
 }
 
-BaseOnDisk ShownBase::Now(fileio::RecordFile& bases, bool withList) const {
+BaseOnDisk ShownBase::Now(fileio::RecordFile& bases, bool withList,
+                          std::optional<records::NetworkListFile>& list) const {
   BaseOnDisk now;
   bases.Read(entry_->recordNumber, now.record.Raw());
+  list.reset();
   if (withList && known_.list) {
-    now.list = ListOnDisk{known_.list->name,
-                          records::NetworkListFile::Named(known_.list->name, &listDir_).Bytes()};
+    list.emplace(records::NetworkListFile::Named(known_.list->name, &listDir_));
+    now.list = ListOnDisk{known_.list->name, list->Bytes()};
   }
   return now;
 }
@@ -157,8 +159,9 @@ SaveResult ShownBase::Save(forms::Window& form1, const AskAboutDisk& ask) {
   BaseOnDisk known = known_;
   records::MessageBaseRecord updated;
   BaseOnDisk now;
+  std::optional<records::NetworkListFile> listNow;  // the list as just read, its directory held
   for (;;) {
-    now = Now(bases, withList);
+    now = Now(bases, withList, listNow);
     // Every field is converted before anything is written.
     updated = FieldsToRecord(form1, now.record);
     std::vector<DiskChange> changes = Changes(form1, known, now, updated);
@@ -179,7 +182,7 @@ SaveResult ShownBase::Save(forms::Window& form1, const AskAboutDisk& ask) {
   }
   SaveResult saved;
   saved.written =
-      Write(bases, now, updated,
+      Write(bases, now, listNow, updated,
             withList ? std::optional<std::string>(form1[kNetworks].Text()) : std::nullopt);
   return saved;
 }
@@ -258,12 +261,15 @@ bool ShownBase::FollowIndex() {
 }
 
 journal::WriteOutcome ShownBase::Write(fileio::RecordFile& bases, const BaseOnDisk& now,
+                                       const std::optional<records::NetworkListFile>& listNow,
                                        const records::MessageBaseRecord& updated,
                                        const std::optional<std::string>& listText) {
   journal::BaseWrite write{entry_->recordNumber, now.record, updated, std::nullopt, ""};
   std::optional<ListOnDisk> listAfter;
   if (listText) {
     records::NetworkListFile list = NetworkListOf(updated);
+    // The list just read, in the directory and under the entry that reading found.
+    if (listNow && listNow->Name() == list.Name()) list = *listNow;
     listAfter = ListOnDisk{list.Name(), records::NetworkListFile::BytesOfText(*listText)};
     // Just read for the comparison: a file that holds these very bytes already is left as it
     // is, as a record that would not change is; any other is written, and the journal keeps

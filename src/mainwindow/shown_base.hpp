@@ -133,8 +133,11 @@ class ShownBase {
   // the kind it has when no group has that code.
   records::BaseKind KindOf(std::uint8_t code) const;
   std::optional<ShowRead> Merge(forms::Window& form1, const BaseOnDisk& now);
-  BaseOnDisk Now(fileio::RecordFile& bases, bool withList) const;
+  // The base as it is on disk now; with its list, read through `list`, made afresh here.
+  BaseOnDisk Now(fileio::RecordFile& bases, bool withList,
+                 std::optional<records::NetworkListFile>& list) const;
   journal::WriteOutcome Write(fileio::RecordFile& bases, const BaseOnDisk& now,
+                              const std::optional<records::NetworkListFile>& listNow,
                               const records::MessageBaseRecord& updated,
                               const std::optional<std::string>& listText);
 

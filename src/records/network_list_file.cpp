@@ -49,7 +49,11 @@ fileio::HostDirectory NetworkListFile::OpenDirectory(std::string_view networkLis
   return fileio::HostDirectory::OpenInsideBoard(fileio::BoardNames().Resolve(dir), named);
 }
 
-const NetworkListFile::Opened& NetworkListFile::Directory() const {
+const NetworkListFile::Opened& NetworkListFile::Directory(bool lookUpEntry) const {
+  if (opened_ && opened_->entry.empty() && lookUpEntry) {
+    opened_ =
+        std::make_shared<const Opened>(Opened{opened_->dir, opened_->dir->EntryNamed(entry_)});
+  }
   if (!opened_) {
     std::shared_ptr<const fileio::HostDirectory> dir;
     if (held_ != nullptr) {
@@ -63,7 +67,7 @@ const NetworkListFile::Opened& NetworkListFile::Directory() const {
       fileio::BoardNames().Resolve(name_);
       dir = std::make_shared<const fileio::HostDirectory>(OpenDirectory(directory_, name_));
     }
-    std::string entry = dir->EntryNamed(entry_);
+    std::string entry = lookUpEntry ? dir->EntryNamed(entry_) : "";
     opened_ = std::make_shared<const Opened>(Opened{std::move(dir), std::move(entry)});
   }
   return *opened_;
@@ -85,8 +89,18 @@ std::string NetworkListFile::Write(std::string_view text) const {
 }
 
 std::optional<std::string> NetworkListFile::Bytes() const {
-  const Opened& at = Directory();
-  return fileio::ReadWholeFile(*at.dir, at.entry, name_, kMostBytes);
+  const Opened& at = Directory(/*lookUpEntry=*/false);
+  if (!at.entry.empty()) return fileio::ReadWholeFile(*at.dir, at.entry, name_, kMostBytes);
+  // The name as given first: a file read by it is the entry the look-up would have found
+  // (a name there as given comes first), without a look of its own.
+  std::optional<std::string> bytes = fileio::ReadWholeFile(*at.dir, entry_, name_, kMostBytes);
+  if (bytes) {
+    opened_ = std::make_shared<const Opened>(Opened{at.dir, entry_});
+    return bytes;
+  }
+  const Opened& found = Directory();
+  if (found.entry == entry_) return std::nullopt;  // read already: a link that leads nowhere
+  return fileio::ReadWholeFile(*found.dir, found.entry, name_, kMostBytes);
 }
 
 NetworkListFile NetworkListFile::Named(std::string_view name, fileio::HeldDirectory* held) {

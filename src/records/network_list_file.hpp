@@ -76,12 +76,13 @@ class NetworkListFile {
  private:
   // The directory, and the list's entry in it: resolved and opened at the first operation,
   // and held for the others, so that a save's look, plan and write cost one opening, and all
-  // of them act in the one directory.
+  // of them act in the one directory. The entry is looked up (HostDirectory::EntryNamed) when
+  // an operation needs it (`lookUpEntry`); until then it is empty.
   struct Opened {
     std::shared_ptr<const fileio::HostDirectory> dir;
     std::string entry;
   };
-  const Opened& Directory() const;
+  const Opened& Directory(bool lookUpEntry = true) const;
 
   std::string directory_;
   std::string entry_;

@@ -160,6 +160,42 @@ TEST(NetworkListDirectoryTest, ReadsWhatEachListReadAloneReads) {
   }
 }
 
+// Through a directory held from one use to the next, a list reads as it reads alone, each
+// name, each way its file can be there or not; the held directory serves while its name
+// still leads to it, and another takes its place once the name leads elsewhere.
+TEST(NetworkListFileTest, ThroughAHeldDirectoryAListReadsAsItReadsAlone) {
+  TempBoard board;
+  board.Write("NETS/GENERAL.NET", "A\r\nB\r\n");
+  board.Write("NETS/chat.net", "C\r\n");
+  board.Write("NETS/Mixed.NET", "first by byte order\r\n");
+  board.Write("NETS/mixed.net", "second\r\n");
+  board.Write("NETS/HUGE.NET", std::string(NetworkListFile::kMostBytes + 1, 'x'));
+  std::filesystem::create_directory(board.Dir() / "NETS" / "FOLDER.NET");
+  std::filesystem::create_symlink("nowhere", board.Dir() / "NETS" / "DANGLING.NET");
+  std::filesystem::create_symlink("chat.net", board.Dir() / "NETS" / "LINKED.NET");
+  auto read = [](const NetworkListFile& list) {
+    try {
+      return list.Read();
+    } catch (const fileio::FileError& error) {
+      return "error " + std::to_string(static_cast<int>(error.Code()));
+    }
+  };
+  fileio::HeldDirectory held;
+  for (const std::string& name : std::vector<std::string>{
+           "GENERAL", "general", "CHAT", "chat", "MIXED", "Mixed", "MISSING", "HUGE", "FOLDER",
+           "DANGLING", "LINKED", std::string("GEN\0ERAL", 8)}) {
+    EXPECT_EQ(read(NetworkListFile("NETS", name, &held)), read(NetworkListFile("NETS", name)))
+        << Visible(name);
+  }
+  const auto first = held.InsideBoard("NETS\\", "NETS\\");
+  EXPECT_EQ(held.InsideBoard("NETS\\", "NETS\\"), first);
+  std::filesystem::rename(board.Dir() / "NETS", board.Dir() / "OLD");
+  std::filesystem::create_directory(board.Dir() / "NETS");
+  board.Write("NETS/GENERAL.NET", "new\r\n");
+  EXPECT_EQ(read(NetworkListFile("NETS", "GENERAL", &held)), "new");
+  EXPECT_NE(held.InsideBoard("NETS\\", "NETS\\"), first);
+}
+
 TEST(NetworkListDirectoryTest, AnUnreachableDirectoryFailsAsEachListWould) {
   TempBoard board;
   board.Write("NETS/GENERAL.NET", "A\r\n");
