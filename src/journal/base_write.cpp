@@ -41,9 +41,11 @@ JournalEntry EntryFor(std::string_view mode, const std::vector<BaseWrite>& write
       checkLimit(bytes.size(), write.list->Name());
       step.plan = write.list->PlanWrite();
       step.plan.limitChecked = true;
-      image.list =
-          ListImage{write.list->Name(), step.plan.temporary,
-                    write.listBefore ? *write.listBefore : write.list->Bytes(), std::move(bytes)};
+      if (!write.listKept) {
+        image.list =
+            ListImage{write.list->Name(), step.plan.temporary,
+                      write.listBefore ? *write.listBefore : write.list->Bytes(), std::move(bytes)};
+      }
     }
     planned.push_back(step);
     entry.bases.push_back(std::move(image));
@@ -137,7 +139,7 @@ WriteOutcome WriteBases(Journal& journal, std::string_view mode, fileio::RecordF
     const Planned& step = planned[reached.base];
     reached.listStarted = reached.recordStarted = false;
     try {
-      if (step.write->list) {
+      if (entry.bases[reached.base].list) {
         reached.listStarted = true;
         const std::string& bytes = entry.bases[reached.base].list->after;
         if (int error = step.write->list->WriteBytes(bytes, step.plan)) {

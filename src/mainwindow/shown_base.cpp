@@ -271,14 +271,15 @@ journal::WriteOutcome ShownBase::Write(fileio::RecordFile& bases, const BaseOnDi
     // The list just read, in the directory and under the entry that reading found.
     if (listNow && listNow->Name() == list.Name()) list = *listNow;
     listAfter = ListOnDisk{list.Name(), records::NetworkListFile::BytesOfText(*listText)};
-    // Just read for the comparison: a file that holds these very bytes already is left as it
-    // is, as a record that would not change is; any other is written, and the journal keeps
-    // the bytes compared as its old ones.
+    // Just read for the comparison: the journal keeps the bytes compared as the list's old
+    // ones, and a file that holds these very bytes already is left as it is, as a record that
+    // would not change is, once the checks of its write pass.
     const bool read = now.list && now.list->name == list.Name();
-    if (!read || now.list->bytes != listAfter->bytes) {
-      write.list.emplace(std::move(list));
-      write.listText = *listText;
-      if (read) write.listBefore = now.list->bytes;
+    write.list.emplace(std::move(list));
+    write.listText = *listText;
+    if (read) {
+      write.listBefore = now.list->bytes;
+      write.listKept = now.list->bytes == listAfter->bytes;
     }
   }
   journal::WriteOutcome outcome = journal::WriteBases(*journal_, "window", bases, {write});
