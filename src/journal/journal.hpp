@@ -61,7 +61,8 @@ class Journal {
   // Gives `entry` the next sequence number, appends it and flushes it to disk; first, when the
   // journal has passed its limit, moves the older entries to journal.1 (all but the last when
   // the entry would otherwise not fit under `mostBytes`). Throws FileError; TooLargeError,
-  // nothing appended, when it does not fit even so.
+  // nothing appended, when it does not fit even so. An entry whose append failed is marked
+  // rolled back as far as the journal can still be written: nothing of it is to be written.
   void Begin(JournalEntry& entry);
   // Appends how the entry `sequence` ended and flushes it. Throws FileError.
   void Mark(std::uint64_t sequence, EntryState state, std::string note = "");

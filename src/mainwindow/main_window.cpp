@@ -125,19 +125,20 @@ void ReserveForGroup(ListedBases& listed, const records::IndexLayout& layout,
 void MainWindow::ListGroup() {
   forms::Window& form = Form();
   auto& list = static_cast<forms::ListBox&>(form[kBases]);
-  list.Clear();
-  listed_.Clear();
-  listedCode_ = fileio::Left(form[kGroups].Text(), 1);
+  const std::string code = fileio::Left(form[kGroups].Text(), 1);
 
-  // Only an index read to its end fills the list: one cut short lists nothing.
+  // Only an index read to its end fills the list: one cut short lists nothing. An index that
+  // cannot be read at all leaves the list as it was.
   ListedBases listed;
-  ReserveForGroup(listed, index_, listedCode_);
+  ReserveForGroup(listed, index_, code);
   records::ForEachIndexEntryOf(
-      index_, listedCode_,
+      index_, code,
       [&](const records::IndexEntryView& entry) {
-        if (entry.code == listedCode_) listed.Add(entry.longName, entry.RecordNumber());
+        if (entry.code == code) listed.Add(entry.longName, entry.RecordNumber());
       },
       files_.indexName);
+  list.Clear();
+  listedCode_ = code;
   listed_ = std::move(listed);
   list.SetSource(&listed_);
   MarkShownBase();

@@ -121,7 +121,10 @@ std::optional<std::string> MainWindow::FollowSave() {
   if (!rewritten) return std::nullopt;
   forms::Control& list = Form()[kBases];
   const int was = list.ListIndex();
-  ListGroup();
+  // The save stands whatever the list can show of it: a failing read ends nothing.
+  if (auto error = fileio::Attempt([&] { ListGroup(); })) {
+    return std::string(fileio::ErrorMeaning(error->Code()));
+  }
   // The base where the list now holds it, or else the item that took its place.
   const int at = listed_.IndexOf(shown_.Entry()->recordNumber);
   const int count = list.ListCount();

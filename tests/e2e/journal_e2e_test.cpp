@@ -130,6 +130,14 @@ TEST(JournalE2e, AFailedOrUnconfirmedSaveIsToldAsWhatItIs) {
        {"Not saved", "Error 61", ".brixdbm/journal", "Nothing was saved"},
        false,
        std::nullopt},
+      // The entry stands, unflushed: marked rolled back at once, never undone at the next
+      // start as an interrupted save, nor taken over by the next save's marks.
+      {"a journal whose flush fails",
+       ".brixdbm/journal",
+       "fdatasync:1:EIO",
+       {"Not saved", "Error 75", ".brixdbm/journal", "Nothing was saved"},
+       false,
+       journal::EntryState::RolledBack},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

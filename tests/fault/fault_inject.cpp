@@ -9,6 +9,10 @@
 // short=K kills the process once the K bytes are written: a crash inside the call. With
 // FAULT_COUNTS=FILE the process writes to FILE, as it exits, how many calls of each kind it
 // made on the files under the path ("open 12" a line), for a table that fails each in turn.
+// With FAULT_ARM=FILE, a file of one byte, calls are counted and rules taken only while that
+// byte is '1': a test that drives a program through a terminal arms it for one action alone,
+// say a Save, so that the program's start-up calls take no part. The file is mapped as the
+// library first runs, so that arming makes no call of its own in the program.
 // Under AddressSanitizer run with ASAN_OPTIONS=verify_asan_link_order=0.
 
 #include <dlfcn.h>
@@ -18,6 +22,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -57,6 +63,7 @@ struct State {
   std::string path;
   std::vector<Rule> rules;
   long counts[kKinds] = {};
+  const volatile char* arm = nullptr;  // FAULT_ARM's byte, when it is given
 };
 
 // Never destroyed: a call made while the process exits is still counted and taken.
@@ -116,6 +123,26 @@ Rule ParseRule(const std::string& text) {
   return rule;
 }
 
+template <typename F>
+F Next(const char* name) {
+  return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+// Through libc's own calls, which this library would otherwise take for the program's. A file
+// that cannot be mapped leaves the library disarmed for good: nothing counted, nothing failed.
+void MapArm(State& state, const char* name) {
+  static const char kDisarmed = '0';
+  state.arm = &kDisarmed;
+  const int fd = Next<int (*)(int, const char*, int, ...)>("openat")(AT_FDCWD, name, O_RDONLY);
+  if (fd < 0) return;
+  struct stat file {};
+  void* map = MAP_FAILED;  // an empty file's page is no byte to read
+  if (fstat(fd, &file) == 0 && file.st_size > 0)
+    map = mmap(nullptr, 1, PROT_READ, MAP_SHARED, fd, 0);
+  Next<int (*)(int)>("close")(fd);
+  if (map != MAP_FAILED) state.arm = static_cast<const char*>(map);
+}
+
 State& Loaded() {
   State& state = Faults();
   if (state.ready) return state;
@@ -131,6 +158,7 @@ State& Loaded() {
       at = comma + 1;
     }
   }
+  if (const char* file = getenv("FAULT_ARM")) MapArm(state, file);
   return state;
 }
 
@@ -166,6 +194,7 @@ std::string PathAt(int dirFd, const char* name) {
 const Rule* Take(Kind kind, bool under) {
   if (!under) return nullptr;
   State& state = Loaded();
+  if (state.arm != nullptr && *state.arm != '1') return nullptr;
   const long n = ++state.counts[kind];
   for (const Rule& rule : state.rules) {
     if (rule.kind == kind && (n == rule.nth || (rule.onwards && n > rule.nth))) return &rule;
@@ -180,11 +209,6 @@ bool Fails(const Rule* rule) {
   if (rule->error == 0) return false;
   errno = rule->error;
   return true;
-}
-
-template <typename F>
-F Next(const char* name) {
-  return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }
 
 mode_t ModeOf(int flags, va_list args) {

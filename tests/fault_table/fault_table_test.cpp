@@ -6,10 +6,8 @@
 // next start the board is wholly as before or wholly as after, as the run's report and its
 // journal entry say, no temporary file is left and the journal reads back.
 //
-// BRIX_FAULT_TABLE_BINARY names the binary to prove (CI gives the Release build); without it
-// the test build's own binary is proved on every N of each kind but the opens and closes, on
-// their first and last.
-// BRIX_FAULT_TABLE_ROW=pwrite:2:short=1/kill runs that row alone.
+// Without BRIX_FAULT_TABLE_BINARY (fault_rows.hpp) the test build's own binary is proved on
+// every N of each kind but the opens and closes, on their first and last.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -17,17 +15,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "batch/batch_support.hpp"
+#include "fault_table/fault_rows.hpp"
 #include "journal/journal.hpp"
 #include "test_support/fixture_board.hpp"
 #include "test_support/temp_board.hpp"
@@ -38,28 +35,6 @@ namespace {
 
 namespace fixture = testing::fixture;
 using testing::TempBoard;
-
-const char* const kKinds[] = {"open",   "write",     "pwrite",    "fsync", "fdatasync",
-                              "rename", "ftruncate", "fallocate", "close"};
-
-std::string Binary() {
-  const char* given = std::getenv("BRIX_FAULT_TABLE_BINARY");
-  return given != nullptr && *given != '\0' ? given : BRIX_BINARY;
-}
-bool Full() { return std::getenv("BRIX_FAULT_TABLE_BINARY") != nullptr; }
-
-// Where the inputs and the counts lie, outside the board.
-const test::TempDir& Outside() {
-  static const test::TempDir dir;
-  return dir;
-}
-
-// What a scenario leaves: the records of database.cfg, the lists, and how the lists stand.
-struct Files {
-  std::string bases;
-  std::map<std::string, std::string> lists;
-  bool operator==(const Files&) const = default;
-};
 
 // Three lists rewritten, each by its own path: an ordinary one (a new file renamed into place),
 // one hard-linked from outside NETS, one owned by another account (both written in place, so
@@ -74,25 +49,7 @@ void MakeBoard(const TempBoard& board) {
   }
 }
 
-Files Read(const TempBoard& board) {
-  Files files;
-  files.bases = board.Read("database.cfg");
-  for (const char* list : {"NETS/GENERAL.NET", "NETS/UPLOADS.NET", "NETS/SYSOP.NET"}) {
-    files.lists[list] = board.Read(list);
-  }
-  return files;
-}
-
-// The faults of one call: errors for every kind; for the writes a short write and a kill once
-// one byte is written; for the others a kill as the call begins.
-std::vector<std::string> FaultsOf(const std::string& kind) {
-  if (kind == "write" || kind == "pwrite") return {"EIO", "ENOSPC", "short=1", "short=1/kill"};
-  return {"EIO", "ENOSPC", "kill"};
-}
-
-std::string Path(const TempBoard& board) {
-  return std::filesystem::canonical(board.Dir()).string();
-}
+const std::vector<std::string> kLists = {"NETS/GENERAL.NET", "NETS/UPLOADS.NET", "NETS/SYSOP.NET"};
 
 // The binary with `args` in the board, standard input empty, its environment `env` besides
 // this process's own: run without a shell, whose word of a killed child would fill the log.
@@ -128,9 +85,7 @@ testing::Run Spawn(const TempBoard& board, const std::vector<std::string>& args,
 
 testing::Run RunWith(const TempBoard& board, const std::vector<std::string>& args,
                      const std::string& rules, const std::string& counts = "") {
-  std::vector<std::string> env = {"ASAN_OPTIONS=verify_asan_link_order=0",
-                                  std::string("LD_PRELOAD=") + BRIX_FAULT_LIBRARY,
-                                  "FAULT_PATH=" + Path(board), "FAULT_RULES=" + rules};
+  std::vector<std::string> env = FaultEnvironment(board, rules);
   if (!counts.empty()) env.push_back("FAULT_COUNTS=" + counts);
   return Spawn(board, args, env);
 }
@@ -140,61 +95,7 @@ std::map<std::string, long> Counts(const TempBoard& board, const std::vector<std
   std::filesystem::remove(file);
   const testing::Run run = RunWith(board, args, "", file);
   EXPECT_EQ(run.status, 0) << run.err;
-  std::map<std::string, long> counts;
-  std::istringstream in(testing::Slurp(file));
-  std::string kind;
-  long n = 0;
-  while (in >> kind >> n) counts[kind] = n;
-  return counts;
-}
-
-std::vector<journal::ReadEntry> Entries(const TempBoard& board) {
-  if (!std::filesystem::exists(board.Dir() / ".brixdbm/journal")) return {};
-  return journal::ReadEntries(board.Read(".brixdbm/journal"));
-}
-
-bool Done(journal::EntryState state) {
-  return state == journal::EntryState::Done || state == journal::EntryState::DoneNotConfirmed;
-}
-
-std::vector<std::string> Temporaries(const TempBoard& board) {
-  std::vector<std::string> left;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(board.Dir())) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind(".brix-new-", 0) == 0) left.push_back(entry.path().string());
-  }
-  return left;
-}
-
-// Whether each record and list is its before or its after bytes whole.
-bool Whole(const Files& now, const Files& before, const Files& after) {
-  constexpr std::size_t kSize = 131;
-  if (now.bases.size() != before.bases.size()) return false;
-  for (std::size_t at = 0; at < now.bases.size(); at += kSize) {
-    const std::string record = now.bases.substr(at, kSize);
-    if (record != before.bases.substr(at, kSize) && record != after.bases.substr(at, kSize)) {
-      return false;
-    }
-  }
-  for (const auto& [name, bytes] : now.lists) {
-    if (bytes != before.lists.at(name) && bytes != after.lists.at(name)) return false;
-  }
-  return true;
-}
-
-// The records and lists of `now` that are not `wanted`'s.
-std::string Differing(const Files& now, const Files& wanted) {
-  constexpr std::size_t kSize = 131;
-  std::string names;
-  for (std::size_t at = 0; at < wanted.bases.size(); at += kSize) {
-    if (now.bases.substr(at, kSize) != wanted.bases.substr(at, kSize)) {
-      names += "record " + std::to_string(at / kSize + 1) + " ";
-    }
-  }
-  for (const auto& [name, bytes] : now.lists) {
-    if (bytes != wanted.lists.at(name)) names += name + " ";
-  }
-  return names;
+  return ReadCounts(file);
 }
 
 struct Scenario {
@@ -220,7 +121,7 @@ std::string Row(const Scenario& scenario, const std::string& rules, const Files&
   }
   const bool open =
       entries.size() > entriesBefore && entries.back().state == journal::EntryState::Open;
-  const Files torn = Read(board);
+  const Files torn = Read(board, kLists);
   if (!open && !Whole(torn, before, after)) return "a file torn with no entry open";
   if (!killed && !Temporaries(board).empty())
     return "a temporary file left: " + Temporaries(board)[0];
@@ -237,7 +138,7 @@ std::string Row(const Scenario& scenario, const std::string& rules, const Files&
     if (entry.state == journal::EntryState::Open) return "an entry still open after the next start";
   }
   if (!Temporaries(board).empty()) return "a temporary file left: " + Temporaries(board)[0];
-  const Files now = Read(board);
+  const Files now = Read(board, kLists);
   const bool ran = entries.size() > entriesBefore;
   const bool done = ran && Done(entries.back().state);
   if (now != (done ? after : before)) {
@@ -272,16 +173,15 @@ std::string Row(const Scenario& scenario, const std::string& rules, const Files&
 }
 
 void Prove(const Scenario& scenario) {
-  const auto start = std::chrono::steady_clock::now();
   Files before, after;
   std::string cleanOut;
   std::map<std::string, long> counts;
   {
     TempBoard board;
     scenario.prepare(board);
-    before = Read(board);
+    before = Read(board, kLists);
     counts = Counts(board, scenario.args);
-    after = Read(board);
+    after = Read(board, kLists);
   }
   {
     TempBoard board;
@@ -289,27 +189,14 @@ void Prove(const Scenario& scenario) {
     cleanOut = Spawn(board, scenario.args).out;
   }
   ASSERT_NE(before, after) << scenario.name;
-  long runs = 0;
-  std::string sizes;
-  for (const char* kind : kKinds) {
-    const long count = counts[kind];
-    sizes += std::string(" ") + kind + " " + std::to_string(count);
-    for (long n = 1; n <= count; ++n) {
-      // The opens and closes are most of the calls, and most of those are reads.
-      const bool many = std::string(kind) == "open" || std::string(kind) == "close";
-      if (!Full() && many && n != 1 && n != count) continue;
-      for (const std::string& fault : FaultsOf(kind)) {
-        const std::string rules = std::string(kind) + ":" + std::to_string(n) + ":" + fault;
-        if (const char* only = std::getenv("BRIX_FAULT_TABLE_ROW"); only && rules != only) continue;
-        const std::string broke = Row(scenario, rules, before, after, cleanOut);
-        EXPECT_EQ(broke, "") << scenario.name << " " << rules;
-        ++runs;
-      }
-    }
-  }
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%s: %ld runs (calls:%s) in %.1f s\n", scenario.name, runs, sizes.c_str(), seconds);
+  RunTable(
+      scenario.name, counts,
+      [](const std::string& kind, long n, long count) {
+        // The opens and closes are most of the calls, and most of those are reads.
+        const bool many = kind == "open" || kind == "close";
+        return Full() || !many || n == 1 || n == count;
+      },
+      [&](const std::string& rules) { return Row(scenario, rules, before, after, cleanOut); });
 }
 
 constexpr const char* kChange = R"({"bases": [
