@@ -59,17 +59,16 @@ void Journal::Begin(JournalEntry& entry) {
   // Given once whether or not the frame stands: a later entry under the same number would take
   // this one's marks, and an undo by number could not tell the two apart.
   ++nextSequence_;
+  last_ = ReadEntry{entry, EntryState::Open, ""};
   try {
     file_.Append(frame);
   } catch (const fileio::FileError&) {
     // The frame may stand whole, only its flush failed. The caller writes nothing of the board
     // under it, so it is marked rolled back: left open, the next start would undo (and say so)
     // a save that was never made, or a later entry would hide it there for good.
-    last_ = ReadEntry{entry, EntryState::Open, ""};
     (void)fileio::Attempt([&] { Mark(entry.sequence, EntryState::RolledBack); });
     throw;
   }
-  last_ = ReadEntry{entry, EntryState::Open, ""};
 }
 
 void Journal::Mark(std::uint64_t sequence, EntryState state, std::string note) {
