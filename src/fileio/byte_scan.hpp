@@ -9,6 +9,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace brix::fileio {
 
 namespace scan {
@@ -66,6 +70,34 @@ inline std::size_t FindFirstBelow(std::string_view text, unsigned char limit) {
     if (static_cast<unsigned char>(text[i]) < limit) return i;
   }
   return text.size();
+}
+
+// Where the CRs, LFs and zero bytes are among the 16 bytes at `at`: bit i for byte i. These
+// three are the bytes a line splitter must look at; a block with none of them is plain text.
+struct LineMarks {
+  std::uint32_t crs = 0, lfs = 0, zeros = 0;
+  std::uint32_t Any() const { return crs | lfs | zeros; }
+};
+
+inline LineMarks LineMarks16(const char* at) {
+  LineMarks marks;
+#if defined(__SSE2__)
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const auto mask = [&](char byte) {
+    return static_cast<std::uint32_t>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(byte))));
+  };
+  marks.crs = mask('\r');
+  marks.lfs = mask('\n');
+  marks.zeros = mask('\0');
+#else
+  for (int i = 0; i < 16; ++i) {
+    marks.crs |= static_cast<std::uint32_t>(at[i] == '\r') << i;
+    marks.lfs |= static_cast<std::uint32_t>(at[i] == '\n') << i;
+    marks.zeros |= static_cast<std::uint32_t>(at[i] == '\0') << i;
+  }
+#endif
+  return marks;
 }
 
 }  // namespace brix::fileio

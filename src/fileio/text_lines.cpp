@@ -4,10 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -196,36 +192,6 @@ std::string_view TextLines::Next() {
   return std::string_view(bytes + from, kept - from);
 }
 
-namespace {
-
-// Where the CRs, LFs and zero bytes are among the 16 bytes at `at`: bit i for byte i.
-struct Marks {
-  std::uint32_t crs = 0, lfs = 0, zeros = 0;
-};
-
-Marks Marks16(const char* at) {
-  Marks marks;
-#if defined(__SSE2__)
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-  const auto mask = [&](char byte) {
-    return static_cast<std::uint32_t>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(byte))));
-  };
-  marks.crs = mask('\r');
-  marks.lfs = mask('\n');
-  marks.zeros = mask('\0');
-#else
-  for (int i = 0; i < 16; ++i) {
-    marks.crs |= static_cast<std::uint32_t>(at[i] == '\r') << i;
-    marks.lfs |= static_cast<std::uint32_t>(at[i] == '\n') << i;
-    marks.zeros |= static_cast<std::uint32_t>(at[i] == '\0') << i;
-  }
-#endif
-  return marks;
-}
-
-}  // namespace
-
 bool TextLines::NextPlain(std::span<std::string_view> out) {
   const char* const bytes = buffer_.get();
   const char* const stop = bytes + end_;
@@ -236,7 +202,7 @@ bool TextLines::NextPlain(std::span<std::string_view> out) {
   std::uint32_t dueLf = 0;  // 1 when the block before ended with a CR
   for (const char* block = lineStart; found < out.size(); block += 16) {
     if (stop - block < 16) return false;  // the last bytes of the buffer go line by line
-    const Marks marks = Marks16(block);
+    const LineMarks marks = LineMarks16(block);
     if (marks.zeros != 0 || marks.lfs != (((marks.crs << 1) | dueLf) & 0xFFFF)) return false;
     dueLf = marks.crs >> 15;
     for (std::uint32_t crs = marks.crs; crs != 0 && found < out.size(); crs &= crs - 1) {
@@ -250,6 +216,15 @@ bool TextLines::NextPlain(std::span<std::string_view> out) {
   position_ = static_cast<std::size_t>(lineStart - bytes);
   lastHadLineFeed_ = false;
   return true;
+}
+
+bool TextLines::ReadOn() {
+  retired_.clear();
+  const std::size_t kept = end_ - position_;
+  std::memmove(buffer_.get(), buffer_.get() + position_, kept);
+  begin_ = position_ = 0;
+  end_ = kept;
+  return Fill();
 }
 
 void TextLines::Release() {

@@ -42,6 +42,20 @@ class TextLines {
   // The lines given so far are no longer looked at.
   void Release();
 
+  // For a reader that knows the shape of its lines and splits them itself: the bytes read and
+  // not yet taken as lines, and taking the first `count` of them as given out, which must end
+  // just after a CR LF and hold no line feed or zero byte before it.
+  std::string_view Ahead() const {
+    return std::string_view(buffer_.get() + position_, end_ - position_);
+  }
+  void Take(std::size_t count) {
+    position_ += count;
+    lastHadLineFeed_ = false;
+  }
+  // With every line given out released: keeps the bytes of Ahead() and reads more after them in
+  // the same buffer. False when nothing more came.
+  bool ReadOn();
+
   // Which file this is and how it stands: two stamps are equal only while nobody wrote or
   // replaced the file.
   struct Stamp {

@@ -23,6 +23,7 @@ namespace brix::records {
 namespace {
 
 constexpr char kEscape = '\n';
+constexpr std::size_t kNameWidth = FieldOf(BaseField::LongName).width;
 
 // Each byte that the line rules do not carry, and the letter that stands for it.
 constexpr std::array<std::pair<char, char>, 4> kEscapes = {
@@ -49,9 +50,29 @@ constexpr std::array<char, kEscapes.size()> kEscapedBytes = [] {
   return bytes;
 }();
 
+// The form this program writes a whole number in, a sign position (blank or "-"), one to nine
+// digits and one blank, read directly; nothing for any other form.
+template <typename Int>
+std::optional<Int> WrittenWhole(std::string_view line) {
+  constexpr std::size_t kMostDigits = 9;  // no overflow, and exact in a double
+  if (line.size() < 3 || line.size() > kMostDigits + 2) return std::nullopt;
+  if ((line.front() != ' ' && line.front() != '-') || line.back() != ' ') return std::nullopt;
+  std::int64_t value = 0;
+  for (const char c : line.substr(1, line.size() - 2)) {
+    const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
+    if (digit > 9) return std::nullopt;
+    value = value * 10 + digit;
+  }
+  if (line.front() == '-') value = -value;
+  return static_cast<Int>(std::clamp<std::int64_t>(value, std::numeric_limits<Int>::min(),
+                                                   std::numeric_limits<Int>::max()));
+}
+
 // Only this program writes the index; a number damaged from outside is clamped, not raised.
+// Any form but the written one goes through the general number rule.
 template <typename Int>
 Int NumberFromLine(std::string_view line) {
+  if (const std::optional<Int> whole = WrittenWhole<Int>(line)) return *whole;
   const double value = fileio::RoundHalfEven(fileio::TextToNumber(line));
   if (std::isnan(value)) return 0;
   const double low = std::numeric_limits<Int>::min();
@@ -124,7 +145,6 @@ char* PutTextLine(char* at, std::string_view text) {
   // Every escaped byte is below 27: text with no byte that low is written as it stands.
   static_assert(std::ranges::all_of(kEscapedBytes, [](char c) { return c >= 0 && c < 27; }));
   // A long name, the most common text by far, is copied in one fixed-size step.
-  constexpr std::size_t kNameWidth = FieldOf(BaseField::LongName).width;
   if (text.size() == kNameWidth && fileio::FindFirstBelow(text, 27) == kNameWidth) {
     std::memcpy(at, text.data(), kNameWidth);
     at += kNameWidth;
@@ -278,14 +298,79 @@ fileio::TextLines OpenIndex(std::string_view name) {
   return fileio::TextLines::Open(name, kMostLineBytes);
 }
 
+// The end of the line that starts at `at` when it is plain and short: its CR LF lies within the
+// 16 bytes from `at`, and no LF or zero byte comes before. Zero otherwise.
+std::size_t ShortLineEnd(const char* at) {
+  const fileio::LineMarks marks = fileio::LineMarks16(at);
+  const std::uint32_t first = marks.Any() & (0U - marks.Any());  // the lowest mark alone
+  if ((first & marks.crs) == 0 || ((first << 1) & marks.lfs) == 0) return 0;
+  return static_cast<std::size_t>(std::countr_zero(first)) + 2;
+}
+
+// The bytes a plain entry of this program's shape may take, looked at without checking that
+// they are there: a code and a letter line, a full long name and two short number lines.
+constexpr std::size_t kShapedEntryRoom = 6 + kNameWidth + 2 + 2 * 16;
+
+// The entry at the start of `bytes` when it has the shape nearly every entry has as written:
+// a code byte and a type letter on their own lines, a long name of the full width, and two
+// number lines of less than 15 bytes, none of them holding a CR, LF or zero byte. Those are
+// exactly the lines the line rules give; the entry's size is returned, zero for any other
+// shape, which is then read by the rules themselves.
+std::size_t ShapedEntry(std::string_view bytes, IndexEntryView& entry) {
+  static_assert(kNameWidth % 16 == 0);
+  if (bytes.size() < kShapedEntryRoom) return 0;
+  const char* const at = bytes.data();
+  const auto lineBreak = [](char c) { return c == '\r' || c == '\n' || c == '\0'; };
+  const auto crLf = [](const char* from) {
+    std::uint16_t pair;
+    std::memcpy(&pair, from, 2);
+    return pair == std::bit_cast<std::uint16_t>(std::array<char, 2>{'\r', '\n'});
+  };
+  if (!crLf(at + 1) || !crLf(at + 4) || lineBreak(at[0]) || lineBreak(at[3])) return 0;
+  constexpr std::size_t kName = 6;
+  for (std::size_t block = 0; block < kNameWidth; block += 16) {
+    if (fileio::LineMarks16(at + kName + block).Any() != 0) return 0;
+  }
+  constexpr std::size_t kRecord = kName + kNameWidth + 2;
+  if (!crLf(at + kRecord - 2)) return 0;
+  const std::size_t recordEnd = ShortLineEnd(at + kRecord);
+  if (recordEnd == 0) return 0;
+  const std::size_t qwk = kRecord + recordEnd;
+  const std::size_t qwkEnd = ShortLineEnd(at + qwk);
+  if (qwkEnd == 0) return 0;
+  entry = {bytes.substr(0, 1), bytes.substr(3, 1), bytes.substr(kName, kNameWidth),
+           bytes.substr(kRecord, recordEnd - 2), bytes.substr(qwk, qwkEnd - 2)};
+  return qwk + qwkEnd;
+}
+
+// The entries of this program's shape that lie in the buffer, split where they stand; how many
+// bytes they took.
+std::size_t VisitShapedEntries(fileio::TextLines& lines,
+                               const std::function<void(const IndexEntryView&)>& visit) {
+  const std::string_view ahead = lines.Ahead();
+  IndexEntryView entry;
+  std::size_t taken = 0;
+  while (const std::size_t size = ShapedEntry(ahead.substr(taken), entry)) {
+    visit(entry);
+    taken += size;
+  }
+  lines.Take(taken);
+  lines.Release();
+  return taken;
+}
+
 // Every entry from where `lines` stands to its end.
 void VisitEntries(fileio::TextLines& lines,
                   const std::function<void(const IndexEntryView&)>& visit) {
   std::string codeScratch, letterScratch, nameScratch;
   std::array<std::string_view, 5> plain;
   while (!lines.AtEnd()) {
+    if (VisitShapedEntries(lines, visit) > 0) continue;
+    // Too few bytes left for the shape: read on in place, so that the next entries are split
+    // where they stand too.
+    if (lines.Ahead().size() < kShapedEntryRoom && lines.ReadOn()) continue;
     IndexEntryView entry;
-    // Nearly every entry is five plain lines in the buffer, taken in one go; any other is
+    // Any other entry that is five plain lines in the buffer is taken in one go; the rest are
     // read line by line.
     if (lines.NextPlain(plain)) {
       entry = {plain[0], plain[1], plain[2], plain[3], plain[4]};
