@@ -281,7 +281,8 @@ void ReplaceFile(std::string_view name, std::string_view bytes) {
   ReplaceFile(dir, entry, name, bytes);
 }
 
-ReplacePlan PlanReplace(const HostDirectory& dir, const std::string& entry, std::string_view name) {
+ReplacePlan PlanReplace(const HostDirectory& dir, const std::string& entry, std::string_view name,
+                        bool chooseTemporary) {
   const std::string target = dir.PathOf(entry);
   struct stat old {};
   bool exists = ::fstatat(dir.Fd(), entry.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
@@ -312,17 +313,19 @@ ReplacePlan PlanReplace(const HostDirectory& dir, const std::string& entry, std:
   } else if (::faccessat(dir.Fd(), ".", W_OK, AT_EACCESS) != 0) {
     ThrowErrno(errno, name, target);
   }
+  ReplacePlan plan{false, ""};
+  plan.exists = exists;
+  plan.old = old;
   // A free name, taken for real only when the file is made.
-  for (int tries = 0;; ++tries) {
+  for (int tries = 0; chooseTemporary; ++tries) {
     std::string temporary = TemporaryName();
     struct stat taken {};
     if (::fstatat(dir.Fd(), temporary.c_str(), &taken, AT_SYMLINK_NOFOLLOW) != 0 || tries == 100) {
-      ReplacePlan plan{false, std::move(temporary)};
-      plan.exists = exists;
-      plan.old = old;
-      return plan;
+      plan.temporary = std::move(temporary);
+      break;
     }
   }
+  return plan;
 }
 
 int ReplaceFile(const HostDirectory& dir, const std::string& entry, std::string_view name,

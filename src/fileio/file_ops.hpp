@@ -75,7 +75,9 @@ struct ReplacePlan {
   struct stat old {};
 };
 // Makes every check ReplaceFile makes and chooses its way, writing nothing; throws as it does.
-ReplacePlan PlanReplace(const HostDirectory& dir, const std::string& entry, std::string_view name);
+// Without `chooseTemporary`, for checks alone: a way through a temporary file names none.
+ReplacePlan PlanReplace(const HostDirectory& dir, const std::string& entry, std::string_view name,
+                        bool chooseTemporary = true);
 // ReplaceFile the planned way. Returns the errno value of a flush that failed once the new bytes
 // were in place (the file's own in place, the directory's after the rename): written, but not
 // confirmed on disk; 0 otherwise. Any failure before that throws, in place possibly with the

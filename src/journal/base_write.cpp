@@ -39,7 +39,7 @@ JournalEntry EntryFor(std::string_view mode, const std::vector<BaseWrite>& write
       std::string bytes =
           write.listBytes.value_or(records::NetworkListFile::BytesOfText(write.listText));
       checkLimit(bytes.size(), write.list->Name());
-      step.plan = write.list->PlanWrite();
+      step.plan = write.list->PlanWrite(/*chooseTemporary=*/!write.listKept);
       step.plan.limitChecked = true;
       if (!write.listKept) {
         image.list =

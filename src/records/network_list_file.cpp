@@ -120,9 +120,9 @@ std::optional<std::string> NetworkListFile::BytesOf(std::string_view name) {
 
 std::string NetworkListFile::BytesOfText(std::string_view text) { return ListBytes(text); }
 
-fileio::ReplacePlan NetworkListFile::PlanWrite() const {
+fileio::ReplacePlan NetworkListFile::PlanWrite(bool chooseTemporary) const {
   const Opened& at = Directory();
-  return fileio::PlanReplace(*at.dir, at.entry, name_);
+  return fileio::PlanReplace(*at.dir, at.entry, name_, chooseTemporary);
 }
 
 int NetworkListFile::WriteBytes(std::string_view bytes, const fileio::ReplacePlan& plan) const {

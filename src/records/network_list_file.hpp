@@ -63,7 +63,8 @@ class NetworkListFile {
   // Write in two steps, so that a journal can record the way before anything is written: the
   // checks and the way (in place, or the temporary file's name), then `bytes` as they stand
   // written that way, returning the errno value of a flush that failed after them (0: none).
-  fileio::ReplacePlan PlanWrite() const;
+  // Without `chooseTemporary`, the checks alone (fileio::PlanReplace).
+  fileio::ReplacePlan PlanWrite(bool chooseTemporary = true) const;
   int WriteBytes(std::string_view bytes, const fileio::ReplacePlan& plan) const;
   // Removes the temporary file `entry` of the list's directory left by an interrupted write,
   // only when it is one of the temporary files' naming and a regular file no process holds.
