@@ -79,7 +79,7 @@ void Arm(bool on) {
   ::close(fd);
 }
 
-// The binary in `board`; with `faults`, under the fault library disarmed, counting to `counts`
+// The binary in `board`; with `rules`, under the fault library disarmed, counting to `counts`
 // when that is given.
 SessionOptions Window(const TempBoard& board, const std::string* rules = nullptr,
                       const std::string& counts = "") {
@@ -95,8 +95,8 @@ SessionOptions Window(const TempBoard& board, const std::string* rules = nullptr
 }
 
 // Uploads shown and three of its fields edited: its Path and Long Name (the record, and the
-// index that lists the base by name) and its network list, one line longer (a new list
-// renamed into place). Returns what went wrong, empty when the edits stand on the screen.
+// index that lists the base by name) and its network list, one line longer. Returns what went
+// wrong, empty when the edits stand on the screen.
 std::string Edit(VtermSession& s) {
   if (!s.WaitForText("General Chat")) return "no window: " + s.ScreenText();
   s.Press(TermKey::Down);
@@ -112,7 +112,7 @@ std::string Edit(VtermSession& s) {
 }
 
 // How the window answered a Save.
-enum class Said { Updated, NotConfirmed, NotSaved, Killed, Nothing };
+enum class Said { Updated, NotConfirmed, NotSaved, Ended, Killed, Nothing };
 
 Said SaveAndWait(VtermSession& s, bool armed) {
   if (armed) Arm(true);
@@ -123,10 +123,16 @@ Said SaveAndWait(VtermSession& s, bool armed) {
     if (screen.find("Database updated.") != std::string::npos) said = Said::Updated;
     if (screen.find(" Not confirmed ") != std::string::npos) said = Said::NotConfirmed;
     if (screen.find(" Not saved ") != std::string::npos) said = Said::NotSaved;
+    if (screen.find("The program ends.") != std::string::npos) said = Said::Ended;
     if (said == Said::Nothing && !s.Running()) said = Said::Killed;
     return said != Said::Nothing;
   });
   if (armed) Arm(false);
+  // Only the library's own kill is a crash the table makes; any other end is the program's.
+  if (said == Said::Killed) {
+    s.WaitExit();
+    if (s.EndSignal() != SIGKILL) said = Said::Ended;
+  }
   return said;
 }
 
@@ -201,6 +207,8 @@ std::string SaveInWindow(const TempBoard& board, const std::string& rules,
   if (std::string broke = Edit(s); !broke.empty()) return broke;
   const Said said = SaveAndWait(s, true);
   if (said == Said::Nothing) return "no answer to Save: " + s.ScreenText();
+  // The window's work is lost with it, whatever the disk holds.
+  if (said == Said::Ended) return "the Save ended the program: " + s.ScreenText();
   std::vector<journal::ReadEntry> entries;
   try {
     entries = Entries(board);
