@@ -22,16 +22,22 @@ class ListedBases : public forms::ItemSource {
   int IndexOf(std::int32_t recordNumber) const;
 
   // Room for `count` bases with `nameBytes` of long names in all, so that adding up to that
-  // copies nothing.
+  // copies nothing while the names have one length.
   void Reserve(std::size_t count, std::size_t nameBytes);
   void Add(std::string_view longName, std::int32_t recordNumber);
   void Clear();
 
  private:
   static std::size_t Slot(int index) { return static_cast<std::size_t>(index); }
+  void MakeRagged();
 
   fileio::ScratchVector<char> names_;
-  fileio::ScratchVector<std::uint64_t> nameEnds_;  // where each name ends in names_
+  // Every long name in the index as written has the field's whole width: while all the names
+  // have one length, the name at a slot starts at the slot times that length, and where each
+  // ends is kept only from the first name of another length on.
+  std::size_t width_ = 0;
+  bool ragged_ = false;
+  fileio::ScratchVector<std::uint64_t> nameEnds_;  // where each name ends in names_, when ragged
   fileio::ScratchVector<std::int32_t> records_;
 };
 
