@@ -58,6 +58,12 @@ std::optional<std::uint32_t> RecordFile::RecordCountIfStillNamed() const {
       !host::SameFile(now, opened_)) {
     return std::nullopt;
   }
+  // Its permissions or owner changed since: the descriptor keeps the access it was opened
+  // with, so only an opening afresh meets what they allow now.
+  if (now.st_mode != opened_.st_mode || now.st_uid != opened_.st_uid ||
+      now.st_gid != opened_.st_gid) {
+    return std::nullopt;
+  }
   // A hard link another account made since: the opening afresh refuses it.
   if (access_ == Access::ReadWrite && IsForeignHardLink(now, dir_)) {
     return std::nullopt;

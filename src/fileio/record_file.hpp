@@ -28,8 +28,9 @@ class RecordFile {
   // For a file OpenToHold opened: the record count, when its board name, resolved and looked at
   // (not followed) now, still leads to the very file open here by a name of the board's
   // directory that is no link, and, open for writing, the file is still no hard link of
-  // another account (write_rule.hpp); one look at the name, no other call. Nothing otherwise
-  // (replaced, renamed, made a link, or a file of another kind of opening): the caller opens the
+  // another account (write_rule.hpp), with the permissions and owner it was opened under; one
+  // look at the name, no other call. Nothing otherwise (replaced, renamed, made a link, its
+  // permissions or owner changed, or a file of another kind of opening): the caller opens the
   // name afresh, under every check of an opening.
   std::optional<std::uint32_t> RecordCountIfStillNamed() const;
 

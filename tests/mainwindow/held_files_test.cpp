@@ -133,6 +133,24 @@ TEST_F(HeldFilesTest, ADatabaseMadeAnotherAccountsHardLinkSinceShowIsRefused) {
   EXPECT_EQ(f.Board().Read("database.cfg"), bases);
 }
 
+// Made read-only since Show, database.cfg refuses the Save of an account that permissions
+// bind, as an opening afresh would: the descriptor Show opened for writing does not outlive
+// the permission it was opened under.
+TEST(HeldDatabaseTest, ADatabaseMadeReadOnlySinceShowRefusesTheSave) {
+  const int result = test::RunUnprivileged([] {
+    ShownBoard b;
+    if (!b.started) return 10;
+    fs::permissions(b.At("database.cfg"),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    b.f.Ctl(kReadSL).SetText("55");
+    const std::string box = b.f.Save();
+    if (box.find("Database updated.") != std::string::npos) return 1;
+    if (box.find("Nothing was saved") == std::string::npos) return 2;
+    return b.f.Board().Read("database.cfg") == b.bases ? 0 : 3;
+  });
+  EXPECT_EQ(result, 0);
+}
+
 // Held open, database.cfg locks nothing the board software would lock, and no program the
 // editor starts inherits it.
 TEST_F(HeldFilesTest, TheHeldDatabaseLocksNothingAndIsClosedOnExec) {
