@@ -28,12 +28,20 @@ constexpr std::size_t kChunk = 64 * 1024;
 
 TextLines TextLines::Open(std::string_view name, std::size_t mostLine) {
   std::string hostPath = BoardNames().Resolve(name);
-  const int fd = host::OpenRegular(hostPath, O_RDONLY, name);
-  return TextLines(fd, std::string(name), std::move(hostPath), mostLine);
+  struct stat info {};
+  const int fd = host::OpenRegularAt(AT_FDCWD, hostPath, O_RDONLY, name, hostPath,
+                                     /*missingOk=*/false, &info);
+  const Stamp opened{
+      static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+      static_cast<std::uint64_t>(info.st_size),
+      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+  return TextLines(fd, opened, std::string(name), std::move(hostPath), mostLine);
 }
 
-TextLines::TextLines(int fd, std::string name, std::string hostPath, std::size_t mostLine)
+TextLines::TextLines(int fd, Stamp opened, std::string name, std::string hostPath,
+                     std::size_t mostLine)
     : fd_(fd),
+      opened_(opened),
       name_(std::move(name)),
       hostPath_(std::move(hostPath)),
       mostLine_(mostLine),
@@ -42,6 +50,7 @@ TextLines::TextLines(int fd, std::string name, std::string hostPath, std::size_t
 
 TextLines::TextLines(TextLines&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
+      opened_(other.opened_),
       name_(std::move(other.name_)),
       hostPath_(std::move(other.hostPath_)),
       mostLine_(other.mostLine_),
@@ -99,15 +108,6 @@ bool TextLines::Fill() {
     end_ += static_cast<std::size_t>(got);
   }
   return true;
-}
-
-TextLines::Stamp TextLines::StampNow() const {
-  struct stat info {};
-  if (::fstat(fd_, &info) != 0) ThrowErrno(errno, name_, hostPath_);
-  return Stamp{
-      static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
-      static_cast<std::uint64_t>(info.st_size),
-      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
 }
 
 void TextLines::Limit(std::uint64_t begin, std::uint64_t end) {

@@ -65,13 +65,15 @@ class TextLines {
     std::int64_t modifiedNs = 0;
     bool operator==(const Stamp&) const = default;
   };
-  Stamp StampNow() const;
+  // The file as it stood when opened, from the check that it is a regular file: no call of
+  // its own, which where the board lies on a network share is a round trip.
+  const Stamp& StampAtOpen() const { return opened_; }
   // From now on the file is the bytes from `begin` up to `end` alone: lines are read from
   // there, and its end is that file's end. The lines given so far are released.
   void Limit(std::uint64_t begin, std::uint64_t end);
 
  private:
-  TextLines(int fd, std::string name, std::string hostPath, std::size_t mostLine);
+  TextLines(int fd, Stamp opened, std::string name, std::string hostPath, std::size_t mostLine);
   // Reads more after what the buffer holds; false when nothing more can come.
   bool Fill();
   // Where the line that starts at position_ ends (its CR, or end_), once all of it and the
@@ -79,6 +81,7 @@ class TextLines {
   std::size_t LineEnd();
 
   int fd_ = -1;
+  Stamp opened_;
   std::string name_;
   std::string hostPath_;
   std::size_t mostLine_ = 0;

@@ -397,14 +397,14 @@ void ForEachIndexEntry(const std::function<void(const IndexEntryView&)>& visit,
 }
 
 void NoteIndexWritten(IndexLayout& layout, std::string_view name) {
-  layout.written = OpenIndex(name).StampNow();
+  layout.written = OpenIndex(name).StampAtOpen();
 }
 
 void ForEachIndexEntryOf(const IndexLayout& layout, std::string_view code,
                          const std::function<void(const IndexEntryView&)>& visit,
                          std::string_view name) {
   fileio::TextLines lines = OpenIndex(name);
-  if (!layout.written || lines.StampNow() != *layout.written ||
+  if (!layout.written || lines.StampAtOpen() != *layout.written ||
       layout.written->size != layout.size) {
     VisitEntries(lines, visit);
     return;
