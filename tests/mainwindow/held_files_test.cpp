@@ -133,22 +133,38 @@ TEST_F(HeldFilesTest, ADatabaseMadeAnotherAccountsHardLinkSinceShowIsRefused) {
   EXPECT_EQ(f.Board().Read("database.cfg"), bases);
 }
 
-// Made read-only since Show, database.cfg refuses the Save of an account that permissions
-// bind, as an opening afresh would: the descriptor Show opened for writing does not outlive
+// Made read-only since Show, database.cfg or the list directory refuses the Save of an account
+// that permissions bind, as an opening afresh would: what Show opened and holds does not outlive
 // the permission it was opened under.
-TEST(HeldDatabaseTest, ADatabaseMadeReadOnlySinceShowRefusesTheSave) {
-  const int result = test::RunUnprivileged([] {
-    ShownBoard b;
-    if (!b.started) return 10;
-    fs::permissions(b.At("database.cfg"),
-                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    b.f.Ctl(kReadSL).SetText("55");
-    const std::string box = b.f.Save();
-    if (box.find("Database updated.") != std::string::npos) return 1;
-    if (box.find("Nothing was saved") == std::string::npos) return 2;
-    return b.f.Board().Read("database.cfg") == b.bases ? 0 : 3;
-  });
-  EXPECT_EQ(result, 0);
+TEST(HeldDatabaseTest, MadeReadOnlySinceShowTheyRefuseTheSave) {
+  constexpr fs::perms kReadOnlyFile =
+      fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  constexpr fs::perms kReadOnlyDirectory =
+      kReadOnlyFile | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  struct Case {
+    const char* what;
+    const char* madeReadOnly;
+    fs::perms perms;
+  };
+  const Case cases[] = {
+      {"database.cfg", "database.cfg", kReadOnlyFile},
+      {"the list directory", "NETS", kReadOnlyDirectory},
+  };
+  for (const Case& c : cases) {
+    const int result = test::RunUnprivileged([&] {
+      ShownBoard b;
+      if (!b.started) return 10;
+      fs::permissions(b.At(c.madeReadOnly), c.perms);
+      b.f.Ctl(kReadSL).SetText("55");
+      b.f.Ctl(kNetworks).SetText("B");
+      const std::string box = b.f.Save();
+      if (box.find("Database updated.") != std::string::npos) return 1;
+      if (box.find("Nothing was saved") == std::string::npos) return 2;
+      if (b.f.Board().Read("database.cfg") != b.bases) return 3;
+      return b.f.Board().Read("NETS/GENERAL.NET") == "A\r\n" ? 0 : 4;
+    });
+    EXPECT_EQ(result, 0) << c.what;
+  }
 }
 
 // Held open, database.cfg locks nothing the board software would lock, and no program the
