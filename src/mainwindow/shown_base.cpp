@@ -153,7 +153,7 @@ std::vector<DiskChange> ShownBase::Changes(forms::Window& form1, const BaseOnDis
 }
 
 SaveResult ShownBase::Save(forms::Window& form1, const AskAboutDisk& ask) {
-  fileio::RecordFile& bases = OpenRecordFile();
+  fileio::RecordFile* bases = &OpenRecordFile();
   const bool withList = Written(form1, BindingOf(kNetworks));
   // What the operator last knew of the disk: what was shown, then what an overwrite accepted.
   BaseOnDisk known = known_;
@@ -161,7 +161,7 @@ SaveResult ShownBase::Save(forms::Window& form1, const AskAboutDisk& ask) {
   BaseOnDisk now;
   std::optional<records::NetworkListFile> listNow;  // the list as just read, its directory held
   for (;;) {
-    now = Now(bases, withList, listNow);
+    now = Now(*bases, withList, listNow);
     // Every field is converted before anything is written.
     updated = FieldsToRecord(form1, now.record);
     std::vector<DiskChange> changes = Changes(form1, known, now, updated);
@@ -176,13 +176,16 @@ SaveResult ShownBase::Save(forms::Window& form1, const AskAboutDisk& ask) {
       case DiskAnswer::Overwrite:
         break;
     }
-    // Read again: what changes while the question stands is asked about in turn.
+    // Read again: what changes while the question stands is asked about in turn, in the file
+    // that stands under the name now (the question may have stood while another program
+    // replaced or cut it).
+    bases = &OpenRecordFile();
     known.record = now.record;
     if (now.list) known.list = now.list;
   }
   SaveResult saved;
   saved.written =
-      Write(bases, now, listNow, updated,
+      Write(*bases, now, listNow, updated,
             withList ? std::optional<std::string>(form1[kNetworks].Text()) : std::nullopt);
   return saved;
 }

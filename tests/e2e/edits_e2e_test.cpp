@@ -123,6 +123,42 @@ TEST_F(EditsE2e, ATerminatingSignalWithAnEditEndsWithoutAsking) {
   EXPECT_EQ(Files(board), before);  // the index removed, every other byte as it was
 }
 
+// Another program changes General Chat's Read SL, and while the changed-on-disk question stands
+// replaces database.cfg by renaming a copy over it: Overwrite writes the file that stands under
+// the name then, and the one renamed away keeps its bytes.
+TEST_F(EditsE2e, OverwriteWritesTheDatabaseThatStandsWhenTheQuestionIsAnswered) {
+  const std::string changed = before["database.cfg"].substr(0, 131);
+  const std::string other =
+      Changed(changed,
+              [](records::MessageBaseRecord& r) { r.SetNumber(records::BaseField::ReadSL, 77); }) +
+      before["database.cfg"].substr(131);
+  VtermSession s(Options());
+  ShowAndEdit(s);
+  board.Write("database.cfg", other);
+  s.Alt('v');
+  ASSERT_TRUE(s.WaitForText("Changed on disk")) << s.ScreenText();
+  board.Write("database.new", other);
+  std::filesystem::rename(board.Path() / "database.cfg", board.Path() / "database.old");
+  std::filesystem::rename(board.Path() / "database.new", board.Path() / "database.cfg");
+  s.Type("o");
+  ASSERT_TRUE(s.WaitForText("Database updated.")) << s.ScreenText();
+  s.Press(TermKey::Enter);
+  ASSERT_TRUE(Gone(s, "Database updated.")) << s.ScreenText();
+  s.Alt('q');
+  EXPECT_EQ(s.WaitExit(), 0);
+
+  EXPECT_EQ(Visible(board.Read("database.old")), Visible(other));
+  // Overwrite puts the window's fields over the disk's: Read SL as shown, the edit, and the
+  // blanks a Message base is always saved with.
+  std::string expected = before["database.cfg"];
+  expected.replace(0, 131, Changed(changed, [](records::MessageBaseRecord& r) {
+                     r.SetNumber(records::BaseField::QwkNumber, 33);
+                     r.SetText(records::BaseField::Path, "");
+                     r.SetNumber(records::BaseField::Freq, 0);
+                   }));
+  EXPECT_EQ(Visible(board.Read("database.cfg")), Visible(expected));
+}
+
 // A rename saved: the list shows the new name at once, and the index standing before Quit is
 // byte for byte the one a fresh start on the board writes.
 TEST_F(EditsE2e, ARenameSavedIsListedAndIndexedAsAFreshStartWould) {
