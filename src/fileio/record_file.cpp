@@ -34,18 +34,20 @@ std::uint32_t Clamp32(std::uint64_t value) {
 
 }  // namespace
 
-RecordFile RecordFile::Open(std::string_view name, std::size_t recordLength, Access access) {
+RecordFile RecordFile::Open(std::string_view name, std::size_t recordLength, Access access,
+                            Missing missing) {
   CheckRecordLength(recordLength, name);
   std::string hostPath = BoardNames().Resolve(name);
   struct stat dir {};
-  const int fd = OpenFd(name, hostPath, access, dir);
+  const int fd = OpenFd(name, hostPath, access, missing, dir);
   RecordFile file(fd, std::string(name), std::move(hostPath), recordLength, access);
   file.dir_ = dir;
   return file;
 }
 
-RecordFile RecordFile::OpenToHold(std::string_view name, std::size_t recordLength, Access access) {
-  RecordFile file = Open(name, recordLength, access);
+RecordFile RecordFile::OpenToHold(std::string_view name, std::size_t recordLength, Access access,
+                                  Missing missing) {
+  RecordFile file = Open(name, recordLength, access, missing);
   if (::fstat(file.fd_, &file.opened_) != 0) ThrowErrno(errno, name, file.hostPath_);
   return file;
 }
@@ -72,10 +74,12 @@ std::optional<std::uint32_t> RecordFile::RecordCountIfStillNamed() const {
 }
 
 int RecordFile::OpenFd(std::string_view name, const std::string& hostPath, Access access,
-                       struct stat& dirInfo) {
+                       Missing missing, struct stat& dirInfo) {
   const bool write = access == Access::ReadWrite;
   // Reading follows any link; writing, and creating a missing file, keep to the write rule.
-  int fd = write ? -1 : host::OpenRegular(hostPath, O_RDONLY, name, /*missingOk=*/true);
+  int fd = write ? -1
+                 : host::OpenRegular(hostPath, O_RDONLY, name,
+                                     /*missingOk=*/missing == Missing::Create);
   if (fd < 0) {
     std::string entry;
     const HostDirectory dir = HostDirectory::OfFile(hostPath, name, entry);

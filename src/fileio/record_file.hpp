@@ -14,16 +14,23 @@
 namespace brix::fileio {
 
 enum class Access { ReadOnly, ReadWrite };
+// What an opening for reading does with a file that does not exist: make it empty, as the
+// board's own file rules open every record file, or leave it missing and fail with 53 (for a
+// caller that must make nothing in the board).
+enum class Missing { Create, Refuse };
 
 class RecordFile {
  public:
-  // Creates a missing file empty, for read-only access too. Throws FileError.
-  static RecordFile Open(std::string_view name, std::size_t recordLength, Access access);
+  // Creates a missing file empty, for read-only access too, unless `missing` refuses that
+  // (reading only). Throws FileError.
+  static RecordFile Open(std::string_view name, std::size_t recordLength, Access access,
+                         Missing missing = Missing::Create);
   // Read only; creates nothing. nullopt when the file does not exist; other failures throw.
   static std::optional<RecordFile> OpenExisting(std::string_view name, std::size_t recordLength);
   // Open, for a file kept open from one use to the next: what was opened is remembered, so that
   // RecordCountIfStillNamed can tell whether it may serve again. Holding it locks nothing.
-  static RecordFile OpenToHold(std::string_view name, std::size_t recordLength, Access access);
+  static RecordFile OpenToHold(std::string_view name, std::size_t recordLength, Access access,
+                               Missing missing = Missing::Create);
 
   // For a file OpenToHold opened: the record count, when its board name, resolved and looked at
   // (not followed) now, still leads to the very file open here by a name of the board's
@@ -83,7 +90,7 @@ class RecordFile {
   // The descriptor of `name` (resolved to `hostPath`) opened as Open opens it; for writing,
   // `dirInfo` receives what fstat said of the directory that holds it.
   static int OpenFd(std::string_view name, const std::string& hostPath, Access access,
-                    struct stat& dirInfo);
+                    Missing missing, struct stat& dirInfo);
   std::uint64_t Size() const;
   void CheckTransfer(std::int32_t recordNumber, std::size_t size) const;
   void ReadAt(std::int32_t recordNumber, std::span<std::uint8_t> buffer) const;

@@ -93,8 +93,10 @@ void ShownBase::ReadList(ShowRead& read) {
 
 fileio::RecordFile& ShownBase::HoldBases(fileio::Access access) {
   bases_.reset();
-  bases_.emplace(fileio::RecordFile::OpenToHold(records::kBasesFileName,
-                                                records::MessageBaseRecord::kSize, access));
+  // The view makes nothing in the board: a database.cfg gone since start-up stays gone.
+  const auto missing = journal_ != nullptr ? fileio::Missing::Create : fileio::Missing::Refuse;
+  bases_.emplace(fileio::RecordFile::OpenToHold(
+      records::kBasesFileName, records::MessageBaseRecord::kSize, access, missing));
   return *bases_;
 }
 

@@ -21,6 +21,7 @@ namespace brix::startup {
 
 using fileio::Access;
 using fileio::Attempt;
+using fileio::Missing;
 using fileio::RecordFile;
 using fileio::TextLineFile;
 
@@ -44,12 +45,15 @@ Editor::Editor(forms::Display& display, journal::Journal* journal, std::string i
 // failure: the program must not go on with it, and ends.
 bool Editor::OpenBoardFiles() {
   const Access access = journal_ != nullptr ? Access::ReadWrite : Access::ReadOnly;
+  // The view makes nothing in the board, not even a missing definition file.
+  const Missing missing = journal_ != nullptr ? Missing::Create : Missing::Refuse;
   files_.basesError = Attempt([&] {
-    files_.bases =
-        RecordFile::Open(records::kBasesFileName, records::MessageBaseRecord::kSize, access);
+    files_.bases = RecordFile::Open(records::kBasesFileName, records::MessageBaseRecord::kSize,
+                                    access, missing);
   });
   files_.groupsError = Attempt([&] {
-    files_.groups = RecordFile::Open(records::kGroupsFileName, records::GroupRecord::kSize, access);
+    files_.groups =
+        RecordFile::Open(records::kGroupsFileName, records::GroupRecord::kSize, access, missing);
   });
   for (const auto& error : {files_.basesError, files_.groupsError}) {
     if (error && !error->Refusal().empty()) {
@@ -60,8 +64,8 @@ bool Editor::OpenBoardFiles() {
   }
   MakeIndex();
   Attempt([&] {
-    RecordFile systemPaths = RecordFile::Open(records::kSystemPathsFileName,
-                                              records::SystemPaths::kSize, Access::ReadOnly);
+    RecordFile systemPaths = RecordFile::Open(
+        records::kSystemPathsFileName, records::SystemPaths::kSize, Access::ReadOnly, missing);
     paths_.ReadFrom(systemPaths);
   });
   // A save killed between writing a list's temporary file (or the index's, in the board's

@@ -149,6 +149,39 @@ TEST(ReadOnlyViewE2e, ADirectoryThatHoldsNoBoardIsRefused) {
   EXPECT_EQ(tmp.Entries(), std::vector<std::string>{});
 }
 
+// A board that lacks one of its files is looked at as it stands: the view makes none of them,
+// where the editor's opening would make each one empty. Without a definition file there is
+// nothing to look at, and the view says which is missing.
+TEST(ReadOnlyViewE2e, AMissingBoardFileIsNotMade) {
+  const struct {
+    const char* file;
+    const char* shown;
+    int exit;
+  } cases[] = {
+      {"database.cfg", "Error 53: file not found (database.cfg)", 1},
+      {"DBGROUP.CFG", "Error 53: file not found (DBGROUP.CFG)", 1},
+      {"syspaths.cfg", "General Chat", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    test::TempDir board;
+    testing::fixture::Write(board);
+    fs::remove(board.Path() / c.file);
+    const test::TempDir tmp;
+    const auto before = Snapshot(board.Path());
+    VtermSession view(View(board, tmp));
+    ASSERT_TRUE(view.WaitForText(c.shown)) << view.ScreenText();
+    if (c.exit == 0) {
+      view.Alt('q');
+    } else {
+      view.SendKeys("{Enter}");  // the error box's OK
+    }
+    EXPECT_EQ(view.WaitExit(), c.exit);
+    EXPECT_EQ(Snapshot(board.Path()), before);
+    EXPECT_EQ(tmp.Entries(), std::vector<std::string>{});
+  }
+}
+
 // The account 65534 may read the board but write nothing in it: the editor cannot take the
 // lock there, the view opens it all the same.
 TEST(ReadOnlyViewE2e, ABoardItsUserMayNotWriteIsViewed) {
