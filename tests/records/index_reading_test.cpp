@@ -86,6 +86,22 @@ Reading ReadThrough(Read read) {
   return reading;
 }
 
+// `bytes` written as the index and read whole and through a layout of one group over all of
+// it: both readings must be the line-by-line one, which is returned.
+Reading ExpectReadAsLineByLine(TempBoard& board, const std::string& bytes,
+                               const std::string& what) {
+  board.Write(std::string(kIndexFileName), bytes);
+  IndexLayout layout;
+  layout.groups.push_back({'A', 0, bytes.size()});
+  layout.size = bytes.size();
+  NoteIndexWritten(layout);
+  const Reading expected = LineByLine(std::string(kIndexFileName));
+  EXPECT_EQ(ReadThrough([](auto visit) { ForEachIndexEntry(visit); }), expected) << what;
+  EXPECT_EQ(ReadThrough([&](auto visit) { ForEachIndexEntryOf(layout, "A", visit); }), expected)
+      << what;
+  return expected;
+}
+
 // A plain entry as written, of a size that varies with `i`, so that entries meet the ends of
 // the read buffer at every offset.
 std::string PlainEntry(int i) {
@@ -148,17 +164,8 @@ TEST(IndexReadingTest, EveryShapeReadsAsTheLineRulesReadIt) {
       if (i % 97 == 1) bytes += odd.bytes;
       bytes += PlainEntry(i);
     }
-    board.Write(std::string(kIndexFileName), bytes);
-    IndexLayout layout;
-    layout.groups.push_back({'A', 0, bytes.size()});
-    layout.size = bytes.size();
-    NoteIndexWritten(layout);
-
-    const Reading expected = LineByLine(std::string(kIndexFileName));
-    ASSERT_GE(expected.entries.size(), std::size_t{kPlain}) << odd.what;
-    EXPECT_EQ(ReadThrough([](auto visit) { ForEachIndexEntry(visit); }), expected) << odd.what;
-    EXPECT_EQ(ReadThrough([&](auto visit) { ForEachIndexEntryOf(layout, "A", visit); }), expected)
-        << odd.what;
+    const Reading expected = ExpectReadAsLineByLine(board, bytes, odd.what);
+    EXPECT_GE(expected.entries.size(), std::size_t{kPlain}) << odd.what;
   }
 }
 
@@ -175,17 +182,7 @@ TEST(IndexReadingTest, EveryEndReadsAsTheLineRulesReadIt) {
     std::string bytes;
     for (int i = 1; i <= 1400; ++i) bytes += PlainEntry(i);
     bytes += end;
-    board.Write(std::string(kIndexFileName), bytes);
-    IndexLayout layout;
-    layout.groups.push_back({'A', 0, bytes.size()});
-    layout.size = bytes.size();
-    NoteIndexWritten(layout);
-
-    const Reading expected = LineByLine(std::string(kIndexFileName));
-    EXPECT_EQ(ReadThrough([](auto visit) { ForEachIndexEntry(visit); }), expected)
-        << end.size() << " bytes at the end";
-    EXPECT_EQ(ReadThrough([&](auto visit) { ForEachIndexEntryOf(layout, "A", visit); }), expected)
-        << end.size() << " bytes at the end";
+    ExpectReadAsLineByLine(board, bytes, std::to_string(end.size()) + " bytes at the end");
   }
 }
 
