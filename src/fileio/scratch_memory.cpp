@@ -13,6 +13,10 @@ namespace {
 constexpr std::size_t kDirectFrom = 256 * 1024;
 // The size and alignment of a large page where the host has them.
 constexpr std::size_t kLargePage = 2 * 1024 * 1024;
+// Large pages only for a table of a few of them: the system fills a large page whole at the
+// first touch, so a smaller table, often reserved beyond what it fills, would hold up to a
+// large page of memory it never uses (about 2 MB more at a list of 20,000 bases).
+constexpr std::size_t kLargePagesFrom = 2 * kLargePage;
 
 }  // namespace
 
@@ -34,7 +38,7 @@ ScratchMemory::ScratchMemory(std::size_t bytes) {
   data_ = reinterpret_cast<void*>(aligned);
 #if defined(MADV_HUGEPAGE)
   // Only advice: without large pages the memory is the same, in small pages.
-  ::madvise(data_, pages * kLargePage, MADV_HUGEPAGE);
+  if (bytes >= kLargePagesFrom) ::madvise(data_, pages * kLargePage, MADV_HUGEPAGE);
 #endif
 }
 
