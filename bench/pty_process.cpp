@@ -156,6 +156,18 @@ void PtyProcess::WaitFor(const std::function<bool()>& done, std::chrono::seconds
   }
 }
 
+void PtyProcess::WaitQuiet(std::chrono::milliseconds quiet, std::chrono::seconds guard) {
+  const Clock::time_point deadline = Clock::now() + guard;
+  for (;;) {
+    pollfd p{master_, POLLIN, 0};
+    const int ready = poll(&p, 1, static_cast<int>(quiet.count()));
+    if (ready == 0) return;
+    if (ready < 0 && errno != EINTR) throw std::runtime_error("poll failed");
+    if (!Pump(0)) throw std::runtime_error("the program ended before its output settled");
+    if (Clock::now() > deadline) throw std::runtime_error("the program's output never settled");
+  }
+}
+
 std::string PtyProcess::Row(int y) const {
   std::string out;
   for (int x = 0; x < kColumns; ++x) {

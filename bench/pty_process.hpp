@@ -40,6 +40,11 @@ class PtyProcess {
   // or `guard` passes (a hang, not slowness, is what the guard is for).
   void WaitFor(const std::function<bool()>& done,
                std::chrono::seconds guard = std::chrono::seconds(300));
+  // Reads output until none has come for `quiet`. The terminal can hand over a frame in
+  // pieces, so a screen read just after a change may be half old and half new; once the
+  // program has been silent this long, the screen is its whole last frame.
+  void WaitQuiet(std::chrono::milliseconds quiet,
+                 std::chrono::seconds guard = std::chrono::seconds(60));
 
   // The screen as read so far.
   std::string Row(int y) const;  // UTF-8

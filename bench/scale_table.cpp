@@ -9,6 +9,7 @@
 // bench/scale_table.sh builds this tree and an older commit for release and runs it.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -144,9 +145,12 @@ void MeasurePaste(const Subject& s, const fs::path& board, std::size_t length, T
   p.Press(Key::Enter);  // show the first base, which has a network list
   p.WaitFor([&] { return LongNameShows(p, 0) && p.ScreenHas(brix::bench::NetworkListLine(0)); });
   // Tab on until the status line gives the Networks box's help, then wait for the caret in
-  // the box: curses places it once the frame is drawn.
+  // the box: curses places it once the frame is drawn. Each Tab's frame is read whole before
+  // the next Tab is decided: a status line caught half redrawn (the old help's tail after the
+  // new one's head) would earn one Tab too many, and the text would go to the box after.
   const int label = p.RowWith("Networks:");
   auto statusLine = [&] { return p.Row(PtyProcess::kRows - 1); };
+  constexpr std::chrono::milliseconds kFrameSettled(100);
   for (int tabs = 0; statusLine().find("Networks: one entry") == std::string::npos; ++tabs) {
     if (tabs == 60) {
       throw std::runtime_error("Tab never reached the Networks box; the status line: " +
@@ -155,6 +159,7 @@ void MeasurePaste(const Subject& s, const fs::path& board, std::size_t length, T
     const std::string before = statusLine();
     p.Press(Key::Tab);
     p.WaitFor([&] { return statusLine() != before; });
+    p.WaitQuiet(kFrameSettled);
   }
   p.WaitFor([&] { return p.CursorRow() >= label - 1 && p.CursorRow() <= label + 3; });
   const std::string mark = "PASTE-END";
