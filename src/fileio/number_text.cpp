@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <optional>
 #include <stdexcept>
 
 #include "fileio/error_code.hpp"
@@ -82,29 +81,6 @@ double DecimalNumber(std::string_view s) {
   return negative ? -value : value;
 }
 
-// Nearly every number read is a plain integer, the index's record numbers above all: read in
-// one pass it gives what the whole rule gives, without the copies the rule makes. Anything
-// else (a point, an exponent, a radix, more digits than a double holds exactly) is left to
-// the rule: nothing.
-std::optional<double> PlainInteger(std::string_view text) {
-  constexpr int kExactDigits = 15;
-  std::size_t i = 0;
-  while (i < text.size() && IsIgnored(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  std::int64_t value = 0;
-  int digits = 0;
-  for (; i < text.size(); ++i) {
-    if (IsIgnored(text[i])) continue;
-    if (!IsDigit(text[i]) || ++digits > kExactDigits) return std::nullopt;
-    value = value * 10 + (text[i] - '0');
-  }
-  if (digits == 0) return std::nullopt;
-  // Zero has no sign, as the rule reads it.
-  if (value == 0) return 0.0;
-  return negative ? -static_cast<double>(value) : static_cast<double>(value);
-}
-
 }  // namespace
 
 std::string IntegerToText(long value) {
@@ -119,9 +95,6 @@ std::string IntegerToText(long value) {
 }
 
 double TextToNumber(std::string_view text) {
-  if (text.size() < kExamined) {
-    if (const std::optional<double> plain = PlainInteger(text)) return *plain;
-  }
   if (text.size() >= kExamined) {
     std::size_t first = 0;
     while (first < text.size() && IsIgnored(text[first])) ++first;
