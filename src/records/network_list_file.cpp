@@ -35,9 +35,7 @@ std::string ListBytes(std::string_view text) {
 NetworkListFile::NetworkListFile(std::string_view networkListDir, std::string_view fileName,
                                  fileio::HeldDirectory* held)
     : directory_(networkListDir), entry_(std::string(fileName) + ".NET"), held_(held) {
-  std::string name = fileio::Trim(networkListDir);
-  name += '\\';
-  name += entry_;
+  std::string name = DirectoryName(networkListDir) + entry_;
   if (!IsSafeFileName(fileName)) throw fileio::FileError(fileio::ErrorCode::BadFileName, name);
   name_ = std::move(name);
 }
