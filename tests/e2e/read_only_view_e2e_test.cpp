@@ -19,6 +19,7 @@
 #include "e2e/vterm_session.hpp"
 #include "test_support/fixture_board.hpp"
 #include "test_support/temp_dir.hpp"
+#include "test_support/tree_snapshot.hpp"
 
 namespace brix::e2e {
 namespace {
@@ -27,22 +28,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kRefusal = "Read-only view: nothing can be changed";
 
-// Every entry under `dir`: its bytes, inode and modification time.
-std::map<std::string, std::string> Snapshot(const fs::path& dir) {
-  std::map<std::string, std::string> entries;
-  for (const auto& e : fs::recursive_directory_iterator(dir)) {
-    struct stat info {};
-    ::lstat(e.path().c_str(), &info);
-    std::string state = std::to_string(info.st_ino) + "@" + std::to_string(info.st_mtim.tv_sec) +
-                        "." + std::to_string(info.st_mtim.tv_nsec) + ":";
-    if (S_ISREG(info.st_mode)) {
-      std::ifstream in(e.path(), std::ios::binary);
-      state.append(std::istreambuf_iterator<char>(in), {});
-    }
-    entries[fs::relative(e.path(), dir).string()] = state;
-  }
-  return entries;
-}
+using test::TreeSnapshot;
 
 // The view on `board` with its index in `tmp`.
 SessionOptions View(const test::TempDir& board, const test::TempDir& tmp,
@@ -63,7 +49,7 @@ TEST(ReadOnlyViewE2e, BesideAnEditorItSeesTheEditorsSaveAndChangesNothing) {
   const test::TempDir tmp;
   VtermSession editor(BrixdbmIn(board.Path().string()));
   ASSERT_TRUE(editor.WaitForText("General Chat")) << editor.ScreenText();
-  const auto index = Snapshot(board.Path()).at("nettemp.dat");
+  const auto index = TreeSnapshot(board.Path()).at("nettemp.dat");
 
   VtermSession view(View(board, tmp));
   ASSERT_TRUE(view.WaitForText("Brix Database Manager (read-only)")) << view.ScreenText();
@@ -100,11 +86,11 @@ TEST(ReadOnlyViewE2e, BesideAnEditorItSeesTheEditorsSaveAndChangesNothing) {
   ASSERT_TRUE(view.WaitForText("CHANGED LIST")) << view.ScreenText();
   EXPECT_TRUE(StatusSays(view, "Reloaded from disk")) << view.ScreenText();
 
-  const auto saved = Snapshot(board.Path());
+  const auto saved = TreeSnapshot(board.Path());
   view.Alt('q');  // never asks
   EXPECT_EQ(view.WaitExit(), 0);
   EXPECT_EQ(tmp.Entries(), std::vector<std::string>{});
-  EXPECT_EQ(Snapshot(board.Path()), saved);
+  EXPECT_EQ(TreeSnapshot(board.Path()), saved);
   EXPECT_EQ(saved.at("nettemp.dat"), index) << "the editor's index was touched";
 
   // The editor ends as ever, with its own index.
@@ -118,7 +104,7 @@ TEST(ReadOnlyViewE2e, ASignalThatEndsItRemovesItsIndexAndNothingElse) {
   test::TempDir board;
   testing::fixture::Write(board);
   const test::TempDir tmp;
-  const auto before = Snapshot(board.Path());
+  const auto before = TreeSnapshot(board.Path());
   for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGSEGV, SIGABRT}) {
     SCOPED_TRACE(strsignal(signal));
     // No core file from the deliberate crashes.
@@ -132,7 +118,7 @@ TEST(ReadOnlyViewE2e, ASignalThatEndsItRemovesItsIndexAndNothingElse) {
     EXPECT_EQ(view.EndSignal(), crash ? std::optional<int>(signal) : std::nullopt);
     ExpectTerminalRestored(view);
     EXPECT_EQ(tmp.Entries(), std::vector<std::string>{});
-    EXPECT_EQ(Snapshot(board.Path()), before);
+    EXPECT_EQ(TreeSnapshot(board.Path()), before);
   }
 }
 
@@ -168,7 +154,7 @@ TEST(ReadOnlyViewE2e, AMissingBoardFileIsNotMade) {
     testing::fixture::Write(board);
     fs::remove(board.Path() / c.file);
     const test::TempDir tmp;
-    const auto before = Snapshot(board.Path());
+    const auto before = TreeSnapshot(board.Path());
     VtermSession view(View(board, tmp));
     ASSERT_TRUE(view.WaitForText(c.shown)) << view.ScreenText();
     if (c.exit == 0) {
@@ -177,7 +163,7 @@ TEST(ReadOnlyViewE2e, AMissingBoardFileIsNotMade) {
       view.SendKeys("{Enter}");  // the error box's OK
     }
     EXPECT_EQ(view.WaitExit(), c.exit);
-    EXPECT_EQ(Snapshot(board.Path()), before);
+    EXPECT_EQ(TreeSnapshot(board.Path()), before);
     EXPECT_EQ(tmp.Entries(), std::vector<std::string>{});
   }
 }
@@ -190,7 +176,7 @@ TEST(ReadOnlyViewE2e, ABoardItsUserMayNotWriteIsViewed) {
   testing::fixture::Write(board);
   test::TempDir tmp;
   ASSERT_EQ(::chown(tmp.Path().c_str(), 65534, 65534), 0);
-  const auto before = Snapshot(board.Path());
+  const auto before = TreeSnapshot(board.Path());
   const testing::BinaryForEveryAccount brix;
   const std::vector<std::string> asNobody = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
                                              "--clear-groups"};
@@ -213,7 +199,7 @@ TEST(ReadOnlyViewE2e, ABoardItsUserMayNotWriteIsViewed) {
   view.Alt('q');
   EXPECT_EQ(view.WaitExit(), 0);
   EXPECT_EQ(tmp.Entries(), std::vector<std::string>{});
-  EXPECT_EQ(Snapshot(board.Path()), before);
+  EXPECT_EQ(TreeSnapshot(board.Path()), before);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "journal/journal_frames.hpp"
 #include "mainwindow/everyday_fixture.hpp"
 #include "test_support/temp_dir.hpp"
+#include "test_support/tree_snapshot.hpp"
 
 namespace brix::testing {
 namespace {
@@ -27,33 +28,17 @@ namespace fs = std::filesystem;
 
 constexpr const char* kRefusal = "Read-only view: nothing can be changed";
 
-// Every entry under `dir` with its bytes and its change time: a file rewritten in place, made
-// or removed shows.
-std::map<std::string, std::string> Snapshot(const fs::path& dir) {
-  std::map<std::string, std::string> entries;
-  for (const auto& e : fs::recursive_directory_iterator(dir)) {
-    struct stat info {};
-    ::lstat(e.path().c_str(), &info);
-    std::string bytes =
-        std::to_string(info.st_ctim.tv_sec) + "." + std::to_string(info.st_ctim.tv_nsec) + ":";
-    if (S_ISREG(info.st_mode)) {
-      std::ifstream in(e.path(), std::ios::binary);
-      bytes.append(std::istreambuf_iterator<char>(in), {});
-    }
-    entries[fs::relative(e.path(), dir).string()] = bytes;
-  }
-  return entries;
-}
+using test::TreeSnapshot;
 
 class ReadOnlyViewTest : public EverydayTest {
  protected:
   void SetUp() override {
     fixture::Write(f.Board());
-    before = Snapshot(f.Board().Path());
+    before = TreeSnapshot(f.Board().Path());
     ASSERT_EQ(f.StartView(tmp.Path().string()), std::nullopt);
   }
   void TearDown() override {
-    EXPECT_EQ(Snapshot(f.Board().Path()), before) << "the view changed the board";
+    EXPECT_EQ(TreeSnapshot(f.Board().Path()), before) << "the view changed the board";
   }
   // The view's files in the temporary directory.
   std::vector<std::string> Private() { return tmp.Entries(); }
@@ -133,7 +118,7 @@ TEST_F(ReadOnlyViewTest, F5ReadsWhatAnEditorSavedMeanwhile) {
   std::vector<records::MessageBaseRecord> bases = fixture::Bases();
   bases[0].SetNumber(records::BaseField::ReadSL, 11);
   f.WriteBases(bases);
-  before = Snapshot(f.Board().Path());
+  before = TreeSnapshot(f.Board().Path());
   f.Key(Key::F5);  // never asks: there is nothing to lose
   EXPECT_EQ(f.Ctl(kReadSL).Text(), "11");
   EXPECT_NE(StatusRow().find("Reloaded from disk"), std::string::npos) << StatusRow();
@@ -151,7 +136,7 @@ TEST(ReadOnlyView, AnInterruptedSaveIsSaidAndLeftForTheEditor) {
   const std::string journal = journal::Frame(journal::EncodeEntry(open));
   f.Board().Write(".brixdbm/journal", journal);
   const test::TempDir tmp;
-  const auto before = Snapshot(f.Board().Path());
+  const auto before = TreeSnapshot(f.Board().Path());
   f.Display().Push(InputEvent::Char(13));  // closes the box
   ASSERT_EQ(f.StartView(tmp.Path().string()), std::nullopt);
   bool said = false;
@@ -164,7 +149,7 @@ TEST(ReadOnlyView, AnInterruptedSaveIsSaidAndLeftForTheEditor) {
   }
   EXPECT_TRUE(said);
   EXPECT_EQ(f.Listed().size(), 3u);
-  EXPECT_EQ(Snapshot(f.Board().Path()), before);
+  EXPECT_EQ(TreeSnapshot(f.Board().Path()), before);
 }
 
 // However the window ends, the private index goes with it; nothing of the board's is ever
