@@ -88,19 +88,23 @@ std::string TemporaryName() {
 // into place.
 class TemporaryFile {
  public:
-  // Made under `name`, chosen beforehand (ReplacePlan): a name already taken fails.
-  TemporaryFile(const HostDirectory& dir, const std::string& name, std::string_view boardName)
+  // Made under `planned`, the name chosen beforehand (ReplacePlan), or else under a free name
+  // chosen here. A planned name that is taken throws TemporaryNameTaken: what recorded it knows
+  // no other.
+  TemporaryFile(const HostDirectory& dir, const std::string& planned, std::string_view boardName)
       : dir_(dir) {
     for (int tries = 0; fd_ < 0; ++tries) {
-      name_ = name;
+      name_ = planned.empty() ? TemporaryName() : planned;
       fd_ = ::openat(dir.Fd(), name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                      0600);
-      if (fd_ < 0 && (errno != EINTR || tries == 100)) {
-        const int error = errno;
-        const std::string path = dir.PathOf(name_);
-        name_.clear();
-        ThrowErrno(error, boardName, path);
-      }
+      if (fd_ >= 0) break;
+      const int error = errno;
+      // Interrupted, or a name of its own choice taken: another try, a bounded number of times.
+      if ((error == EINTR || (error == EEXIST && planned.empty())) && tries < 100) continue;
+      const std::string path = dir.PathOf(name_);
+      name_.clear();  // not this file's to remove
+      if (error == EEXIST && !planned.empty()) throw TemporaryNameTaken(boardName);
+      ThrowErrno(error, boardName, path);
     }
     // Tells the start-up clean-up of another editor that this file is being written.
     (void)::flock(fd_, LOCK_EX | LOCK_NB);
@@ -251,11 +255,21 @@ std::optional<std::string> ReadWholeFile(std::string_view name, std::size_t most
 }
 
 std::optional<std::string> ReadWholeFile(const HostDirectory& dir, const std::string& entry,
-                                         std::string_view name, std::size_t most) {
+                                         std::string_view name, std::size_t most,
+                                         EntryFound* found) {
   const std::string hostPath = dir.PathOf(entry);
   struct stat opened {};
-  const int fd = host::OpenRegularAt(dir.Fd(), entry, O_RDONLY, name, hostPath,
-                                     /*missingOk=*/true, &opened);
+  int fd = -2;
+  if (found != nullptr) {
+    found->reset();
+    fd = host::OpenRegularAt(dir.Fd(), entry, O_RDONLY | O_NOFOLLOW, name, hostPath,
+                             /*missingOk=*/true, &opened);
+    if (fd >= 0) *found = opened;
+  }
+  if (fd == -2) {  // a link, read through as any reading does
+    fd =
+        host::OpenRegularAt(dir.Fd(), entry, O_RDONLY, name, hostPath, /*missingOk=*/true, &opened);
+  }
   return ReadAll(fd, opened, name, hostPath, most);
 }
 
@@ -282,10 +296,11 @@ void ReplaceFile(std::string_view name, std::string_view bytes) {
 }
 
 ReplacePlan PlanReplace(const HostDirectory& dir, const std::string& entry, std::string_view name,
-                        bool chooseTemporary) {
+                        bool nameTemporary, const EntryFound& found) {
   const std::string target = dir.PathOf(entry);
   struct stat old {};
-  bool exists = ::fstatat(dir.Fd(), entry.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+  if (found) old = *found;
+  bool exists = found || ::fstatat(dir.Fd(), entry.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
   if (exists && S_ISLNK(old.st_mode)) {
     // What the link leads to is rewritten in place, and the link stays, when the write rule
     // lets it be followed. A link that leads nowhere gives its place to the new file.
@@ -316,17 +331,13 @@ ReplacePlan PlanReplace(const HostDirectory& dir, const std::string& entry, std:
   ReplacePlan plan{false, ""};
   plan.exists = exists;
   plan.old = old;
-  // A free name, taken for real only when the file is made.
-  for (int tries = 0; chooseTemporary; ++tries) {
-    std::string temporary = TemporaryName();
-    struct stat taken {};
-    if (::fstatat(dir.Fd(), temporary.c_str(), &taken, AT_SYMLINK_NOFOLLOW) != 0 || tries == 100) {
-      plan.temporary = std::move(temporary);
-      break;
-    }
-  }
+  // Not looked up: a look would prove nothing by the time the file is made, and a name taken
+  // then fails the making, before anything is written.
+  if (nameTemporary) plan.temporary = TemporaryName();
   return plan;
 }
+
+std::string NewTemporaryName() { return TemporaryName(); }
 
 int ReplaceFile(const HostDirectory& dir, const std::string& entry, std::string_view name,
                 std::string_view bytes, const ReplacePlan& plan) {

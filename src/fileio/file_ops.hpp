@@ -1,12 +1,15 @@
 #pragma once
 // Whole-file operations on board names.
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "fileio/error_code.hpp"
 #include "fileio/host_directory.hpp"
 
 namespace brix::fileio {
@@ -35,9 +38,17 @@ int RemoveTemporaryFiles(std::string_view boardDir);
 // (TooLargeError), nor is one that grows past `most` while it is read: memory follows what was
 // read, never what the file's length claims.
 std::optional<std::string> ReadWholeFile(std::string_view name, std::size_t most);
-// The same for `entry` of `dir`; `name` is the board's name of it, for the errors.
+// What a reading found under an entry, for a writer that looks at the entry next: the entry's
+// own facts, as its lstat would give them, when it was a regular file reached by that very
+// name; nothing otherwise.
+using EntryFound = std::optional<struct stat>;
+// The same for `entry` of `dir`; `name` is the board's name of it, for the errors. With
+// `found`, the entry is opened without following a link first, and `found` receives what fstat
+// said of the file so opened. A link is then read through all the same, and nothing is known of
+// the entry, nor is it of a missing file.
 std::optional<std::string> ReadWholeFile(const HostDirectory& dir, const std::string& entry,
-                                         std::string_view name, std::size_t most);
+                                         std::string_view name, std::size_t most,
+                                         EntryFound* found = nullptr);
 
 // A missing file throws 53, a denied one 75.
 void DeleteFile(std::string_view name);
@@ -61,11 +72,14 @@ void ReplaceFile(const HostDirectory& dir, const std::string& entry, std::string
 // The same for the board name `name`, in its directory opened as HostDirectory::Open does.
 void ReplaceFile(std::string_view name, std::string_view bytes);
 
-// How ReplaceFile writes an entry: in place, or through a temporary file of the directory whose
-// name is chosen beforehand, so that a journal can record it before anything is written.
+// How ReplaceFile writes an entry: in place, or through a temporary file of the directory,
+// whose name may be chosen beforehand so that a journal can record it before anything is
+// written.
 struct ReplacePlan {
   bool inPlace = false;
-  std::string temporary;  // an entry of the directory; empty in place
+  // An entry of the directory, chosen beforehand: the file is made under this name or not at
+  // all (TemporaryNameTaken). Empty: in place, or a free name is chosen as the file is made.
+  std::string temporary;
   // Set by a writer that has checked the file-size limit for the bytes it will write, so that
   // the write does not ask the system for it again.
   bool limitChecked = false;
@@ -75,9 +89,21 @@ struct ReplacePlan {
   struct stat old {};
 };
 // Makes every check ReplaceFile makes and chooses its way, writing nothing; throws as it does.
-// Without `chooseTemporary`, for checks alone: a way through a temporary file names none.
+// With `nameTemporary`, a way through a temporary file names it now, a name that no file may
+// have had so far: the file's own O_EXCL making is the one test of it that counts. `found` is
+// what a reading of `entry` just found there (ReadWholeFile's), whose facts the checks start
+// from instead of looking again.
 ReplacePlan PlanReplace(const HostDirectory& dir, const std::string& entry, std::string_view name,
-                        bool chooseTemporary = true);
+                        bool nameTemporary = false, const EntryFound& found = std::nullopt);
+// A planned temporary file whose name was taken when it was to be made: nothing was written.
+// Error 75 naming the file to be replaced, as any failure to make it.
+class TemporaryNameTaken : public FileError {
+ public:
+  explicit TemporaryNameTaken(std::string_view name)
+      : FileError(ErrorCode::PathFileAccessError, std::string(name)) {}
+};
+// A new name of the temporary files' naming, for a plan whose name was taken.
+std::string NewTemporaryName();
 // ReplaceFile the planned way. Returns the errno value of a flush that failed once the new bytes
 // were in place (the file's own in place, the directory's after the rename): written, but not
 // confirmed on disk; 0 otherwise. Any failure before that throws, in place possibly with the

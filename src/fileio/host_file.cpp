@@ -25,6 +25,7 @@ int OpenRegularAt(int dirFd, const std::string& entry, int flags, std::string_vi
     int error = errno;
     if (missingOk && error == ENOENT && ErrorFromErrno(error, hostPath) == ErrorCode::FileNotFound)
       return -1;
+    if (error == ELOOP && (flags & O_NOFOLLOW) != 0) return -2;
     ThrowErrno(error, boardName, hostPath);
   }
   struct stat opened {};

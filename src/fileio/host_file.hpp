@@ -14,7 +14,8 @@ namespace brix::fileio::host {
 int OpenRegular(const std::string& hostPath, int flags, std::string_view boardName,
                 bool missingOk = false);
 // The same for `entry` of the open directory `dirFd`; `hostPath` names it for the errors.
-// `info`, when given, receives what fstat(2) said of the file opened.
+// `info`, when given, receives what fstat(2) said of the file opened. With O_NOFOLLOW in
+// `flags`, an entry that is a symbolic link is not opened and no failure either: -2.
 int OpenRegularAt(int dirFd, const std::string& entry, int flags, std::string_view boardName,
                   const std::string& hostPath, bool missingOk = false, struct stat* info = nullptr);
 

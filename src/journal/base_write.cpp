@@ -39,7 +39,7 @@ JournalEntry EntryFor(std::string_view mode, const std::vector<BaseWrite>& write
       std::string bytes =
           write.listBytes.value_or(records::NetworkListFile::BytesOfText(write.listText));
       checkLimit(bytes.size(), write.list->Name());
-      step.plan = write.list->PlanWrite(/*chooseTemporary=*/!write.listKept);
+      step.plan = write.list->PlanWrite(/*nameTemporary=*/!write.listKept, write.listFound);
       step.plan.limitChecked = true;
       if (!write.listKept) {
         image.list =
@@ -108,6 +108,31 @@ bool PutBack(const JournalEntry& entry, const std::vector<Planned>& planned,
   return whole;
 }
 
+// How many names the first base's temporary file is given in turn, each taken as it is made.
+constexpr int kNamings = 3;
+
+// The list of base `i` written as planned. Its temporary file's name was only chosen: a name
+// found taken as the file is made, when it is the first base's and nothing of the board is
+// written yet, gives way to a new one under a new entry (the journal names every temporary file
+// before it can exist, and the first entry, marked rolled back, did nothing). Taken otherwise,
+// it fails as any making of the file does.
+int WriteList(Journal& journal, JournalEntry& entry, std::vector<Planned>& planned, std::size_t i) {
+  for (int naming = 1;; ++naming) {
+    try {
+      return planned[i].write->list->WriteBytes(entry.bases[i].list->after, planned[i].plan);
+    } catch (const fileio::TemporaryNameTaken&) {
+      if (i > 0 || naming == kNamings) throw;
+    }
+    journal.Mark(entry.sequence, EntryState::RolledBack);
+    for (std::size_t j = 0; j < planned.size(); ++j) {
+      if (planned[j].plan.temporary.empty()) continue;
+      planned[j].plan.temporary = fileio::NewTemporaryName();
+      entry.bases[j].list->temporary = planned[j].plan.temporary;
+    }
+    journal.Begin(entry);
+  }
+}
+
 WriteOutcome Failed(Journal& journal, const JournalEntry& entry,
                     const std::vector<Planned>& planned, fileio::RecordFile& bases,
                     const Reached& reached, const fileio::FileError& error) {
@@ -141,8 +166,7 @@ WriteOutcome WriteBases(Journal& journal, std::string_view mode, fileio::RecordF
     try {
       if (entry.bases[reached.base].list) {
         reached.listStarted = true;
-        const std::string& bytes = entry.bases[reached.base].list->after;
-        if (int error = step.write->list->WriteBytes(bytes, step.plan)) {
+        if (int error = WriteList(journal, entry, planned, reached.base)) {
           outcome.unconfirmed.push_back(FlushLine(step.write->list->Name(), error));
         }
       }

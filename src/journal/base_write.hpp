@@ -31,6 +31,9 @@ struct BaseWrite {
   // (nothing inside: there was no file); the entry's before-image is then those bytes, not a
   // second reading of the file. Unset: the list is read for it.
   std::optional<std::optional<std::string>> listBefore;
+  // What that reading found under the list's name (NetworkListFile::Bytes): the checks of the
+  // write start from it rather than look at the name again.
+  fileio::EntryFound listFound;
   // The list's file holds the very bytes it would be written with (the caller just read them):
   // it is checked as its write would be (the size limit, the write rule, the permissions), so
   // that what would refuse the write still refuses the save, and then left as it is, neither

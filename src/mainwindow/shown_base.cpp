@@ -128,13 +128,15 @@ fileio::RecordFile& ShownBase::OpenRecordFile() {
 }
 
 BaseOnDisk ShownBase::Now(fileio::RecordFile& bases, bool withList,
-                          std::optional<records::NetworkListFile>& list) const {
+                          std::optional<records::NetworkListFile>& list,
+                          fileio::EntryFound& listFound) const {
   BaseOnDisk now;
   bases.Read(entry_->recordNumber, now.record.Raw());
   list.reset();
+  listFound.reset();
   if (withList && known_.list) {
     list.emplace(records::NetworkListFile::Named(known_.list->name, &listDir_));
-    now.list = ListOnDisk{known_.list->name, list->Bytes()};
+    now.list = ListOnDisk{known_.list->name, list->Bytes(&listFound)};
   }
   return now;
 }
@@ -162,8 +164,9 @@ SaveResult ShownBase::Save(forms::Window& form1, const AskAboutDisk& ask) {
   records::MessageBaseRecord updated;
   BaseOnDisk now;
   std::optional<records::NetworkListFile> listNow;  // the list as just read, its directory held
+  fileio::EntryFound listFound;                     // and what that reading found of it
   for (;;) {
-    now = Now(*bases, withList, listNow);
+    now = Now(*bases, withList, listNow, listFound);
     // Every field is converted before anything is written.
     updated = FieldsToRecord(form1, now.record);
     std::vector<DiskChange> changes = Changes(form1, known, now, updated);
@@ -187,7 +190,7 @@ SaveResult ShownBase::Save(forms::Window& form1, const AskAboutDisk& ask) {
   }
   SaveResult saved;
   saved.written =
-      Write(*bases, now, listNow, updated,
+      Write(*bases, now, listNow, listFound, updated,
             withList ? std::optional<std::string>(form1[kNetworks].Text()) : std::nullopt);
   return saved;
 }
@@ -267,6 +270,7 @@ bool ShownBase::FollowIndex() {
 
 journal::WriteOutcome ShownBase::Write(fileio::RecordFile& bases, const BaseOnDisk& now,
                                        const std::optional<records::NetworkListFile>& listNow,
+                                       const fileio::EntryFound& listFound,
                                        const records::MessageBaseRecord& updated,
                                        const std::optional<std::string>& listText) {
   journal::BaseWrite write{entry_->recordNumber, now.record, updated, std::nullopt, ""};
@@ -284,6 +288,7 @@ journal::WriteOutcome ShownBase::Write(fileio::RecordFile& bases, const BaseOnDi
     write.listText = *listText;
     if (read) {
       write.listBefore = now.list->bytes;
+      write.listFound = listFound;
       write.listKept = now.list->bytes == listAfter->bytes;
     }
   }

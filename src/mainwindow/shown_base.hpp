@@ -135,9 +135,11 @@ class ShownBase {
   std::optional<ShowRead> Merge(forms::Window& form1, const BaseOnDisk& now);
   // The base as it is on disk now; with its list, read through `list`, made afresh here.
   BaseOnDisk Now(fileio::RecordFile& bases, bool withList,
-                 std::optional<records::NetworkListFile>& list) const;
+                 std::optional<records::NetworkListFile>& list,
+                 fileio::EntryFound& listFound) const;
   journal::WriteOutcome Write(fileio::RecordFile& bases, const BaseOnDisk& now,
                               const std::optional<records::NetworkListFile>& listNow,
+                              const fileio::EntryFound& listFound,
                               const records::MessageBaseRecord& updated,
                               const std::optional<std::string>& listText);
 

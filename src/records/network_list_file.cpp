@@ -86,19 +86,20 @@ std::string NetworkListFile::Write(std::string_view text) const {
   return bytes;
 }
 
-std::optional<std::string> NetworkListFile::Bytes() const {
+std::optional<std::string> NetworkListFile::Bytes(fileio::EntryFound* found) const {
   const Opened& at = Directory(/*lookUpEntry=*/false);
-  if (!at.entry.empty()) return fileio::ReadWholeFile(*at.dir, at.entry, name_, kMostBytes);
+  if (!at.entry.empty()) return fileio::ReadWholeFile(*at.dir, at.entry, name_, kMostBytes, found);
   // The name as given first: a file read by it is the entry the look-up would have found
   // (a name there as given comes first), without a look of its own.
-  std::optional<std::string> bytes = fileio::ReadWholeFile(*at.dir, entry_, name_, kMostBytes);
+  std::optional<std::string> bytes =
+      fileio::ReadWholeFile(*at.dir, entry_, name_, kMostBytes, found);
   if (bytes) {
     opened_ = std::make_shared<const Opened>(Opened{at.dir, entry_});
     return bytes;
   }
-  const Opened& found = Directory();
-  if (found.entry == entry_) return std::nullopt;  // read already: a link that leads nowhere
-  return fileio::ReadWholeFile(*found.dir, found.entry, name_, kMostBytes);
+  const Opened& named = Directory();
+  if (named.entry == entry_) return std::nullopt;  // read already: a link that leads nowhere
+  return fileio::ReadWholeFile(*named.dir, named.entry, name_, kMostBytes, found);
 }
 
 NetworkListFile NetworkListFile::Named(std::string_view name, fileio::HeldDirectory* held) {
@@ -118,9 +119,10 @@ std::optional<std::string> NetworkListFile::BytesOf(std::string_view name) {
 
 std::string NetworkListFile::BytesOfText(std::string_view text) { return ListBytes(text); }
 
-fileio::ReplacePlan NetworkListFile::PlanWrite(bool chooseTemporary) const {
+fileio::ReplacePlan NetworkListFile::PlanWrite(bool nameTemporary,
+                                               const fileio::EntryFound& found) const {
   const Opened& at = Directory();
-  return fileio::PlanReplace(*at.dir, at.entry, name_, chooseTemporary);
+  return fileio::PlanReplace(*at.dir, at.entry, name_, nameTemporary, found);
 }
 
 int NetworkListFile::WriteBytes(std::string_view bytes, const fileio::ReplacePlan& plan) const {

@@ -51,8 +51,9 @@ class NetworkListFile {
   std::string Write(std::string_view text) const;
 
   // The file's bytes as they stand, or nothing when it does not exist; longer than kMostBytes
-  // throws 7. BytesOf reads the list file of that board name the same way.
-  std::optional<std::string> Bytes() const;
+  // throws 7. BytesOf reads the list file of that board name the same way. With `found`, what
+  // the reading found under the list's entry, for PlanWrite (fileio::ReadWholeFile).
+  std::optional<std::string> Bytes(fileio::EntryFound* found = nullptr) const;
   static std::optional<std::string> BytesOf(std::string_view name);
 
   // The list of the board name `name` as Name() gives it ("DIR\FILE.NET"); 64 for another.
@@ -63,8 +64,10 @@ class NetworkListFile {
   // Write in two steps, so that a journal can record the way before anything is written: the
   // checks and the way (in place, or the temporary file's name), then `bytes` as they stand
   // written that way, returning the errno value of a flush that failed after them (0: none).
-  // Without `chooseTemporary`, the checks alone (fileio::PlanReplace).
-  fileio::ReplacePlan PlanWrite(bool chooseTemporary = true) const;
+  // With `nameTemporary`, a way through a temporary file names it beforehand; `found` is what
+  // a Bytes just before found (fileio::PlanReplace).
+  fileio::ReplacePlan PlanWrite(bool nameTemporary = false,
+                                const fileio::EntryFound& found = std::nullopt) const;
   int WriteBytes(std::string_view bytes, const fileio::ReplacePlan& plan) const;
   // Removes the temporary file `entry` of the list's directory left by an interrupted write,
   // only when it is one of the temporary files' naming and a regular file no process holds.

@@ -3,7 +3,9 @@
 //   LD_PRELOAD=libbrix_fault.so FAULT_PATH=/board FAULT_RULES=pwrite:2:ENOSPC,...
 // Each rule is KIND:N:ACTION. KIND is open (open, openat and mkostemp's own open), write, pwrite,
 // fsync, fdatasync, rename, ftruncate, fallocate or close; N counts that kind's calls on files
-// under the path from 1, and "N+" takes that call and every later one. ACTION is an errno name
+// under the path from 1, and "N+" takes that call and every later one; open@PREFIX counts, for
+// its rule alone, only the opens of files whose name begins with PREFIX (open@.brix-new-:1:17
+// fails the first temporary file's making as a name already taken). ACTION is an errno name
 // or number (the call does nothing and fails with it), short=K (write and pwrite write only their
 // first K bytes and return K), or kill (SIGKILL before the call does anything); "/kill" after
 // short=K kills the process once the K bytes are written: a crash inside the call. With
@@ -53,9 +55,11 @@ struct Rule {
   Kind kind = kOpen;
   long nth = 0;
   bool onwards = false;
-  int error = 0;      // fail with this
-  long shortBy = -1;  // or write only this many bytes
-  bool kill = false;  // and then (or, alone, instead) die
+  int error = 0;          // fail with this
+  long shortBy = -1;      // or write only this many bytes
+  bool kill = false;      // and then (or, alone, instead) die
+  std::string prefix;     // open@PREFIX: only files of such names, counted by the rule itself
+  mutable long seen = 0;  // those of them seen
 };
 
 struct State {
@@ -98,7 +102,11 @@ Rule ParseRule(const std::string& text) {
   Rule rule;
   const std::size_t first = text.find(':');
   const std::size_t second = text.find(':', first + 1);
-  const std::string kind = text.substr(0, first);
+  std::string kind = text.substr(0, first);
+  if (const std::size_t at = kind.find('@'); at != std::string::npos) {
+    rule.prefix = kind.substr(at + 1);
+    kind.resize(at);
+  }
   std::string count = text.substr(first + 1, second - first - 1);
   std::string action = text.substr(second + 1);
   for (int k = 0; k < kKinds; ++k) {
@@ -190,14 +198,23 @@ std::string PathAt(int dirFd, const char* name) {
   return path;
 }
 
-// The rule that takes this call, counted only when the call's file is under the path.
-const Rule* Take(Kind kind, bool under) {
+bool Counts(const Rule& rule, long n) { return n == rule.nth || (rule.onwards && n > rule.nth); }
+
+// The rule that takes this call, counted only when the call's file is under the path; `file`,
+// when given, is that file's path, for the rules of a name.
+const Rule* Take(Kind kind, bool under, const std::string& file = "") {
   if (!under) return nullptr;
   State& state = Loaded();
   if (state.arm != nullptr && *state.arm != '1') return nullptr;
   const long n = ++state.counts[kind];
+  const std::string name = file.substr(file.find_last_of('/') + 1);
   for (const Rule& rule : state.rules) {
-    if (rule.kind == kind && (n == rule.nth || (rule.onwards && n > rule.nth))) return &rule;
+    if (rule.kind != kind) continue;
+    if (rule.prefix.empty()
+            ? Counts(rule, n)
+            : !file.empty() && name.rfind(rule.prefix, 0) == 0 && Counts(rule, ++rule.seen)) {
+      return &rule;
+    }
   }
   return nullptr;
 }
@@ -216,7 +233,8 @@ mode_t ModeOf(int flags, va_list args) {
 }
 
 int OpenAt(const char* real, int dirFd, const char* path, int flags, mode_t mode) {
-  if (Fails(Take(kOpen, Under(PathAt(dirFd, path))))) return -1;
+  const std::string file = PathAt(dirFd, path);
+  if (Fails(Take(kOpen, Under(file), file))) return -1;
   return Next<int (*)(int, const char*, int, ...)>(real)(dirFd, path, flags, mode);
 }
 

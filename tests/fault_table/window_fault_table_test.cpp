@@ -305,5 +305,53 @@ TEST(WindowFaultTable, ASaveOfARecordItsIndexAndItsListWrittenInPlace) {
   Prove({"window save in place", LinkList, LinkKept});
 }
 
+// The list's temporary file is named without a look and made with O_EXCL: a name found taken
+// as it is made gives way to a new one under a new entry that names it, the first entry marked
+// rolled back; taken at every making, the Save ends with nothing written and a second one,
+// nothing taken, writes it all.
+TEST(WindowFaultTable, ATemporaryNameFoundTakenGivesWayToANewOne) {
+  using journal::EntryState;
+  struct Case {
+    std::string rules;
+    Said said;
+    std::vector<EntryState> states;  // the journal's entries after the armed Save
+  };
+  const Case cases[] = {
+      {"open@.brix-new-:1:17", Said::Updated, {EntryState::RolledBack, EntryState::Done}},
+      {"open@.brix-new-:1+:17",
+       Said::NotSaved,
+       {EntryState::RolledBack, EntryState::RolledBack, EntryState::RolledBack}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rules);
+    TempBoard board;
+    fixture::Write(board);
+    const Files before = Read(board, kLists);
+    VtermSession s(Window(board, &c.rules));
+    ASSERT_EQ(Edit(s), "");
+    ASSERT_EQ(SaveAndWait(s, true), c.said) << s.ScreenText();
+    const std::vector<journal::ReadEntry> entries = Entries(board);
+    std::vector<EntryState> states;
+    std::vector<std::string> named;
+    for (const journal::ReadEntry& e : entries) {
+      states.push_back(e.state);
+      ASSERT_EQ(e.entry.bases.size(), 1u);
+      ASSERT_TRUE(e.entry.bases[0].list.has_value());
+      named.push_back(e.entry.bases[0].list->temporary);
+    }
+    EXPECT_EQ(states, c.states);
+    for (std::size_t i = 1; i < named.size(); ++i) EXPECT_NE(named[i], named[i - 1]);
+    EXPECT_TRUE(Temporaries(board).empty());
+    if (c.said == Said::NotSaved) {
+      EXPECT_EQ(Read(board, kLists), before);
+      s.Press(TermKey::Enter);
+      ASSERT_TRUE(Gone(s, " Not saved "));
+      ASSERT_EQ(SaveAndWait(s, false), Said::Updated) << s.ScreenText();
+    }
+    EXPECT_NE(board.Read(kLists[0]).find("ADDED 3"), std::string::npos);
+    EXPECT_EQ(Quit(s, "Database updated."), "");
+  }
+}
+
 }  // namespace
 }  // namespace brix::faults

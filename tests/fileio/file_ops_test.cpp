@@ -225,5 +225,23 @@ TEST(ReplaceFileTest, FailureLeavesTheOldFileAndNoTemporary) {
   }
 }
 
+// A temporary file's name planned beforehand, for a journal to record, is not looked up: the
+// file's O_EXCL making is its test. Taken by then, the making fails as that name's own failure,
+// nothing written and the file that holds the name left as it is.
+TEST(ReplaceFileTest, APlannedTemporaryNameTakenOnDiskFailsWithNothingWritten) {
+  test::TempDir dir;
+  dir.MakeDir("NETS");
+  dir.Write("NETS/GENERAL.NET", "old");
+  const HostDirectory nets = HostDirectory::Open(dir / "NETS", "NETS");
+  const ReplacePlan plan = PlanReplace(nets, "GENERAL.NET", "NETS\\GENERAL.NET", true);
+  ASSERT_EQ(plan.temporary.rfind(".brix-new-", 0), 0u);
+  dir.Write("NETS/" + plan.temporary, "another's");
+  EXPECT_THROW(ReplaceFile(nets, "GENERAL.NET", "NETS\\GENERAL.NET", "new", plan),
+               TemporaryNameTaken);
+  EXPECT_EQ(dir.Read("NETS/GENERAL.NET"), "old");
+  EXPECT_EQ(dir.Read("NETS/" + plan.temporary), "another's");
+  EXPECT_EQ(dir.Entries("NETS").size(), 2u);
+}
+
 }  // namespace
 }  // namespace brix::fileio
