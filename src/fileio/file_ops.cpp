@@ -331,8 +331,8 @@ ReplacePlan PlanReplace(const HostDirectory& dir, const std::string& entry, std:
   ReplacePlan plan{false, ""};
   plan.exists = exists;
   plan.old = old;
-  // Not looked up: a look would prove nothing by the time the file is made, and a name taken
-  // then fails the making, before anything is written.
+  // Not looked up: a look would prove nothing by the time the file is made, and the making
+  // itself refuses a name taken by then.
   if (nameTemporary) plan.temporary = TemporaryName();
   return plan;
 }

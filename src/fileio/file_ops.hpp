@@ -89,8 +89,9 @@ struct ReplacePlan {
   struct stat old {};
 };
 // Makes every check ReplaceFile makes and chooses its way, writing nothing; throws as it does.
-// With `nameTemporary`, a way through a temporary file names it now, a name that no file may
-// have had so far: the file's own O_EXCL making is the one test of it that counts. `found` is
+// With `nameTemporary`, a way through a temporary file names it now, without a look: the
+// file's O_EXCL making is the test of the name, which throws TemporaryNameTaken, before a byte
+// of the file is written, when the name is found taken. `found` is
 // what a reading of `entry` just found there (ReadWholeFile's), whose facts the checks start
 // from instead of looking again.
 ReplacePlan PlanReplace(const HostDirectory& dir, const std::string& entry, std::string_view name,
