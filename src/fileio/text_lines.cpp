@@ -15,6 +15,7 @@
 #include "fileio/byte_scan.hpp"
 #include "fileio/dos_names.hpp"
 #include "fileio/error_code.hpp"
+#include "fileio/file_growth.hpp"
 #include "fileio/host_file.hpp"
 #include "fileio/posix_error.hpp"
 
@@ -63,6 +64,7 @@ TextLines::TextLines(TextLines&& other) noexcept
       lastHadLineFeed_(other.lastHadLineFeed_),
       offset_(other.offset_),
       stop_(other.stop_),
+      growth_(other.growth_),
       retired_(std::move(other.retired_)) {}
 
 TextLines::~TextLines() { host::CloseQuietly(fd_); }
@@ -83,9 +85,9 @@ bool TextLines::Fill() {
     begin_ = 0;
   }
   const std::size_t room = capacity_ - end_;
+  const std::uint64_t stop = growth_ ? std::min(stop_, growth_->ReadableFrom(offset_)) : stop_;
   const std::size_t want =
-      offset_ >= stop_ ? 0
-                       : static_cast<std::size_t>(std::min<std::uint64_t>(room, stop_ - offset_));
+      offset_ >= stop ? 0 : static_cast<std::size_t>(std::min<std::uint64_t>(room, stop - offset_));
   ssize_t got = 0;
   if (want > 0) {
     do {

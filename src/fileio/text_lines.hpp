@@ -16,6 +16,8 @@
 
 namespace brix::fileio {
 
+class FileGrowth;
+
 class TextLines {
  public:
   // A missing file throws 53 (76 when its directory is missing), as TextLineFile::OpenInput.
@@ -71,6 +73,9 @@ class TextLines {
   // From now on the file is the bytes from `begin` up to `end` alone: lines are read from
   // there, and its end is that file's end. The lines given so far are released.
   void Limit(std::uint64_t begin, std::uint64_t end);
+  // From now on the file is still being written: a read goes only as far as `growth` says it
+  // may, waiting for the bytes when they are not there yet. `growth` outlives the reading.
+  void Follow(FileGrowth& growth) { growth_ = &growth; }
 
  private:
   TextLines(int fd, Stamp opened, std::string name, std::string hostPath, std::size_t mostLine);
@@ -94,6 +99,7 @@ class TextLines {
   bool lastHadLineFeed_ = false;
   std::uint64_t offset_ = 0;         // where the next read starts in the file
   std::uint64_t stop_ = UINT64_MAX;  // where reading ends (Limit)
+  FileGrowth* growth_ = nullptr;     // what may be read of a file being written (Follow)
   // Buffers that lines not yet released may still point into.
   std::vector<std::unique_ptr<char[]>> retired_;
 };

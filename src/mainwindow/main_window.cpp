@@ -1,5 +1,8 @@
 #include "mainwindow/main_window.hpp"
 
+#include <algorithm>
+#include <utility>
+
 #include "fileio/attempt.hpp"
 #include "fileio/file_ops.hpp"
 #include "fileio/fixed_text.hpp"
@@ -13,6 +16,7 @@
 #include "mainwindow/status_help.hpp"
 #include "records/group_record.hpp"
 #include "records/message_base_record.hpp"
+#include "records/startup_index.hpp"
 
 namespace brix::mainwindow {
 
@@ -77,12 +81,7 @@ void MainWindow::Open() {
       records::ReadGroups(Opened(files_.groups, files_.groupsError, records::kGroupsFileName));
   const std::vector<records::GroupRecord>& groups = groups_;
   for (const records::GroupRecord& group : groups) form[kGroups].AddItem(group.BoxItem());
-  fileio::RecordFile& bases = Opened(files_.bases, files_.basesError, records::kBasesFileName);
-  fileio::TextLineFile& index = Opened(files_.index, files_.indexError, files_.indexName);
-  index_ = records::WriteIndex(index, groups, bases);
-  files_.CloseAll();
-  // Only the index as written is read by its layout; a failure here leaves it read whole.
-  fileio::Attempt([&] { records::NoteIndexWritten(index_, files_.indexName); });
+  WriteIndex();
 
   // An empty group box has no first item to choose: the base list simply stays empty.
   if (form[kGroups].ListCount() > 0) form[kGroups].SetListIndex(0);
@@ -95,6 +94,35 @@ void MainWindow::Open() {
   if (readOnly_) MakeReadOnly();
   app_.SetStatusHints(kMainWindowHints);
   app_.Unload(busyNotice_);
+}
+
+void MainWindow::WriteIndex() {
+  const std::vector<records::GroupRecord>& groups = groups_;
+  fileio::RecordFile& bases = Opened(files_.bases, files_.basesError, records::kBasesFileName);
+  fileio::TextLineFile& index = Opened(files_.index, files_.indexError, files_.indexName);
+  // Read back while the index is written, the list cannot wait for its group's size: at its
+  // first base it takes room for every base the board may hold, which memory not filled does
+  // not cost, so that it never moves while it grows. By then database.cfg has passed its bound.
+  ListedBases first;
+  const std::size_t most =
+      std::min<std::size_t>(bases.RecordCount(), records::MessageBaseRecord::kMostInFile);
+  const std::string code =
+      groups.empty() ? "" : std::string(1, static_cast<char>(groups[0].Code()));
+  records::FirstGroupReadBack readBack;
+  index_ = records::WriteStartupIndex(
+      index, groups, bases, files_.indexName,
+      [&](const records::IndexEntryView& entry) {
+        if (entry.code != code) return;
+        if (first.Count() == 0) first.Reserve(most, most * entry.longName.size());
+        first.Add(entry.longName, entry.RecordNumber());
+      },
+      readBack);
+  files_.CloseAll();
+  // Only the index as written is read by its layout; a failure here leaves it read whole.
+  fileio::Attempt([&] { records::NoteIndexWritten(index_, files_.indexName); });
+  // The list read back stands for the one read afterwards only while the file is the one
+  // written, just as a layout is used only for it.
+  if (records::ReadBackHolds(index_, readBack)) firstListed_ = {code, std::move(first)};
 }
 
 void MainWindow::MakeReadOnly() {
@@ -130,13 +158,18 @@ void MainWindow::ListGroup() {
   // Only an index read to its end fills the list: one cut short lists nothing. An index that
   // cannot be read at all leaves the list as it was.
   ListedBases listed;
-  ReserveForGroup(listed, index_, code);
-  records::ForEachIndexEntryOf(
-      index_, code,
-      [&](const records::IndexEntryView& entry) {
-        if (entry.code == code) listed.Add(entry.longName, entry.RecordNumber());
-      },
-      files_.indexName);
+  std::optional<FirstListed> first = std::exchange(firstListed_, std::nullopt);
+  if (first && first->code == code) {
+    listed = std::move(first->bases);
+  } else {
+    ReserveForGroup(listed, index_, code);
+    records::ForEachIndexEntryOf(
+        index_, code,
+        [&](const records::IndexEntryView& entry) {
+          if (entry.code == code) listed.Add(entry.longName, entry.RecordNumber());
+        },
+        files_.indexName);
+  }
   list.Clear();
   listedCode_ = code;
   listed_ = std::move(listed);

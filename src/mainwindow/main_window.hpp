@@ -55,7 +55,10 @@ class MainWindow {
 
   void Open();       // Form1's load
   void ListGroup();  // Combo1's click
-  void ShowBase();   // List1's double click, or Enter in it
+  // The index written from groups_, and the first group's list read back from it where
+  // start-up could.
+  void WriteIndex();
+  void ShowBase();  // List1's double click, or Enter in it
   // Fills the window from the base of `wanted` as it is on disk now.
   void ShowEntry(const records::IndexEntry& wanted);
   // The list's mark on the base shown, when the list holds it.
@@ -98,6 +101,13 @@ class MainWindow {
   // for, and record numbers.
   std::string listedCode_;
   ListedBases listed_;
+  // The first group's list as start-up read it back from the index while writing it, for the
+  // group box's first choice; given up when that list is made.
+  struct FirstListed {
+    std::string code;
+    ListedBases bases;
+  };
+  std::optional<FirstListed> firstListed_;
   // The base whose fields the window shows: Save writes into its record and no other, and
   // compares the disk with what the window knew of it first, so that a change another
   // program made meanwhile is never lost without a word.

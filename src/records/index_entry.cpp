@@ -390,6 +390,13 @@ void VisitEntries(fileio::TextLines& lines,
 
 }  // namespace
 
+fileio::TextLines OpenIndexLines(std::string_view name) { return OpenIndex(name); }
+
+void VisitIndexEntries(fileio::TextLines& lines,
+                       const std::function<void(const IndexEntryView&)>& visit) {
+  VisitEntries(lines, visit);
+}
+
 void ForEachIndexEntry(const std::function<void(const IndexEntryView&)>& visit,
                        std::string_view name) {
   fileio::TextLines lines = OpenIndex(name);

@@ -116,6 +116,12 @@ struct IndexEntryView {
   IndexEntry Copy() const;
 };
 
+// The index `name` opened for reading as the readers here read it (no line longer than 64 KiB).
+fileio::TextLines OpenIndexLines(std::string_view name = kIndexFileName);
+// Every entry from where `lines` stands to its end, as ForEachIndexEntry visits them.
+void VisitIndexEntries(fileio::TextLines& lines,
+                       const std::function<void(const IndexEntryView&)>& visit);
+
 // Reads the index with large reads and visits every entry in file order. A missing
 // file throws 53; an entry cut short throws 62, after the entries before it were visited; a
 // line of more than 64 KiB throws 7.

@@ -1,13 +1,14 @@
 // Building the working index in one pass over database.cfg, many records to a read. The first
 // group's entries go out as its bases are read; what every other group needs of a base is kept
 // by group byte, and each group in record order then emits its own bases. The entries are
-// formatted in place into one buffer that goes out a page-aligned piece at a time. The lines
+// formatted in place into buffers that go out a page-aligned piece at a time. The lines
 // are the same, byte for byte, as reading every base again for every group.
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -26,6 +27,7 @@
 #include "fileio/text_line_file.hpp"
 #include "records/group_record.hpp"
 #include "records/index_entry.hpp"
+#include "records/index_pieces.hpp"
 #include "records/message_base_record.hpp"
 #include "records/record_reading.hpp"
 
@@ -36,10 +38,6 @@ namespace {
 // Records to a read: about 62 KB of database.cfg.
 constexpr std::size_t kBlockRecords = 480;
 constexpr std::size_t kBlockBytes = kBlockRecords * MessageBaseRecord::kSize;
-// The lines go out in pieces of exactly this size, a whole number of pages: a write that ends
-// inside a page makes the next one begin there, which costs the system far more than the
-// bytes themselves.
-constexpr std::size_t kOutputChunk = 64 * 1024;
 
 constexpr RecordField kLongName = FieldOf(BaseField::LongName);
 constexpr std::size_t kQwkOffset = FieldOf(BaseField::QwkNumber).offset;
@@ -142,13 +140,12 @@ struct EntryHead {
   std::size_t size;
 };
 
-// The entries formatted into one buffer and handed on kOutputChunk bytes at a time; what lies
-// beyond a full chunk moves to the buffer's start.
-template <typename Put>
+// The entries formatted into the buffers of `pieces` and handed on a piece at a time; what lies
+// beyond a full piece moves to the next buffer's start.
 class ChunkedOutput {
  public:
-  static constexpr std::size_t kRoom = kOutputChunk + IndexEntryRoom(kLongName.width);
-  ChunkedOutput(char* buffer, Put& put) : chunk_(buffer), at_(buffer), put_(put) {}
+  explicit ChunkedOutput(IndexPieces& pieces)
+      : pieces_(pieces), chunk_(pieces.First()), at_(chunk_) {}
 
   std::uint64_t Written() const { return handedOn_ + static_cast<std::uint64_t>(at_ - chunk_); }
   void Entry(const EntryHead& head, const char* longName, std::uint32_t recordNumber,
@@ -156,18 +153,37 @@ class ChunkedOutput {
     at_ = std::copy_n(head.lines.data(), head.size, at_);
     at_ = FormatIndexEntryTail(at_, std::string_view(longName, kLongName.width),
                                static_cast<std::int32_t>(recordNumber), qwkNumber);
-    if (static_cast<std::size_t>(at_ - chunk_) < kOutputChunk) return;
-    put_(std::string_view(chunk_, kOutputChunk));
-    handedOn_ += kOutputChunk;
-    at_ = std::copy(chunk_ + kOutputChunk, at_, chunk_);
+    if (static_cast<std::size_t>(at_ - chunk_) < IndexPieces::kPiece) return;
+    char* const next = pieces_.Hand();
+    handedOn_ += IndexPieces::kPiece;
+    // The next buffer may be this one: the bytes move down, never onto themselves.
+    at_ = std::copy(chunk_ + IndexPieces::kPiece, at_, next);
+    chunk_ = next;
   }
-  void Finish() { put_(std::string_view(chunk_, static_cast<std::size_t>(at_ - chunk_))); }
+  void Finish() { pieces_.End(static_cast<std::size_t>(at_ - chunk_)); }
 
  private:
-  char* const chunk_;
+  IndexPieces& pieces_;
+  char* chunk_;
   char* at_;
-  Put& put_;
   std::uint64_t handedOn_ = 0;  // bytes before the chunk's start
+};
+
+// The pieces handed to `put` as they come, all formatted in one buffer.
+class PutPieces final : public IndexPieces {
+ public:
+  explicit PutPieces(std::function<void(std::string_view)> put)
+      : buffer_(std::make_unique_for_overwrite<char[]>(kRoom)), put_(std::move(put)) {}
+  char* First() override { return buffer_.get(); }
+  char* Hand() override {
+    put_(std::string_view(buffer_.get(), kPiece));
+    return buffer_.get();
+  }
+  void End(std::size_t size) override { put_(std::string_view(buffer_.get(), size)); }
+
+ private:
+  std::unique_ptr<char[]> buffer_;
+  std::function<void(std::string_view)> put_;
 };
 
 // A board file as it is: one that has gone is not made again by a rewrite (53).
@@ -177,11 +193,10 @@ fileio::RecordFile OpenExisting(std::string_view name, std::size_t recordLength)
   return std::move(*file);
 }
 
-// Hands the index's bytes to `put` in pieces of kOutputChunk (the last one shorter), and says
-// where each group's entries went.
-template <typename Put>
+}  // namespace
+
 IndexLayout EmitIndex(std::span<const GroupRecord> groupRecords, fileio::RecordFile& bases,
-                      Put put) {
+                      IndexPieces& pieces) {
   // Counted once: the table has room for this many, whatever the file does meanwhile. A file
   // too large is refused even when no group would list its bases.
   const std::size_t count = CountRecords<MessageBaseRecord>(bases);
@@ -192,17 +207,15 @@ IndexLayout EmitIndex(std::span<const GroupRecord> groupRecords, fileio::RecordF
   const std::uint8_t leadCode = groupRecords.front().Code();
   std::array<bool, 256> listedLater{};
   for (const GroupRecord& group : groupRecords.subspan(1)) listedLater[group.Code()] = true;
-  // One buffer for the blocks read and the lines written. It is small enough to come from the
-  // ordinary heap (the C library maps 128 KiB and more from the system directly), where the
-  // index read afterwards finds it again.
-  using Output = ChunkedOutput<Put>;
-  static_assert(kBlockBytes + Output::kRoom < 128 * 1024);
-  const auto scratch = std::make_unique_for_overwrite<char[]>(kBlockBytes + Output::kRoom);
-  Output out(scratch.get() + kBlockBytes, put);
+  // The blocks read are small enough to come from the ordinary heap (the C library maps 128 KiB
+  // and more from the system directly), where the index read afterwards finds them again.
+  static_assert(kBlockBytes < 128 * 1024);
+  const auto block = std::make_unique_for_overwrite<std::uint8_t[]>(kBlockBytes);
+  ChunkedOutput out(pieces);
   BasesByGroup taken(count);
   layout.groups.reserve(groupRecords.size());
   const EntryHead leadHead(groupRecords.front());
-  ReadBases(bases, count, reinterpret_cast<std::uint8_t*>(scratch.get()),
+  ReadBases(bases, count, block.get(),
             [&](std::span<const std::uint8_t> record, std::uint32_t recordNumber) {
               const std::uint8_t code = record[kGroupOffset];
               if (code == leadCode) {
@@ -212,6 +225,7 @@ IndexLayout EmitIndex(std::span<const GroupRecord> groupRecords, fileio::RecordF
               if (listedLater[code]) taken.Add(record, recordNumber);
             });
   layout.groups.push_back({leadCode, 0, out.Written()});
+  pieces.FirstGroupEnds(out.Written());
 
   for (const GroupRecord& group : groupRecords.subspan(1)) {
     IndexLayout::Group& span = layout.groups.emplace_back();
@@ -228,8 +242,6 @@ IndexLayout EmitIndex(std::span<const GroupRecord> groupRecords, fileio::RecordF
   return layout;
 }
 
-}  // namespace
-
 std::vector<GroupRecord> ReadGroups(fileio::RecordFile& groups) {
   return ReadEveryRecord<GroupRecord>(groups);
 }
@@ -241,7 +253,8 @@ IndexLayout WriteIndex(fileio::TextLineFile& out, fileio::RecordFile& groups,
 
 IndexLayout WriteIndex(fileio::TextLineFile& out, std::span<const GroupRecord> groupRecords,
                        fileio::RecordFile& bases) {
-  return EmitIndex(groupRecords, bases, [&](std::string_view lines) { out.WriteLines(lines); });
+  PutPieces pieces([&](std::string_view lines) { out.WriteLines(lines); });
+  return EmitIndex(groupRecords, bases, pieces);
 }
 
 IndexLayout RewriteIndex(std::string_view name) {
@@ -250,8 +263,8 @@ IndexLayout RewriteIndex(std::string_view name) {
   {
     fileio::RecordFile groups = OpenExisting(kGroupsFileName, GroupRecord::kSize);
     fileio::RecordFile bases = OpenExisting(kBasesFileName, MessageBaseRecord::kSize);
-    layout =
-        EmitIndex(ReadGroups(groups), bases, [&](std::string_view lines) { text.append(lines); });
+    PutPieces pieces([&](std::string_view lines) { text.append(lines); });
+    layout = EmitIndex(ReadGroups(groups), bases, pieces);
   }
   // Whole or not at all: the window lists and finds bases through the index, and a signal
   // that ends the program meanwhile must find no temporary file to leave behind.

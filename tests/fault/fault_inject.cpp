@@ -2,15 +2,15 @@
 // full disk, a failing device or a crash inside the call would. Run a program with
 //   LD_PRELOAD=libbrix_fault.so FAULT_PATH=/board FAULT_RULES=pwrite:2:ENOSPC,...
 // Each rule is KIND:N:ACTION. KIND is open (open, openat and mkostemp's own open), write, pwrite,
-// fsync, fdatasync, rename, ftruncate, fallocate or close; N counts that kind's calls on files
-// under the path from 1, and "N+" takes that call and every later one; open@PREFIX counts, for
-// its rule alone, only the opens of files whose name begins with PREFIX (open@.brix-new-:1:17
-// fails the first temporary file's making as a name already taken). ACTION is an errno name
-// or number (the call does nothing and fails with it), short=K (write and pwrite write only their
-// first K bytes and return K), or kill (SIGKILL before the call does anything); "/kill" after
-// short=K kills the process once the K bytes are written: a crash inside the call. With
-// FAULT_COUNTS=FILE the process writes to FILE, as it exits, how many calls of each kind it
-// made on the files under the path ("open 12" a line), for a table that fails each in turn.
+// fsync, fdatasync, rename, ftruncate, fallocate, close or pread (a read of a failing device); N
+// counts that kind's calls on files under the path from 1, and "N+" takes that call and every later
+// one; open@PREFIX counts, for its rule alone, only the opens of files whose name begins with
+// PREFIX (open@.brix-new-:1:17 fails the first temporary file's making as a name already taken).
+// ACTION is an errno name or number (the call does nothing and fails with it), short=K (write and
+// pwrite write only their first K bytes and return K), or kill (SIGKILL before the call does
+// anything); "/kill" after short=K kills the process once the K bytes are written: a crash inside
+// the call. With FAULT_COUNTS=FILE the process writes to FILE, as it exits, how many calls of each
+// kind it made on the files under the path ("open 12" a line), for a table that fails each in turn.
 // With FAULT_ARM=FILE, a file of one byte, calls are counted and rules taken only while that
 // byte is '1': a test that drives a program through a terminal arms it for one action alone,
 // say a Save, so that the program's start-up calls take no part. The file is mapped as the
@@ -46,10 +46,11 @@ enum Kind {
   kFtruncate,
   kFallocate,
   kClose,
+  kPread,
   kKinds
 };
 const char* const kKindNames[kKinds] = {"open",   "write",     "pwrite",    "fsync", "fdatasync",
-                                        "rename", "ftruncate", "fallocate", "close"};
+                                        "rename", "ftruncate", "fallocate", "close", "pread"};
 
 struct Rule {
   Kind kind = kOpen;
@@ -289,6 +290,14 @@ int openat64(int dirFd, const char* path, int flags, ...) {
 int mkostemp(char* pattern, int flags) {
   if (Fails(Take(kOpen, Under(PathAt(AT_FDCWD, pattern))))) return -1;
   return Next<int (*)(char*, int)>("mkostemp")(pattern, flags);
+}
+ssize_t pread(int fd, void* data, size_t size, off_t offset) {
+  if (Fails(Take(kPread, Under(PathOfFd(fd))))) return -1;
+  return Next<ssize_t (*)(int, void*, size_t, off_t)>("pread")(fd, data, size, offset);
+}
+ssize_t pread64(int fd, void* data, size_t size, off_t offset) {
+  if (Fails(Take(kPread, Under(PathOfFd(fd))))) return -1;
+  return Next<ssize_t (*)(int, void*, size_t, off_t)>("pread64")(fd, data, size, offset);
 }
 ssize_t write(int fd, const void* data, size_t size) { return Written(fd, data, size, 0, false); }
 ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) {

@@ -106,6 +106,49 @@ TEST(OpenForm1Test, TwoGroupsWithOneCodeListEachBaseTwice) {
   EXPECT_EQ(f.Listed(), twice);
 }
 
+// A board large enough that start-up reads its first group back while it writes the index:
+// the list is the file's, whatever bytes the long names hold, and Enter shows what it names.
+TEST(OpenForm1Test, ALargeBoardListsItsFirstGroupAsTheFileHoldsIt) {
+  struct Case {
+    const char* what;
+    std::vector<GroupRecord> groups;
+    int copies;  // how often the list holds each base of code A
+  };
+  const std::vector<Case> cases = {
+      {"the first group's code its own",
+       {MakeGroup('A', 'M', "Ants"), MakeGroup('B', 'F', "B")},
+       1},
+      {"the code shared by a later group",
+       {MakeGroup('A', 'M', "Ants"), MakeGroup('B', 'F', "B"), MakeGroup('A', 'F', "Again")},
+       2},
+  };
+  const std::string odd[] = {std::string("Car\rReturn "), std::string("Zero\0 ", 6),
+                             std::string("End\x1A "), std::string("Line\nFeed ")};
+  std::vector<MessageBaseRecord> bases;
+  std::vector<std::string> ofA;
+  for (int j = 0; j < 4000; ++j) {
+    const std::string name = odd[j % 4] + std::to_string(j);
+    const std::uint8_t group = j % 5 == 0 ? 'B' : 'A';
+    bases.push_back(Base(group, name));
+    if (group == 'A') ofA.push_back(Padded(name));
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditorFixture f;
+    f.WriteGroups(c.groups);
+    f.WriteBases(bases);
+    ASSERT_EQ(f.Start(), std::nullopt);
+    std::vector<std::string> expected;
+    for (int copy = 0; copy < c.copies; ++copy)
+      expected.insert(expected.end(), ofA.begin(), ofA.end());
+    EXPECT_EQ(f.Listed(), expected);
+    f.Ctl(kBases).SetListIndex(3);
+    f.Key(forms::Key::Tab);
+    f.Char(13);
+    EXPECT_EQ(f.Ctl(kLongName).Text(), ofA[3]);
+  }
+}
+
 TEST(OpenForm1Test, ChoosingGroupsByKeysRefillsTheList) {
   EditorFixture f;
   f.WriteGroups({MakeGroup('A', 'M', "Alpha"), MakeGroup('B', 'M', "Beta")});
