@@ -31,7 +31,8 @@ class TextLineFile {
   // Output only (54 on an input file).
   void WriteTextLine(std::string_view text);
   // Bytes already in line form, CR LF included, written as they stand; a piece may end inside
-  // a line that the next piece goes on with.
+  // a line that the next piece goes on with. A piece of 64 KiB or more is in the file, behind
+  // what was pending, when this returns.
   void WriteLines(std::string_view lines);
   void WriteIntegerLine(std::int16_t value);
   void WriteRealLine(float value);

@@ -100,9 +100,11 @@ void MainWindow::WriteIndex() {
   const std::vector<records::GroupRecord>& groups = groups_;
   fileio::RecordFile& bases = Opened(files_.bases, files_.basesError, records::kBasesFileName);
   fileio::TextLineFile& index = Opened(files_.index, files_.indexError, files_.indexName);
-  // Read back while the index is written, the list cannot wait for its group's size: at its
-  // first base it takes room for every base the board may hold, which memory not filled does
-  // not cost, so that it never moves while it grows. By then database.cfg has passed its bound.
+  // Read back while the index is written, the list cannot wait for its group's size. A group of
+  // many bases would move its list again and again as it grows, each time onto fresh memory:
+  // past a few thousand it takes room for every base the board may hold at once (memory not
+  // filled costs nothing), a small group stays small. By then database.cfg has passed its bound.
+  constexpr int kGrowingUpTo = 4096;
   ListedBases first;
   const std::size_t most =
       std::min<std::size_t>(bases.RecordCount(), records::MessageBaseRecord::kMostInFile);
@@ -113,7 +115,7 @@ void MainWindow::WriteIndex() {
       index, groups, bases, files_.indexName,
       [&](const records::IndexEntryView& entry) {
         if (entry.code != code) return;
-        if (first.Count() == 0) first.Reserve(most, most * entry.longName.size());
+        if (first.Count() == kGrowingUpTo) first.Reserve(most, most * entry.longName.size());
         first.Add(entry.longName, entry.RecordNumber());
       },
       readBack);

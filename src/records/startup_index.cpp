@@ -38,7 +38,8 @@ class RingPieces final : public IndexPieces {
 };
 
 // The writer: every piece in order, then the file closed. What the file holds is told as it
-// grows; the last piece, shorter than the others, waits in the file's buffer until it closes.
+// grows: a whole piece is in the file once WriteLines returns, the last piece, shorter than
+// the others, only once the file is closed.
 void WritePieces(fileio::PieceRing& ring, fileio::TextLineFile& out, fileio::FileGrowth& growth) {
   try {
     std::uint64_t inFile = 0;
