@@ -262,9 +262,15 @@ std::optional<std::string> ReadWholeFile(const HostDirectory& dir, const std::st
   int fd = -2;
   if (found != nullptr) {
     found->reset();
-    fd = host::OpenRegularAt(dir.Fd(), entry, O_RDONLY | O_NOFOLLOW, name, hostPath,
-                             /*missingOk=*/true, &opened);
-    if (fd >= 0) *found = opened;
+    constexpr int kFlags = O_NOFOLLOW | O_NOCTTY;
+    fd = host::OpenRegularAt(dir.Fd(), entry, O_RDWR | kFlags, name, hostPath, /*missingOk=*/true,
+                             &opened, /*refusalOk=*/true);
+    const bool writable = fd != host::kRefused;
+    if (!writable) {
+      fd = host::OpenRegularAt(dir.Fd(), entry, O_RDONLY | kFlags, name, hostPath,
+                               /*missingOk=*/true, &opened);
+    }
+    if (fd >= 0) *found = FoundEntry{opened, writable};
   }
   if (fd == -2) {  // a link, read through as any reading does
     fd =
@@ -299,7 +305,7 @@ ReplacePlan PlanReplace(const HostDirectory& dir, const std::string& entry, std:
                         bool nameTemporary, const EntryFound& found) {
   const std::string target = dir.PathOf(entry);
   struct stat old {};
-  if (found) old = *found;
+  if (found) old = found->facts;
   bool exists = found || ::fstatat(dir.Fd(), entry.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
   if (exists && S_ISLNK(old.st_mode)) {
     // What the link leads to is rewritten in place, and the link stays, when the write rule
@@ -314,8 +320,9 @@ ReplacePlan PlanReplace(const HostDirectory& dir, const std::string& entry, std:
   if (exists) {
     if (!S_ISREG(old.st_mode)) throw FileError(ErrorCode::PathFileAccessError, std::string(name));
     // A file the operator's account may not write stays as it is, as an in-place rewrite
-    // would have been refused.
-    if (::faccessat(dir.Fd(), entry.c_str(), W_OK, AT_EACCESS) != 0) {
+    // would have been refused. A reading that opened it to write has had the system's answer.
+    const bool writable = found && found->writable;
+    if (!writable && ::faccessat(dir.Fd(), entry.c_str(), W_OK, AT_EACCESS) != 0) {
       ThrowErrno(errno, name, target);
     }
     // The rewrite keeps to the rules of a rename-based one: a directory the account may not

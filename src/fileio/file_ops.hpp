@@ -40,12 +40,17 @@ int RemoveTemporaryFiles(std::string_view boardDir);
 std::optional<std::string> ReadWholeFile(std::string_view name, std::size_t most);
 // What a reading found under an entry, for a writer that looks at the entry next: the entry's
 // own facts, as its lstat would give them, when it was a regular file reached by that very
-// name; nothing otherwise.
-using EntryFound = std::optional<struct stat>;
+// name, and whether the system let this account open it to write; nothing otherwise.
+struct FoundEntry {
+  struct stat facts {};
+  bool writable = false;
+};
+using EntryFound = std::optional<FoundEntry>;
 // The same for `entry` of `dir`; `name` is the board's name of it, for the errors. With
-// `found`, the entry is opened without following a link first, and `found` receives what fstat
-// said of the file so opened. A link is then read through all the same, and nothing is known of
-// the entry, nor is it of a missing file.
+// `found`, the entry is opened without following a link first, to write where the system lets
+// the account (without writing: that opening is the check a write makes of the file), and
+// `found` receives what fstat said of the file so opened. A link is then read through all the same,
+// and nothing is known of the entry, nor is it of a missing file.
 std::optional<std::string> ReadWholeFile(const HostDirectory& dir, const std::string& entry,
                                          std::string_view name, std::size_t most,
                                          EntryFound* found = nullptr);

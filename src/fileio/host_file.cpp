@@ -16,7 +16,7 @@ int OpenRegular(const std::string& hostPath, int flags, std::string_view boardNa
 }
 
 int OpenRegularAt(int dirFd, const std::string& entry, int flags, std::string_view boardName,
-                  const std::string& hostPath, bool missingOk, struct stat* info) {
+                  const std::string& hostPath, bool missingOk, struct stat* info, bool refusalOk) {
   int fd;
   do {
     fd = ::openat(dirFd, entry.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
@@ -26,6 +26,8 @@ int OpenRegularAt(int dirFd, const std::string& entry, int flags, std::string_vi
     if (missingOk && error == ENOENT && ErrorFromErrno(error, hostPath) == ErrorCode::FileNotFound)
       return -1;
     if (error == ELOOP && (flags & O_NOFOLLOW) != 0) return -2;
+    const bool refused = error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY;
+    if (refusalOk && refused) return kRefused;
     ThrowErrno(error, boardName, hostPath);
   }
   struct stat opened {};

@@ -15,9 +15,13 @@ int OpenRegular(const std::string& hostPath, int flags, std::string_view boardNa
                 bool missingOk = false);
 // The same for `entry` of the open directory `dirFd`; `hostPath` names it for the errors.
 // `info`, when given, receives what fstat(2) said of the file opened. With O_NOFOLLOW in
-// `flags`, an entry that is a symbolic link is not opened and no failure either: -2.
+// `flags`, an entry that is a symbolic link is not opened and no failure either: -2. With
+// `refusalOk`, an opening the system refuses to this account or on this file system (EACCES,
+// EPERM, EROFS, ETXTBSY) is no failure either: kRefused.
+inline constexpr int kRefused = -3;
 int OpenRegularAt(int dirFd, const std::string& entry, int flags, std::string_view boardName,
-                  const std::string& hostPath, bool missingOk = false, struct stat* info = nullptr);
+                  const std::string& hostPath, bool missingOk = false, struct stat* info = nullptr,
+                  bool refusalOk = false);
 
 void CloseQuietly(int fd) noexcept;
 

@@ -115,5 +115,58 @@ TEST(SaveListFileTest, TheWriteRuleHoldsForTheListFoundWhereItWasCompared) {
   }
 }
 
+// The comparison opens the list to write where the account may, and that opening stands for
+// the write's own permission check: a list the account may not write still refuses the save,
+// whether or not its bytes would change, and one it may write is left untouched by the opening
+// when they would not. Run as the unprivileged account, where permissions apply.
+TEST(SaveListFileTest, AListTheAccountMayNotWriteRefusesTheSaveWithNothingWritten) {
+  struct Permission {
+    const char* what;
+    const char* list;       // what Networks holds at Save
+    fs::perms mode;         // the list's mode, given after Show
+    const char* box;        // a line the box holds
+    const char* listAfter;  // the list's bytes after the Save
+  };
+  const Permission cases[] = {
+      {"read-only, a new list", "NEW 2:2/2", fs::perms::owner_read, "Nothing was saved",
+       "OLD 1:1/1\r\n"},
+      {"read-only, the list as it stands", "OLD 1:1/1", fs::perms::owner_read, "Nothing was saved",
+       "OLD 1:1/1\r\n"},
+      {"writable, the list as it stands", "OLD 1:1/1",
+       fs::perms::owner_read | fs::perms::owner_write, "Database updated.", "OLD 1:1/1\r\n"},
+  };
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+    const Permission& c = cases[i];
+    SCOPED_TRACE(c.what);
+    // 1 and up: the first check that failed.
+    const int failed = test::RunUnprivileged([&c] {
+      ShowSaveFixture f;
+      f.WriteGroups({MakeGroup('M', 'M', "Messages")});
+      f.WriteBases({FullBase({})});
+      f.Board().Write("NETS/GENERAL.NET", kOld);
+      if (f.Start()) return 1;
+      f.ShowItem(0, 0);
+      const fs::path list = f.Board().Dir() / "NETS/GENERAL.NET";
+      fs::permissions(list, c.mode);
+      const struct stat before = Lstat(list);
+      const std::string bases = f.Board().Read("database.cfg");
+      f.Ctl(kNetworks).SetText(c.list);
+      f.Ctl(kReadSL).SetText("55");
+      const std::string box = f.Save();
+      if (box.find(c.box) == std::string::npos) return 2;
+      if (Bytes(list) != c.listAfter) return 3;
+      const struct stat after = Lstat(list);
+      if (after.st_ino != before.st_ino || after.st_mtim.tv_nsec != before.st_mtim.tv_nsec ||
+          after.st_mtim.tv_sec != before.st_mtim.tv_sec)
+        return 4;  // the list's file was replaced or written
+      const bool saved = std::string(c.box) == "Database updated.";
+      if (saved == (f.Board().Read("database.cfg") == bases)) return 5;
+      if (f.Board().Entries("NETS") != std::vector<std::string>{"GENERAL.NET"}) return 6;
+      return 0;
+    });
+    EXPECT_EQ(failed, 0);
+  }
+}
+
 }  // namespace
 }  // namespace brix::testing
