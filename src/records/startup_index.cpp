@@ -5,6 +5,7 @@
 #include <optional>
 #include <system_error>
 
+#include "fileio/attempt.hpp"
 #include "fileio/file_growth.hpp"
 #include "fileio/piece_ring.hpp"
 #include "fileio/record_file.hpp"
@@ -67,6 +68,37 @@ bool FirstCodeIsUnique(std::span<const GroupRecord> groups) {
   });
 }
 
+// The first group read back from the file as the writer gets it there, on a thread of its
+// own. Its file is closed when this goes, after the threads: the file's calls then come in one
+// order on every run.
+class FirstGroupReader {
+ public:
+  // A thread that cannot be had, or a failing read, only leaves the list to be read from the
+  // file afterwards.
+  void Start(fileio::WorkerThreads& workers, std::string_view name, fileio::FileGrowth& growth,
+             const std::function<void(const IndexEntryView&)>& visit) {
+    try {
+      workers.Start([this, name, &growth, &visit] {
+        whole_ = !fileio::Attempt([&] {
+          lines_.emplace(OpenIndexLines(name));
+          lines_->Follow(growth);
+          VisitIndexEntries(*lines_, visit);
+        });
+      });
+    } catch (const std::system_error&) {
+    }
+  }
+  // Once the threads are joined.
+  FirstGroupReadBack ReadBack() const {
+    if (!whole_) return {};
+    return {true, lines_->StampAtOpen().device, lines_->StampAtOpen().inode};
+  }
+
+ private:
+  std::optional<fileio::TextLines> lines_;
+  bool whole_ = false;
+};
+
 // Ends the ring and the reading on every way out, so that no thread waits for more.
 struct EndOnExit {
   fileio::PieceRing& ring;
@@ -89,10 +121,7 @@ IndexLayout WriteStartupIndex(fileio::TextLineFile& out, std::span<const GroupRe
   }
   fileio::PieceRing ring(kRingSlots, IndexPieces::kRoom);
   fileio::FileGrowth growth;
-  // The reader's file is closed here, after the threads: the file's calls then come in one
-  // order on every run.
-  std::optional<fileio::TextLines> firstGroup;
-  bool followed = false;
+  FirstGroupReader firstGroup;
   fileio::WorkerThreads workers;
   const EndOnExit end{ring, growth};
   try {
@@ -100,21 +129,7 @@ IndexLayout WriteStartupIndex(fileio::TextLineFile& out, std::span<const GroupRe
   } catch (const std::system_error&) {
     return WriteIndex(out, groups, bases);  // no thread to be had: the build as it always was
   }
-  if (FirstCodeIsUnique(groups)) {
-    try {
-      // A failure here is only a list read again from the file afterwards.
-      workers.Start([&] {
-        try {
-          firstGroup.emplace(OpenIndexLines(name));
-          firstGroup->Follow(growth);
-          VisitIndexEntries(*firstGroup, visitFirst);
-          followed = true;
-        } catch (...) {
-        }
-      });
-    } catch (const std::system_error&) {
-    }
-  }
+  if (FirstCodeIsUnique(groups)) firstGroup.Start(workers, name, growth, visitFirst);
   IndexLayout layout;
   std::exception_ptr failure;
   try {
@@ -130,11 +145,7 @@ IndexLayout WriteStartupIndex(fileio::TextLineFile& out, std::span<const GroupRe
   // fails because the writer gave up only follows from it.)
   workers.Join();
   if (failure) std::rethrow_exception(failure);
-  if (followed) {
-    readBack.whole = true;
-    readBack.device = firstGroup->StampAtOpen().device;
-    readBack.inode = firstGroup->StampAtOpen().inode;
-  }
+  readBack = firstGroup.ReadBack();
   return layout;
 }
 

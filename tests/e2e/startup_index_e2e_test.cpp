@@ -18,8 +18,8 @@
 namespace brix::e2e {
 namespace {
 
-// 5000 bases of group A: an index of about 290 KB, five pieces, and database.cfg read in
-// eleven blocks, the fourth and fifth piece written as the ninth block is read.
+// 5000 bases of group A: an index of about 270 KB (four whole pieces and a part), and
+// database.cfg read in eleven blocks, a piece going out about every other block.
 void WriteLargeBoard(const test::TempDir& board) {
   testing::fixture::Write(board);
   std::vector<records::MessageBaseRecord> bases;
@@ -46,7 +46,8 @@ TEST(StartupIndexE2e, AWriteOrReadFailingPartWayIsToldAsWhenOneThreadDidBoth) {
        "Error 61: disk full (nettemp.dat)"},
       {"database.cfg unreadable at its third block", "", "database.cfg", "pread:3:EIO",
        "Error 75: path/file access error (database.cfg)"},
-      // The second piece is written as the fifth block is read: its failure comes first.
+      // The limit is met at the second piece, before the tenth block is read: its failure
+      // comes first.
       {"the limit, then database.cfg unreadable", "100", "database.cfg", "pread:10:EIO",
        "Error 61: disk full (nettemp.dat)"},
       {"database.cfg unreadable before the limit is reached", "100", "database.cfg", "pread:3:EIO",
