@@ -19,27 +19,27 @@ char* PieceRing::Hand(std::size_t size) {
   return slots_[handed_ % slots_.size()].get();
 }
 
-void PieceRing::HandLast(std::size_t size) {
-  const std::lock_guard lock(mutex_);
-  sizes_[handed_ % slots_.size()] = size;
-  ++handed_;
-  finished_ = lastHanded_ = true;
-  changed_.notify_all();
-}
-
 void PieceRing::Finish() {
   const std::lock_guard lock(mutex_);
   finished_ = true;
   changed_.notify_all();
 }
 
-std::optional<PieceRing::Piece> PieceRing::Take() {
+std::size_t PieceRing::Drain() {
+  std::unique_lock lock(mutex_);
+  finished_ = true;
+  changed_.notify_all();
+  changed_.wait(lock, [&] { return abandoned_ || taken_ == handed_; });
+  if (abandoned_) throw Abandoned();
+  return handed_;
+}
+
+std::optional<std::string_view> PieceRing::Take() {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [&] { return taken_ < handed_ || finished_; });
   if (taken_ == handed_) return std::nullopt;
   const std::size_t slot = taken_ % slots_.size();
-  return Piece{std::string_view(slots_[slot].get(), sizes_[slot]),
-               lastHanded_ && taken_ + 1 == handed_};
+  return std::string_view(slots_[slot].get(), sizes_[slot]);
 }
 
 void PieceRing::Taken() {

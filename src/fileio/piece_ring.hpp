@@ -28,18 +28,16 @@ class PieceRing {
   // The buffer last given holds the next piece, its first `size` bytes; returns the buffer to
   // fill next once it is free, or throws Abandoned.
   char* Hand(std::size_t size);
-  // The buffer last given holds the last piece, its first `size` bytes.
-  void HandLast(std::size_t size);
-  // No piece comes after those handed: the filling side gave up before its last piece.
+  // No piece comes after those handed: the filling side is done or gave up.
   void Finish();
+  // No piece comes after those handed, and the filling side waits until every one of them is
+  // taken and done with, to go on with the buffers itself. Returns how many were handed, or
+  // throws Abandoned.
+  std::size_t Drain();
 
   // The taking side. The next piece in order, waiting for it; nothing once every piece handed
   // was taken and no more come.
-  struct Piece {
-    std::string_view bytes;
-    bool last = false;  // handed by HandLast
-  };
-  std::optional<Piece> Take();
+  std::optional<std::string_view> Take();
   // The piece Take gave last is done with: its buffer may be filled again.
   void Taken();
   // No more pieces are taken: Hand throws from now on.
@@ -53,7 +51,6 @@ class PieceRing {
   std::size_t handed_ = 0;  // pieces handed so far; piece n lies in slot n % slots
   std::size_t taken_ = 0;   // pieces done with
   bool finished_ = false;   // no piece comes after handed_
-  bool lastHanded_ = false;
   bool abandoned_ = false;
 };
 

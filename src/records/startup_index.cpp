@@ -24,35 +24,62 @@ constexpr std::uint32_t kThreadedFrom = 2048;
 // unevenness, few enough that the memory stays that of a few pieces.
 constexpr std::size_t kRingSlots = 4;
 
-// The pieces handed to the writer's ring; where the first group ends goes to its reader.
+// The pieces of the index. While database.cfg is read, they go to the writer's ring, so that
+// the first group's entries, which go out as its bases are read, are written meanwhile. The
+// later groups' entries only need formatting, and this thread, with nothing else to do, writes
+// them itself once the writer has written what it was handed, as the one-threaded build does:
+// a hand-off per piece would cost more than it saves. Where the first group ends goes to its
+// reader.
 class RingPieces final : public IndexPieces {
  public:
-  RingPieces(fileio::PieceRing& ring, fileio::FileGrowth& growth) : ring_(ring), growth_(growth) {}
-  char* First() override { return ring_.First(); }
-  char* Hand() override { return ring_.Hand(kPiece); }
-  void End(std::size_t size) override { ring_.HandLast(size); }
-  void FirstGroupEnds(std::uint64_t end) override { growth_.EndsAt(end); }
+  RingPieces(fileio::PieceRing& ring, fileio::TextLineFile& out, fileio::FileGrowth& growth)
+      : ring_(ring), out_(out), growth_(growth) {}
+  char* First() override { return current_ = ring_.First(); }
+  char* Hand() override {
+    if (!writesItself_) return current_ = ring_.Hand(kPiece);
+    Write(kPiece);
+    return current_;
+  }
+  void End(std::size_t size) override {
+    TakeOver();
+    Write(size);
+    out_.Close();  // a piece shorter than a page reaches the file only now
+    growth_.Grew(inFile_);
+  }
+  void FirstGroupEnds(std::uint64_t end) override {
+    growth_.EndsAt(end);
+    TakeOver();
+  }
 
  private:
+  void TakeOver() {
+    if (writesItself_) return;
+    inFile_ = ring_.Drain() * kPiece;  // every piece handed is a whole one
+    writesItself_ = true;
+  }
+  void Write(std::size_t size) {
+    out_.WriteLines(std::string_view(current_, size));
+    inFile_ += size;
+    if (size == kPiece) growth_.Grew(inFile_);
+  }
+
   fileio::PieceRing& ring_;
+  fileio::TextLineFile& out_;
   fileio::FileGrowth& growth_;
+  char* current_ = nullptr;  // the buffer last given
+  bool writesItself_ = false;
+  std::uint64_t inFile_ = 0;  // bytes written, once this thread writes
 };
 
-// The writer: every piece in order, then the file closed. What the file holds is told as it
-// grows: a whole piece is in the file once WriteLines returns, the last piece, shorter than
-// the others, only once the file is closed.
+// The writer: every piece handed, in order. A whole piece is in the file once WriteLines
+// returns, and the reader is told so.
 void WritePieces(fileio::PieceRing& ring, fileio::TextLineFile& out, fileio::FileGrowth& growth) {
   try {
     std::uint64_t inFile = 0;
-    while (const std::optional<fileio::PieceRing::Piece> piece = ring.Take()) {
-      out.WriteLines(piece->bytes);
-      if (piece->last) {
-        out.Close();
-        growth.Grew(inFile + piece->bytes.size());
-      } else {
-        inFile += piece->bytes.size();
-        growth.Grew(inFile);
-      }
+    while (const std::optional<std::string_view> piece = ring.Take()) {
+      out.WriteLines(*piece);
+      inFile += piece->size();
+      growth.Grew(inFile);
       ring.Taken();
     }
   } catch (...) {
@@ -133,7 +160,7 @@ IndexLayout WriteStartupIndex(fileio::TextLineFile& out, std::span<const GroupRe
   IndexLayout layout;
   std::exception_ptr failure;
   try {
-    RingPieces pieces(ring, growth);
+    RingPieces pieces(ring, out, growth);
     layout = EmitIndex(groups, bases, pieces);
   } catch (...) {
     failure = std::current_exception();

@@ -27,7 +27,8 @@ struct FirstGroupReadBack {
 
 // WriteIndex(out, groups, bases), which writes the same bytes with the same errors. Where the
 // board is large and the machine has more than one processor, a thread of its own writes the
-// pieces while database.cfg is read and formatted, `out` is closed once written, and another
+// pieces made while database.cfg is read (the later groups' go out from the calling thread),
+// `out` is closed once written, and another
 // thread reads the first group's entries back from the file `name` as the writer gets them
 // there, showing each to `visitFirst` (on that thread) and noting in `readBack` what it read.
 // Every thread has ended when this returns. Otherwise nothing is read back.
