@@ -294,10 +294,6 @@ namespace {
 // no line longer than hundreds of times the longest this program writes is taken in.
 constexpr std::size_t kMostLineBytes = 64 * 1024;
 
-fileio::TextLines OpenIndex(std::string_view name) {
-  return fileio::TextLines::Open(name, kMostLineBytes);
-}
-
 // The end of the line that starts at `at` when it is plain and short: its CR LF lies within the
 // 16 bytes from `at`, and no LF or zero byte comes before. Zero otherwise.
 std::size_t ShortLineEnd(const char* at) {
@@ -359,9 +355,14 @@ std::size_t VisitShapedEntries(fileio::TextLines& lines,
   return taken;
 }
 
-// Every entry from where `lines` stands to its end.
-void VisitEntries(fileio::TextLines& lines,
-                  const std::function<void(const IndexEntryView&)>& visit) {
+}  // namespace
+
+fileio::TextLines OpenIndexLines(std::string_view name) {
+  return fileio::TextLines::Open(name, kMostLineBytes);
+}
+
+void VisitIndexEntries(fileio::TextLines& lines,
+                       const std::function<void(const IndexEntryView&)>& visit) {
   std::string codeScratch, letterScratch, nameScratch;
   std::array<std::string_view, 5> plain;
   while (!lines.AtEnd()) {
@@ -388,39 +389,30 @@ void VisitEntries(fileio::TextLines& lines,
   }
 }
 
-}  // namespace
-
-fileio::TextLines OpenIndexLines(std::string_view name) { return OpenIndex(name); }
-
-void VisitIndexEntries(fileio::TextLines& lines,
-                       const std::function<void(const IndexEntryView&)>& visit) {
-  VisitEntries(lines, visit);
-}
-
 void ForEachIndexEntry(const std::function<void(const IndexEntryView&)>& visit,
                        std::string_view name) {
-  fileio::TextLines lines = OpenIndex(name);
-  VisitEntries(lines, visit);
+  fileio::TextLines lines = OpenIndexLines(name);
+  VisitIndexEntries(lines, visit);
 }
 
 void NoteIndexWritten(IndexLayout& layout, std::string_view name) {
-  layout.written = OpenIndex(name).StampAtOpen();
+  layout.written = OpenIndexLines(name).StampAtOpen();
 }
 
 void ForEachIndexEntryOf(const IndexLayout& layout, std::string_view code,
                          const std::function<void(const IndexEntryView&)>& visit,
                          std::string_view name) {
-  fileio::TextLines lines = OpenIndex(name);
+  fileio::TextLines lines = OpenIndexLines(name);
   if (!layout.written || lines.StampAtOpen() != *layout.written ||
       layout.written->size != layout.size) {
-    VisitEntries(lines, visit);
+    VisitIndexEntries(lines, visit);
     return;
   }
   for (const IndexLayout::Group& group : layout.groups) {
     if (code.size() != 1 || static_cast<std::uint8_t>(code[0]) != group.code) continue;
     if (group.begin == group.end) continue;
     lines.Limit(group.begin, group.end);
-    VisitEntries(lines, visit);
+    VisitIndexEntries(lines, visit);
   }
 }
 
